@@ -1,0 +1,73 @@
+#include "KxMessageCatalog.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "KxMessage.h"
+
+namespace {
+
+using CatalogKey = std::pair<std::string, std::string>;
+
+std::map<CatalogKey, KxString> &catalog() {
+  // The host's own entries; others are registered at run time.
+  static std::map<CatalogKey, KxString> entries = {
+      // A vendor library call failed: the argument is the complete, formatted report.
+      {{"qlx", "376"}, KxString("%1")},
+      {{"qlx", "377"}, KxString("The vendor library %1 cannot be loaded or bound.")},
+      {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},
+      {{"kx", "2"}, KxString("Cannot open the file %1 for writing: %2")},
+  };
+  return entries;
+}
+
+CatalogKey keyOf(const char *group, const char *number) {
+  return CatalogKey(group != nullptr ? group : "", number != nullptr ? number : "");
+}
+
+}  // namespace
+
+bool KxMessageCatalog::registerText(const char *group, const char *number, const char *text) {
+  auto result = catalog().insert_or_assign(keyOf(group, number), KxString(text));
+  return result.second;
+}
+
+const KxString *KxMessageCatalog::findText(const char *group, const char *number) {
+  auto &entries = catalog();
+  auto found = entries.find(keyOf(group, number));
+  return found == entries.end() ? nullptr : &found->second;
+}
+
+KxString KxMessageCatalog::getText(const KxMessage &message) {
+  const KxString *pattern = findText(message.getGroup().c_str(), message.getNumber().c_str());
+  if (pattern != nullptr)
+    return expand(pattern->c_str(), message.getArg(0), message.getArg(1), message.getArg(2));
+  KxString text;
+  text.format("%s %s", message.getGroup().c_str(), message.getNumber().c_str());
+  for (int i = 0; i < 3; ++i) {
+    const KxString *arg = message.getArg(i);
+    if (arg != nullptr) text.append(' ').append(*arg);
+  }
+  return text;
+}
+
+KxString KxMessageCatalog::expand(const char *pattern, const KxString *arg1, const KxString *arg2,
+                                  const KxString *arg3) {
+  KxString text;
+  if (pattern == nullptr) return text;
+  const KxString *args[3] = {arg1, arg2, arg3};
+  for (const char *p = pattern; *p != '\0'; ++p) {
+    if (*p == '%' && p[1] >= '1' && p[1] <= '3') {
+      const KxString *arg = args[p[1] - '1'];
+      if (arg != nullptr) text.append(*arg);
+      ++p;
+    } else if (*p == '%' && p[1] == '%') {
+      text.append('%');
+      ++p;
+    } else {
+      text.append(*p);
+    }
+  }
+  return text;
+}
