@@ -1,0 +1,281 @@
+#include "OrvexParser.h"
+
+#include <cstdio>
+#include <new>
+
+#include "KxFile.h"
+#include "KxFileInputStream.h"
+#include "KxMessage.h"
+#include "KxStatus.h"
+#include "KxStringTokenizer.h"
+#include "OrvexReader.h"
+
+namespace {
+
+using Rec = OrvexDatatype;
+
+}  // namespace
+
+OrvexParser::OrvexParser()
+    : reader(nullptr), selectedSymbols(true, true, false), symbolCount(0) {}
+
+OrvexParser::OrvexParser(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
+                         KxString *selection)
+    : reader(nullptr), selectedSymbols(true, true, false), symbolCount(0) {
+  if (containerPath != nullptr && !containerPath->isEmpty()) {
+    reader = new OrvexReader(containerPath);
+    container = *containerPath;
+  }
+  if (cellName != nullptr) cell = *cellName;
+  if (mapFilePath != nullptr) mapFile = *mapFilePath;
+  if (selection != nullptr) symbolSelection = *selection;
+  if (!symbolSelection.isEmpty()) getSymbolListFromSymbolNames(symbolSelection, selectedSymbols);
+}
+
+OrvexParser::~OrvexParser() { delete reader; }
+
+KxString *OrvexParser::getClassName() const {
+  static KxString *const name = new KxString("OrvexParser");
+  return name;
+}
+
+bool OrvexParser::isKindOf(const char *className) const {
+  if (className != nullptr && getClassName()->equals(className)) return true;
+  return KxParser::isKindOf(className);
+}
+
+const char *OrvexParser::getPropValSeparator() { return ","; }
+
+void OrvexParser::getSymbolListFromSymbolNames(const KxString &names, KxListOb &list) {
+  KxStringTokenizer tokens(KxString(names), getPropValSeparator(), true, false);
+  KxString name;
+  while (tokens.nextToken(name)) list.add(new KxString(name));
+}
+
+KxStatus *OrvexParser::init(KxStatus *status) { return status; }
+
+KxStatus *OrvexParser::close(KxStatus *status) { return status; }
+
+KxStatus *OrvexParser::read(KxStatus *status) {
+  KxStatus scratch;
+  KxStatus *const given = status;
+  if (status == nullptr) status = &scratch;
+
+  processCell(cell.c_str());
+  if (reader != nullptr) {
+    if (!reader->isDDPInitialized()) {
+      status->markFailure();
+      return given;
+    }
+    readSymbols(status);
+  }
+  readMap(status);
+  return given;
+}
+
+KxStatus *OrvexParser::readSymbols(KxStatus *status) {
+  if (!reader->initSymbolIter(status)) return status->markFailure();
+
+  while (const char *mentorName = reader->getNextSymbol(status)) {
+    KxString name(mentorName);
+    // A symbol left out of the selection has been opened all the same.
+    if (!symbolSelection.isEmpty() && selectedSymbols.find(&name) == nullptr) continue;
+
+    KxString label;
+    label.format("sym_%d", static_cast<int>(symbolCount + 1));
+    ++symbolCount;
+    processSymbol(label.c_str(), name.c_str());
+
+    reader->initSymbolEntityIter(status);
+    if (!status->isSuccess(1)) continue;
+
+    const Rec::MgcDDPGridInfoT grid = reader->getSymbolGridInfo(status);
+    const Rec::MgcDDPCoordInfoT coord = reader->getSymbolCoordInfo(status);
+    setSymbolSetupInfo(grid, coord);
+    setSymbolExtent(reader->getSymbolExtent());
+    setSymbolOrigin(reader->getSymbolOrigin());
+
+    if (reader->initSymbolPropIter(status)) {
+      while (reader->getNextSymbolPropRef(status) != nullptr) {
+        Rec::MgcDDPPropertyInfo property = reader->getSymbolPropInfo(status);
+        processSymbolProp(property);
+      }
+    }
+
+    while (Rec::MgcDDPReference *item = reader->getNextSymbolEntityRef(status)) {
+      const int type = reader->getDDPRefType(*item);
+      if (type == static_cast<int>(Rec::RefType::Pin)) {
+        readPin(status);
+      } else if (type == static_cast<int>(Rec::RefType::Graphics)) {
+        readGraphics(status);
+      }
+    }
+    processSymbolEnd();
+  }
+  reader->flushSymbolIter(status);
+  return status;
+}
+
+void OrvexParser::readPin(KxStatus *status) {
+  Rec::MgcDDPPinCompleteInfo complete;
+  complete.pin = reader->getPinInfo(status);
+  complete.props = nullptr;
+  complete.numProps = 0;
+  Rec::MgcDDPPropertyInfo *props = nullptr;
+  if (reader->initPinPropIter(status)) {
+    props = new (std::nothrow) Rec::MgcDDPPropertyInfo[Rec::MaxPinProps];
+    if (props == nullptr) {
+      status->markFailure();
+      return;
+    }
+    complete.props = props;
+    while (reader->getNextPinPropRef(status) != nullptr) {
+      if (complete.numProps == Rec::MaxPinProps) {
+        // Keep what fits and go on with the rest of the component.
+        KxString kept = KxString::fromInt(Rec::MaxPinProps);
+        status->addMessage(
+            new KxMessage("qlx", "379", complete.pin.handle, kept.c_str(), nullptr));
+        break;
+      }
+      props[complete.numProps++] = reader->getPinPropInfo(status);
+    }
+  }
+  processSymbolPin(complete);
+  delete[] props;
+}
+
+void OrvexParser::readGraphics(KxStatus *status) {
+  if (!reader->initSymbolGraphicsIter(status)) return;
+  while (Rec::MgcDDPGfxReference *graphic = reader->getNextSymbolGraphicsRef(status)) {
+    switch (static_cast<Rec::GraphicType>(reader->getSymbolGraphicsType(*graphic))) {
+      case Rec::GraphicType::Arc: {
+        Rec::MgcDDPArcInfo arc = reader->getArcInfo(status);
+        Rec::MgcDDPPolylineInfo attrs = reader->getAttributes();
+        processSymbolGfxArc(arc, attrs);
+        break;
+      }
+      case Rec::GraphicType::Line: {
+        Rec::MgcDDPLocationT start{};
+        Rec::MgcDDPLocationT end{};
+        reader->getLineInfo(status, start, end);
+        Rec::MgcDDPPolylineInfo attrs = reader->getAttributes();
+        processSymbolGfxLine(start, end, attrs);
+        break;
+      }
+      case Rec::GraphicType::PolyLine: {
+        Rec::MgcDDPPointInfo points = reader->getPolyLineInfo(status);
+        Rec::MgcDDPPolylineInfo attrs = reader->getAttributes();
+        processSymbolGfxPolyLine(points, attrs);
+        break;
+      }
+      case Rec::GraphicType::Polygon: {
+        Rec::MgcDDPPointInfo points = reader->getPolygonInfo(status);
+        Rec::MgcDDPPolygonInfo attrs = reader->getPolygonAttributes();
+        processSymbolGfxPolygon(points, attrs);
+        break;
+      }
+      case Rec::GraphicType::Rectangle: {
+        Rec::MgcDDPRectInfo rect = reader->getRectangleInfo(status);
+        processSymbolGfxRectangle(rect);
+        break;
+      }
+      case Rec::GraphicType::Text: {
+        Rec::MgcDDPTextInfo text = reader->getTextInfo(status);
+        processSymbolGfxText(text);
+        break;
+      }
+      case Rec::GraphicType::Dot: {
+        Rec::MgcDDPDotInfoT dot{};
+        Rec::MgcDDPLocationT location = reader->getDotInfo(status, dot);
+        processSymbolGfxDot(location, dot);
+        break;
+      }
+      case Rec::GraphicType::Circle: {
+        Rec::MgcDDPCircleInfo circle = reader->getCircleInfo(status);
+        Rec::MgcDDPPolygonInfo attrs = reader->getPolygonAttributes();
+        processSymbolGfxCircle(circle, attrs);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+KxStatus *OrvexParser::readMap(KxStatus *status) {
+  KxString path;
+  if (!mapFile.isEmpty()) {
+    path = mapFile;
+  } else if (container.isEmpty()) {
+    return status->markFailure();
+  } else {
+    path.format("%s/%s.map", container.c_str(), cell.c_str());
+  }
+  if (!container.isEmpty() && KxFile::access(path.c_str(), KxFile::Exists) == -1) return status;
+
+  KxFileInputStream in(path.c_str(), 0);
+  in.open(status);
+  // A file that cannot be opened has put its message and the failure mark on status already.
+  if (!in.isOpen()) return status;
+
+  processMapFileStart();
+  KxString line;
+  while (in.readLine(line)) {
+    KxStringTokenizer tokens(line, " ", true, false);
+    KxString keyword;
+    if (!tokens.nextToken(keyword) || keyword.equals("#")) continue;
+    if (keyword.equalsNoCase("SYMBOL")) {
+      processMapFileSymbolLine(line);
+    } else if (keyword.equalsNoCase("PIN")) {
+      processMapFilePinLine(line);
+    } else if (keyword.equalsNoCase("PINSET")) {
+      processMapFilePinsetLine(line);
+    } else if (keyword.equalsNoCase("POWER") || keyword.equalsNoCase("NC")) {
+      processMapFilePowerLine(line);
+    }
+  }
+  processMapFileEnd();
+  in.close();
+  return status;
+}
+
+void OrvexParser::processCell(const char *cellName) {
+  std::printf("Name of Cell: %s\n", cellName != nullptr ? cellName : "");
+}
+
+// The library object offers no name to the system, so the line carries a placeholder.
+void OrvexParser::processLibrary(TqLibrary *) { std::printf("Name of Library: %s\n", "(unnamed)"); }
+
+void OrvexParser::processSymbol(const char *label, const char *mentorName) {
+  std::printf("Name of Symbol: %s, Mentor Symbol Name: %s \n", label != nullptr ? label : "",
+              mentorName != nullptr ? mentorName : "");
+}
+
+void OrvexParser::processSymbolEnd() {}
+void OrvexParser::setSymbolExtent(const Rec::MgcDDPExtentT &) {}
+void OrvexParser::setSymbolOrigin(const Rec::MgcDDPLocationT &) {}
+void OrvexParser::setSymbolSetupInfo(const Rec::MgcDDPGridInfoT &, const Rec::MgcDDPCoordInfoT &) {}
+void OrvexParser::processSymbolPin(Rec::MgcDDPPinCompleteInfo &) {}
+void OrvexParser::processSymbolProp(Rec::MgcDDPPropertyInfo &) {}
+void OrvexParser::processSymbolGfxArc(Rec::MgcDDPArcInfo &, Rec::MgcDDPPolylineInfo &) {}
+void OrvexParser::processSymbolGfxLine(Rec::MgcDDPLocationT &, Rec::MgcDDPLocationT &,
+                                       Rec::MgcDDPPolylineInfo &) {}
+void OrvexParser::processSymbolGfxPolyLine(Rec::MgcDDPPointInfo &, Rec::MgcDDPPolylineInfo &) {}
+void OrvexParser::processSymbolGfxPolygon(Rec::MgcDDPPointInfo &, Rec::MgcDDPPolygonInfo &) {}
+void OrvexParser::processSymbolGfxRectangle(Rec::MgcDDPRectInfo &) {}
+void OrvexParser::processSymbolGfxText(Rec::MgcDDPTextInfo &) {}
+void OrvexParser::processSymbolGfxDot(Rec::MgcDDPLocationT &, Rec::MgcDDPDotInfoT &) {}
+void OrvexParser::processSymbolGfxCircle(Rec::MgcDDPCircleInfo &, Rec::MgcDDPPolygonInfo &) {}
+void OrvexParser::processMapFileStart() {}
+void OrvexParser::processMapFileSymbolLine(KxString &) {}
+void OrvexParser::processMapFilePinLine(KxString &) {}
+void OrvexParser::processMapFilePinsetLine(KxString &) {}
+void OrvexParser::processMapFilePowerLine(KxString &) {}
+void OrvexParser::processMapFileEnd() {}
+
+// The catalog job lives in the catalog reader; without it the table stays as given.
+KxTableEx *OrvexParser::readCatalog(KxStatus *status, KxTableEx *table, const KxString &,
+                                    const unsigned long &, const unsigned long &) {
+  if (status != nullptr) status->markFailure();
+  return table;
+}

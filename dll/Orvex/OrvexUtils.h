@@ -1,0 +1,21 @@
+// Helpers shared by the readers and writers: the file names of the vendor libraries.
+#pragma once
+
+#include "KxObject.h"
+#include "KxString.h"
+#include "OrvexExport.h"
+
+class ORVEX_API OrvexUtils : public KxObject {
+ public:
+  OrvexUtils();
+  OrvexUtils(const OrvexUtils &other);
+  OrvexUtils &operator=(const OrvexUtils &other);
+  ~OrvexUtils() override;
+
+  KxString *getClassName() const override;
+  bool isKindOf(const char *className) const override;
+
+  // result = baseName + version + ".dll" with the version of the configuration node
+  // "KOBA_CONFIG/MENTOR/VERSION" ("8_9" without one), or baseName + ".dll". Returns &result.
+  static KxString *getDllName(const KxString &baseName, KxString &result, bool withVersion);
+};
