@@ -1,0 +1,25 @@
+// The host library file: a library saved as pretty-printed JSON in a stable order (see
+// docs/host-library-file.md), loaded back into a TqLibDMPI, and compared in canonical form.
+#pragma once
+
+#include "KxString.h"
+
+class KxStatus;
+class TqLibDMPI;
+class TqLibrary;
+
+class HOST_API TqLibraryFile {
+ public:
+  // Writes the named library of dmpi to path through a temporary file renamed into place, so a
+  // failed save leaves an earlier file intact. Returns status, marked with a message on failure.
+  static KxStatus *save(TqLibDMPI &dmpi, const char *libraryName, const char *path,
+                        KxStatus *status);
+  // Reads path into dmpi: the library replaces one of the same name. A file that cannot be read
+  // or is malformed is a status message naming the file and the position (line, column); dmpi and
+  // the file are left as they were. libraryName, when not null, receives the library's name.
+  static KxStatus *load(TqLibDMPI &dmpi, const char *path, KxStatus *status,
+                        KxString *libraryName = nullptr);
+  // The canonical text of a library, exactly what save writes: equal texts, equal libraries.
+  static KxString dump(const TqLibrary &library);
+  static bool isEqual(const TqLibrary &a, const TqLibrary &b);
+};

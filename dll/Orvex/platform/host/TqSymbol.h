@@ -1,0 +1,56 @@
+// A schematic symbol of a cell: graphics in insertion order, ports by name and in order, and its
+// properties. accept: start visit, graphics, ports (each: start, display attribute, end), end.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "TqDbObject.h"
+
+class KxListOb;
+class TqGraphic;
+class TqPort;
+class TqSymbolRevision;
+
+class HOST_API TqSymbol : public TqDbObject {
+ public:
+  explicit TqSymbol(const char *name);
+  ~TqSymbol() override;
+
+  // Takes graphic; graphics keep their order.
+  void addGraphic(TqGraphic *graphic);
+  int getGraphicCount() const { return static_cast<int>(graphics.size()); }
+  TqGraphic *getGraphicAt(int index) const;
+  // Takes port; false (port not taken) when a port of that name exists.
+  bool addPort(TqPort *port);
+  int getPortCount() const { return static_cast<int>(ports.size()); }
+  TqPort *getPortAt(int index) const;
+  TqPort *findPort(const char *name) const;
+  // Appends the graphics or ports, in order, to list (not owned by the list).
+  void getGraphicList(KxListOb &list) const;
+  void getPortList(KxListOb &list) const;
+
+  // The symbol's revision state; owned by the symbol, never null.
+  virtual TqSymbolRevision *getRevision() const { return revision; }
+
+  bool isFixedSize() const { return fixedSize; }
+  void setFixedSize(bool value) { fixedSize = value; }
+  bool isCommentBody() const { return commentBody; }
+  void setCommentBody(bool value) { commentBody = value; }
+  int getSymbolType() const { return symbolType; }
+  void setSymbolType(int value) { symbolType = value; }
+
+  KxStatus *accept(TqDbObjectVisitor *visitor) override;
+  KxString *getClassName() const override;
+  bool isKindOf(const char *className) const override;
+
+ private:
+  std::vector<TqGraphic *> graphics;
+  std::vector<TqPort *> ports;
+  std::unordered_map<std::string, TqPort *> portIndex;
+  TqSymbolRevision *revision;
+  bool fixedSize;
+  bool commentBody;
+  int symbolType;
+};
