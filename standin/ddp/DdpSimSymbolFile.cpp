@@ -1,0 +1,577 @@
+#include "DdpSimSymbolFile.h"
+
+#include "DdpSimError.h"
+#include "DdpSimStatus.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+using json = nlohmann::json;
+using ordered = nlohmann::ordered_json;
+using Symbol = DdpSimSymbol;
+
+const char *const kFormat = "ddp-symbol";
+const int kVersion = 1;
+
+[[noreturn]] void invalid(const std::string &file, const std::string &where, const std::string &why) {
+  throw DdpSimError(kDdpSimInvalidFile, "invalid symbol file '" + file + "' at " +
+                                            (where.empty() ? std::string("/") : where) + ": " + why);
+}
+
+const char *typeName(const json &value) { return value.type_name(); }
+
+void requireObject(const json &value, const std::string &file, const std::string &where) {
+  if (!value.is_object()) invalid(file, where, std::string("expected an object, found ") + typeName(value));
+}
+
+void allowOnly(const json &object, const std::string &file, const std::string &where,
+               std::initializer_list<const char *> keys) {
+  for (auto entry = object.begin(); entry != object.end(); ++entry) {
+    bool known = false;
+    for (const char *key : keys) known = known || entry.key() == key;
+    if (!known) invalid(file, where + "/" + entry.key(), "unknown key '" + entry.key() + "'");
+  }
+}
+
+const json *member(const json &object, const char *key) {
+  auto found = object.find(key);
+  return found == object.end() ? nullptr : &*found;
+}
+
+double number(const json &value, const std::string &file, const std::string &where) {
+  if (!value.is_number()) invalid(file, where, std::string("expected a number, found ") + typeName(value));
+  return value.get<double>();
+}
+
+double numberOf(const json &object, const char *key, const std::string &file, const std::string &where) {
+  const json *value = member(object, key);
+  return value ? number(*value, file, where + "/" + key) : 0.0;
+}
+
+long long integer(const json &value, const std::string &file, const std::string &where, long long low,
+                  long long high) {
+  if (!value.is_number_integer()) {
+    invalid(file, where, std::string("expected an integer, found ") + typeName(value));
+  }
+  if (value.is_number_unsigned() && value.get<unsigned long long>() > static_cast<unsigned long long>(high)) {
+    invalid(file, where, "integer out of range");
+  }
+  const long long result = value.get<long long>();
+  if (result < low || result > high) invalid(file, where, "integer out of range");
+  return result;
+}
+
+std::int32_t int32Of(const json &object, const char *key, const std::string &file, const std::string &where) {
+  const json *value = member(object, key);
+  if (!value) return 0;
+  return static_cast<std::int32_t>(integer(*value, file, where + "/" + key,
+                                           std::numeric_limits<std::int32_t>::min(),
+                                           std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int16_t int16Of(const json &object, const char *key, const std::string &file, const std::string &where) {
+  const json *value = member(object, key);
+  if (!value) return 0;
+  return static_cast<std::int16_t>(integer(*value, file, where + "/" + key,
+                                           std::numeric_limits<std::int16_t>::min(),
+                                           std::numeric_limits<std::int16_t>::max()));
+}
+
+std::string textOf(const json &object, const char *key, const std::string &file, const std::string &where) {
+  const json *value = member(object, key);
+  if (!value) return std::string();
+  if (!value->is_string()) {
+    invalid(file, where + "/" + key, std::string("expected a string, found ") + typeName(*value));
+  }
+  return value->get<std::string>();
+}
+
+// A fixed number of numbers: [x, y] or [x1, y1, x2, y2].
+void numbers(const json &value, const std::string &file, const std::string &where, double *out,
+             std::size_t count) {
+  if (!value.is_array() || value.size() != count) {
+    invalid(file, where, "expected an array of " + std::to_string(count) + " numbers");
+  }
+  for (std::size_t i = 0; i < count; ++i) out[i] = number(value[i], file, where + "/" + std::to_string(i));
+}
+
+void numbersOf(const json &object, const char *key, const std::string &file, const std::string &where,
+               double *out, std::size_t count) {
+  const json *value = member(object, key);
+  if (value) numbers(*value, file, where + "/" + key, out, count);
+}
+
+ddp__point pointOf(const json &object, const char *key, const std::string &file, const std::string &where) {
+  double xy[2] = {0.0, 0.0};
+  numbersOf(object, key, file, where, xy, 2);
+  return ddp__point{xy[0], xy[1]};
+}
+
+std::vector<ddp__point> pointsOf(const json &object, const char *key, const std::string &file,
+                                 const std::string &where) {
+  std::vector<ddp__point> points;
+  const json *value = member(object, key);
+  if (!value) return points;
+  const std::string at = where + "/" + key;
+  if (!value->is_array()) invalid(file, at, std::string("expected an array of points, found ") + typeName(*value));
+  points.reserve(value->size());
+  for (std::size_t i = 0; i < value->size(); ++i) {
+    double xy[2];
+    numbers((*value)[i], file, at + "/" + std::to_string(i), xy, 2);
+    points.push_back(ddp__point{xy[0], xy[1]});
+  }
+  return points;
+}
+
+const json *arrayOf(const json &object, const char *key, const std::string &file, const std::string &where) {
+  const json *value = member(object, key);
+  if (value && !value->is_array()) {
+    invalid(file, where + "/" + key, std::string("expected an array, found ") + typeName(*value));
+  }
+  return value;
+}
+
+void readTextAttr(const json &object, const std::string &file, const std::string &where, Symbol::TextAttr &attr) {
+  attr.rotation = int16Of(object, "rotation", file, where);
+  attr.justification = int16Of(object, "justification", file, where);
+  attr.height = numberOf(object, "height", file, where);
+  attr.at = pointOf(object, "at", file, where);
+  attr.font = textOf(object, "font", file, where);
+  numbersOf(object, "extent", file, where, attr.extent, 4);
+  attr.color = int32Of(object, "color", file, where);
+  attr.mirrored = int32Of(object, "mirrored", file, where);
+  attr.textFlag = int32Of(object, "text_flag", file, where);
+}
+
+Symbol::Property readProperty(const json &object, const std::string &file, const std::string &where) {
+  requireObject(object, file, where);
+  allowOnly(object, file, where,
+            {"name", "value", "code", "hidden", "flag1", "fixed", "flag2", "rotation", "justification",
+             "height", "at", "font", "extent", "color", "mirrored", "text_flag"});
+  if (!member(object, "name")) invalid(file, where, "a property needs a 'name'");
+  Symbol::Property property;
+  property.name = textOf(object, "name", file, where);
+  property.value = textOf(object, "value", file, where);
+  property.code = int32Of(object, "code", file, where);
+  property.hidden = int32Of(object, "hidden", file, where);
+  property.flag1 = int32Of(object, "flag1", file, where);
+  property.fixed = int32Of(object, "fixed", file, where);
+  property.flag2 = int32Of(object, "flag2", file, where);
+  readTextAttr(object, file, where, property.attr);
+  return property;
+}
+
+std::vector<Symbol::Property> readProperties(const json &object, const std::string &file,
+                                             const std::string &where) {
+  std::vector<Symbol::Property> properties;
+  const json *list = arrayOf(object, "properties", file, where);
+  if (!list) return properties;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    properties.push_back(readProperty((*list)[i], file, where + "/properties/" + std::to_string(i)));
+  }
+  return properties;
+}
+
+void readLineAttrs(const json &object, const std::string &file, const std::string &where, Symbol::Element &e) {
+  e.width = int32Of(object, "width", file, where);
+  e.style = int32Of(object, "style", file, where);
+  e.color = int32Of(object, "color", file, where);
+}
+
+void readClosedAttrs(const json &object, const std::string &file, const std::string &where, Symbol::Element &e) {
+  readLineAttrs(object, file, where, e);
+  e.attr1 = int32Of(object, "attr1", file, where);
+  e.attr2 = int32Of(object, "attr2", file, where);
+}
+
+Symbol::Element readElement(const json &object, const std::string &file, const std::string &where) {
+  requireObject(object, file, where);
+  Symbol::Element e;
+  const std::string kind = textOf(object, "kind", file, where);
+  if (kind == "arc") {
+    allowOnly(object, file, where, {"kind", "points", "center", "width", "style", "color"});
+    e.kind = Symbol::ElementKind::Arc;
+    e.points = pointsOf(object, "points", file, where);
+    if (!member(object, "points")) e.points.assign(3, ddp__point{0.0, 0.0});
+    if (e.points.size() != 3) invalid(file, where + "/points", "an arc has three points");
+    e.center = pointOf(object, "center", file, where);
+    readLineAttrs(object, file, where, e);
+  } else if (kind == "line") {
+    allowOnly(object, file, where, {"kind", "from", "to", "width", "style", "color"});
+    e.kind = Symbol::ElementKind::Line;
+    e.from = pointOf(object, "from", file, where);
+    e.to = pointOf(object, "to", file, where);
+    readLineAttrs(object, file, where, e);
+  } else if (kind == "polyline") {
+    allowOnly(object, file, where, {"kind", "points", "aux", "width", "style", "color"});
+    e.kind = Symbol::ElementKind::Polyline;
+    e.points = pointsOf(object, "points", file, where);
+    e.aux = int32Of(object, "aux", file, where);
+    readLineAttrs(object, file, where, e);
+  } else if (kind == "polygon") {
+    allowOnly(object, file, where, {"kind", "points", "aux", "width", "style", "color", "attr1", "attr2"});
+    e.kind = Symbol::ElementKind::Polygon;
+    e.points = pointsOf(object, "points", file, where);
+    e.aux = int32Of(object, "aux", file, where);
+    readClosedAttrs(object, file, where, e);
+  } else if (kind == "rectangle") {
+    allowOnly(object, file, where, {"kind", "corners", "width", "style", "color", "attr1", "attr2"});
+    e.kind = Symbol::ElementKind::Rectangle;
+    numbersOf(object, "corners", file, where, e.corners, 4);
+    readClosedAttrs(object, file, where, e);
+  } else if (kind == "text") {
+    allowOnly(object, file, where,
+              {"kind", "text", "rotation", "justification", "height", "at", "font", "extent", "color",
+               "mirrored", "text_flag"});
+    e.kind = Symbol::ElementKind::Text;
+    e.text = textOf(object, "text", file, where);
+    readTextAttr(object, file, where, e.attr);
+  } else if (kind == "dot") {
+    allowOnly(object, file, where, {"kind", "at"});
+    e.kind = Symbol::ElementKind::Dot;
+    e.at = pointOf(object, "at", file, where);
+  } else if (kind == "circle") {
+    allowOnly(object, file, where, {"kind", "center", "radius", "width", "style", "color", "attr1", "attr2"});
+    e.kind = Symbol::ElementKind::Circle;
+    e.center = pointOf(object, "center", file, where);
+    e.radius = numberOf(object, "radius", file, where);
+    readClosedAttrs(object, file, where, e);
+  } else if (kind == "other") {
+    allowOnly(object, file, where, {"kind", "type"});
+    e.kind = Symbol::ElementKind::Other;
+    e.type = int32Of(object, "type", file, where);
+    if (e.type >= 101 && e.type <= 108) {
+      invalid(file, where + "/type", "type " + std::to_string(e.type) + " is a kind of its own, not 'other'");
+    }
+  } else {
+    invalid(file, where + "/kind", "unknown element kind '" + kind + "'");
+  }
+  return e;
+}
+
+Symbol::Item readItem(const json &object, const std::string &file, const std::string &where) {
+  requireObject(object, file, where);
+  if (object.size() != 1) invalid(file, where, "an item has exactly one key: 'pin', 'graphics' or 'other'");
+  allowOnly(object, file, where, {"pin", "graphics", "other"});
+  Symbol::Item item;
+  const std::string key = object.begin().key();
+  const std::string at = where + "/" + key;
+  const json &body = object.begin().value();
+  requireObject(body, file, at);
+  if (key == "pin") {
+    allowOnly(body, file, at, {"handle", "at", "properties"});
+    item.kind = Symbol::ItemKind::Pin;
+    item.handle = textOf(body, "handle", file, at);
+    item.at = pointOf(body, "at", file, at);
+    item.properties = readProperties(body, file, at);
+  } else if (key == "graphics") {
+    allowOnly(body, file, at, {"properties", "elements"});
+    item.kind = Symbol::ItemKind::Graphics;
+    item.properties = readProperties(body, file, at);
+    if (const json *elements = arrayOf(body, "elements", file, at)) {
+      for (std::size_t i = 0; i < elements->size(); ++i) {
+        item.elements.push_back(readElement((*elements)[i], file, at + "/elements/" + std::to_string(i)));
+      }
+    }
+  } else {
+    allowOnly(body, file, at, {"type"});
+    item.kind = Symbol::ItemKind::Other;
+    item.type = int32Of(body, "type", file, at);
+    if (item.type == Symbol::kPinType || item.type == Symbol::kGraphicsType) {
+      invalid(file, at + "/type", "type " + std::to_string(item.type) + " is a kind of its own, not 'other'");
+    }
+  }
+  return item;
+}
+
+const json *objectOf(const json &object, const char *key, const std::string &file, const std::string &where) {
+  const json *value = member(object, key);
+  if (value) requireObject(*value, file, where + "/" + key);
+  return value;
+}
+
+// Writing ----------------------------------------------------------------------------------------
+
+double checkedNumber(double value) {
+  if (!std::isfinite(value)) {
+    throw DdpSimError(kDdpSimCannotWrite, "a coordinate or size is not a finite number");
+  }
+  return value;
+}
+
+ordered pointJson(const ddp__point &point) { return ordered::array({checkedNumber(point.x), checkedNumber(point.y)}); }
+
+ordered numbersJson(const double *values, std::size_t count) {
+  ordered list = ordered::array();
+  for (std::size_t i = 0; i < count; ++i) list.push_back(checkedNumber(values[i]));
+  return list;
+}
+
+ordered pointsJson(const std::vector<ddp__point> &points) {
+  ordered list = ordered::array();
+  for (const ddp__point &point : points) list.push_back(pointJson(point));
+  return list;
+}
+
+void writeTextAttr(ordered &object, const Symbol::TextAttr &attr) {
+  object["rotation"] = attr.rotation;
+  object["justification"] = attr.justification;
+  object["height"] = checkedNumber(attr.height);
+  object["at"] = pointJson(attr.at);
+  object["font"] = attr.font;
+  object["extent"] = numbersJson(attr.extent, 4);
+  object["color"] = attr.color;
+  object["mirrored"] = attr.mirrored;
+  object["text_flag"] = attr.textFlag;
+}
+
+ordered propertiesJson(const std::vector<Symbol::Property> &properties) {
+  ordered list = ordered::array();
+  for (const Symbol::Property &property : properties) {
+    ordered object = ordered::object();
+    object["name"] = property.name;
+    object["value"] = property.value;
+    object["code"] = property.code;
+    object["hidden"] = property.hidden;
+    object["flag1"] = property.flag1;
+    object["fixed"] = property.fixed;
+    object["flag2"] = property.flag2;
+    writeTextAttr(object, property.attr);
+    list.push_back(std::move(object));
+  }
+  return list;
+}
+
+ordered elementJson(const Symbol::Element &e) {
+  ordered object = ordered::object();
+  object["kind"] = Symbol::kindName(e.kind);
+  const auto lineAttrs = [&] {
+    object["width"] = e.width;
+    object["style"] = e.style;
+    object["color"] = e.color;
+  };
+  const auto closedAttrs = [&] {
+    lineAttrs();
+    object["attr1"] = e.attr1;
+    object["attr2"] = e.attr2;
+  };
+  switch (e.kind) {
+    case Symbol::ElementKind::Arc:
+      object["points"] = pointsJson(e.points);
+      object["center"] = pointJson(e.center);
+      lineAttrs();
+      break;
+    case Symbol::ElementKind::Line:
+      object["from"] = pointJson(e.from);
+      object["to"] = pointJson(e.to);
+      lineAttrs();
+      break;
+    case Symbol::ElementKind::Polyline:
+      object["points"] = pointsJson(e.points);
+      object["aux"] = e.aux;
+      lineAttrs();
+      break;
+    case Symbol::ElementKind::Polygon:
+      object["points"] = pointsJson(e.points);
+      object["aux"] = e.aux;
+      closedAttrs();
+      break;
+    case Symbol::ElementKind::Rectangle:
+      object["corners"] = numbersJson(e.corners, 4);
+      closedAttrs();
+      break;
+    case Symbol::ElementKind::Text:
+      object["text"] = e.text;
+      writeTextAttr(object, e.attr);
+      break;
+    case Symbol::ElementKind::Dot: object["at"] = pointJson(e.at); break;
+    case Symbol::ElementKind::Circle:
+      object["center"] = pointJson(e.center);
+      object["radius"] = checkedNumber(e.radius);
+      closedAttrs();
+      break;
+    case Symbol::ElementKind::Other: object["type"] = e.type; break;
+  }
+  return object;
+}
+
+ordered itemJson(const Symbol::Item &item) {
+  ordered body = ordered::object();
+  switch (item.kind) {
+    case Symbol::ItemKind::Pin:
+      body["handle"] = item.handle;
+      body["at"] = pointJson(item.at);
+      body["properties"] = propertiesJson(item.properties);
+      return ordered{{"pin", std::move(body)}};
+    case Symbol::ItemKind::Graphics: {
+      body["properties"] = propertiesJson(item.properties);
+      ordered elements = ordered::array();
+      for (const Symbol::Element &element : item.elements) elements.push_back(elementJson(element));
+      body["elements"] = std::move(elements);
+      return ordered{{"graphics", std::move(body)}};
+    }
+    case Symbol::ItemKind::Other: break;
+  }
+  body["type"] = item.type;
+  return ordered{{"other", std::move(body)}};
+}
+
+// True when the value holds an object inside an array somewhere: then it is laid out over lines.
+bool spreads(const ordered &value) {
+  if (value.is_array()) {
+    for (const ordered &element : value) {
+      if (element.is_object() || spreads(element)) return true;
+    }
+  } else if (value.is_object()) {
+    for (const ordered &element : value) {
+      if (spreads(element)) return true;
+    }
+  }
+  return false;
+}
+
+void print(std::ostringstream &out, const ordered &value, int indent) {
+  const std::string inner(static_cast<std::size_t>(indent + 2), ' ');
+  const std::string outer(static_cast<std::size_t>(indent), ' ');
+  if (value.is_object()) {
+    const bool lines = indent == 0 || spreads(value);
+    out << '{';
+    bool first = true;
+    for (auto entry = value.begin(); entry != value.end(); ++entry) {
+      out << (first ? "" : ",") << (lines ? "\n" + inner : std::string(first ? "" : " "));
+      out << ordered(entry.key()).dump() << ": ";
+      print(out, entry.value(), indent + 2);
+      first = false;
+    }
+    out << (lines && !first ? "\n" + outer : std::string()) << '}';
+  } else if (value.is_array()) {
+    const bool lines = spreads(value);
+    out << '[';
+    bool first = true;
+    for (const ordered &element : value) {
+      out << (first ? "" : ",") << (lines ? "\n" + inner : std::string(first ? "" : " "));
+      print(out, element, indent + 2);
+      first = false;
+    }
+    out << (lines && !first ? "\n" + outer : std::string()) << ']';
+  } else {
+    try {
+      out << value.dump();
+    } catch (const nlohmann::json::type_error &error) {
+      throw DdpSimError(kDdpSimCannotWrite, std::string("a text cannot be written: ") + error.what());
+    }
+  }
+}
+
+}  // namespace
+
+DdpSimSymbol DdpSimSymbolFile::parse(const std::string &text, const std::string &file) {
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error &error) {
+    throw DdpSimError(kDdpSimMalformedFile, "malformed symbol file '" + file + "' at byte " +
+                                                std::to_string(error.byte) + ": " + error.what());
+  }
+  requireObject(root, file, "");
+  allowOnly(root, file, "",
+            {"format", "version", "coord", "grid", "origin", "extent", "dot_setup", "registration",
+             "properties", "items"});
+  const json *format = member(root, "format");
+  if (!format || !format->is_string() || format->get<std::string>() != kFormat) {
+    invalid(file, "/format", std::string("expected \"") + kFormat + "\"");
+  }
+  const json *version = member(root, "version");
+  if (!version || !version->is_number_integer() || version->get<long long>() != kVersion) {
+    invalid(file, "/version", "expected version " + std::to_string(kVersion));
+  }
+
+  Symbol symbol;
+  if (const json *coord = objectOf(root, "coord", file, "")) {
+    allowOnly(*coord, file, "/coord", {"text", "value", "units_per_grid"});
+    symbol.coordText = textOf(*coord, "text", file, "/coord");
+    symbol.coordValue = numberOf(*coord, "value", file, "/coord");
+    symbol.unitsPerGrid = numberOf(*coord, "units_per_grid", file, "/coord");
+  }
+  if (const json *grid = objectOf(root, "grid", file, "")) {
+    allowOnly(*grid, file, "/grid", {"real1", "real2", "real3", "ints"});
+    symbol.gridReal1 = static_cast<float>(numberOf(*grid, "real1", file, "/grid"));
+    symbol.gridReal2 = numberOf(*grid, "real2", file, "/grid");
+    symbol.gridReal3 = numberOf(*grid, "real3", file, "/grid");
+    if (const json *ints = member(*grid, "ints")) {
+      if (!ints->is_array() || ints->size() != 5) invalid(file, "/grid/ints", "expected an array of 5 integers");
+      for (std::size_t i = 0; i < 5; ++i) {
+        symbol.gridInts[i] = static_cast<std::int32_t>(
+            integer((*ints)[i], file, "/grid/ints/" + std::to_string(i), std::numeric_limits<std::int32_t>::min(),
+                    std::numeric_limits<std::int32_t>::max()));
+      }
+    }
+  }
+  symbol.origin = pointOf(root, "origin", file, "");
+  if (member(root, "extent")) {
+    symbol.hasExtent = true;
+    numbersOf(root, "extent", file, "", symbol.extent, 4);
+  }
+  if (const json *dot = objectOf(root, "dot_setup", file, "")) {
+    allowOnly(*dot, file, "/dot_setup", {"style", "radius", "dots_on_rips"});
+    symbol.dotStyle = int32Of(*dot, "style", file, "/dot_setup");
+    symbol.dotRadius = numberOf(*dot, "radius", file, "/dot_setup");
+    symbol.dotsOnRips = int32Of(*dot, "dots_on_rips", file, "/dot_setup");
+  }
+  if (const json *registration = objectOf(root, "registration", file, "")) {
+    allowOnly(*registration, file, "/registration", {"name", "flag"});
+    symbol.registrationName = textOf(*registration, "name", file, "/registration");
+    symbol.registrationFlag = int32Of(*registration, "flag", file, "/registration");
+  }
+  symbol.properties = readProperties(root, file, "");
+  if (const json *items = arrayOf(root, "items", file, "")) {
+    for (std::size_t i = 0; i < items->size(); ++i) {
+      symbol.items.push_back(readItem((*items)[i], file, "/items/" + std::to_string(i)));
+    }
+  }
+  return symbol;
+}
+
+DdpSimSymbol DdpSimSymbolFile::read(const std::string &file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw DdpSimError(kDdpSimCannotRead, "cannot open symbol file '" + file + "' for reading");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw DdpSimError(kDdpSimCannotRead, "cannot read symbol file '" + file + "'");
+  return parse(text, file);
+}
+
+std::string DdpSimSymbolFile::format(const DdpSimSymbol &symbol) {
+  ordered root = ordered::object();
+  root["format"] = kFormat;
+  root["version"] = kVersion;
+  root["coord"] = ordered{{"text", symbol.coordText},
+                          {"value", checkedNumber(symbol.coordValue)},
+                          {"units_per_grid", checkedNumber(symbol.unitsPerGrid)}};
+  ordered ints = ordered::array();
+  for (std::int32_t value : symbol.gridInts) ints.push_back(value);
+  root["grid"] = ordered{{"real1", checkedNumber(static_cast<double>(symbol.gridReal1))},
+                         {"real2", checkedNumber(symbol.gridReal2)},
+                         {"real3", checkedNumber(symbol.gridReal3)},
+                         {"ints", std::move(ints)}};
+  root["origin"] = pointJson(symbol.origin);
+  if (symbol.hasExtent) root["extent"] = numbersJson(symbol.extent, 4);
+  root["dot_setup"] = ordered{
+      {"style", symbol.dotStyle}, {"radius", checkedNumber(symbol.dotRadius)}, {"dots_on_rips", symbol.dotsOnRips}};
+  root["registration"] = ordered{{"name", symbol.registrationName}, {"flag", symbol.registrationFlag}};
+  root["properties"] = propertiesJson(symbol.properties);
+  ordered items = ordered::array();
+  for (const Symbol::Item &item : symbol.items) items.push_back(itemJson(item));
+  root["items"] = std::move(items);
+  std::ostringstream out;
+  print(out, root, 0);
+  out << '\n';
+  return out.str();
+}
