@@ -20,7 +20,7 @@ class HOST_API KxString : public KxObject {
  public:
   enum TrimMode { TrimBoth = 0, TrimStart = 1, TrimEnd = 2 };
   // Returned by the find operations when there is no match.
-  static const int npos = -1;
+  enum : int { npos = -1 };
 
   KxString();
   KxString(const char *value);  // NOLINT: implicit on purpose, a null text is empty

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "KxFile.h"
+#include "KxFileInputStream.h"
+#include "KxFileOutputStream.h"
+#include "KxMessage.h"
+#include "KxStatus.h"
+
+namespace {
+
+// A fresh scratch directory per test, under the build tree.
+class KxFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
+    dir = KxFile::joinPath(ORVEX_BUILD_DIR, "host_test_files");
+    dir = KxFile::joinPath(dir.c_str(), info->name());
+    ASSERT_EQ(KxFile::mkdirs(dir.c_str()), 0) << dir.c_str();
+  }
+
+  std::string path(const char *name) const { return KxFile::joinPath(dir.c_str(), name).c_str(); }
+
+  std::string writeBytes(const char *name, const std::string &bytes) const {
+    std::string file = path(name);
+    std::FILE *out = std::fopen(file.c_str(), "wb");
+    EXPECT_NE(out, nullptr);
+    if (out != nullptr) {
+      std::fwrite(bytes.data(), 1, bytes.size(), out);
+      std::fclose(out);
+    }
+    return file;
+  }
+
+  static std::string readBytes(const std::string &file) {
+    std::string bytes;
+    std::FILE *in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) return bytes;
+    for (int c; (c = std::fgetc(in)) != EOF;) bytes.push_back(static_cast<char>(c));
+    std::fclose(in);
+    return bytes;
+  }
+
+  static std::vector<std::string> readLines(const std::string &file) {
+    KxStatus status;
+    KxFileInputStream stream(file.c_str());
+    stream.open(&status);
+    EXPECT_TRUE(status.isSuccess(1));
+    std::vector<std::string> lines;
+    KxString line;
+    while (stream.readLine(line)) lines.push_back(line.c_str());
+    return lines;
+  }
+
+  KxString dir;
+};
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(KxFileTest, ReadsLfAndCrLfLines) {
+  struct Case {
+    const char *name;
+    std::string bytes;
+    Lines expected;
+  } cases[] = {
+      {"lf.map", "SYMBOL 1 0\n PIN \"A\" \"1\"\n", {"SYMBOL 1 0", " PIN \"A\" \"1\""}},
+      {"crlf.map", "SYMBOL 1 0\r\n PIN \"A\" \"1\"\r\n", {"SYMBOL 1 0", " PIN \"A\" \"1\""}},
+      {"mixed.map", "a\r\nb\nc\r\n", {"a", "b", "c"}},
+      {"nolast.map", "a\nlast", {"a", "last"}},
+      {"nolastcr.map", "a\r\nlast\r", {"a", "last"}},
+      {"empty-lines.map", "\n\r\nx\n", {"", "", "x"}},
+      {"empty.map", "", {}},
+      {"inner-cr.map", "a\rb\n", {"a\rb"}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(readLines(writeBytes(c.name, c.bytes)), c.expected) << c.name;
+}
+
+TEST_F(KxFileTest, ReadsLongLinesWhole) {
+  std::string longLine(10000, 'p');
+  EXPECT_EQ(readLines(writeBytes("long.map", longLine + "\r\nshort\n")), (Lines{longLine, "short"}));
+}
+
+TEST_F(KxFileTest, MissingFileFailsOpenCleanly) {
+  std::string missing = path("absent.map");
+  KxStatus status;
+  KxFileInputStream stream(missing.c_str());
+  EXPECT_EQ(stream.open(&status), &status);
+  EXPECT_FALSE(status.isSuccess(1));
+  EXPECT_FALSE(stream.isOpen());
+  ASSERT_EQ(status.getMessageCount(), 1);
+  EXPECT_STREQ(status.getMessage(0)->getGroup().c_str(), "kx");
+  EXPECT_STREQ(status.getMessage(0)->getArg(0)->c_str(), missing.c_str());
+  KxString line("stale");
+  EXPECT_FALSE(stream.readLine(line));
+  EXPECT_TRUE(line.isEmpty());
+
+  KxFileInputStream unopened(missing.c_str());
+  EXPECT_FALSE(unopened.readLine(line));
+  EXPECT_EQ(unopened.open(nullptr), nullptr);
+}
+
+TEST_F(KxFileTest, OutputStreamWritesLfLines) {
+  std::string file = path("out.map");
+  KxStatus status;
+  {
+    KxFileOutputStream stream(file.c_str(), 0);
+    stream.open(&status);
+    ASSERT_TRUE(status.isSuccess(1));
+    EXPECT_TRUE(stream.writeLine(KxString("SYMBOL 1 0")));
+    EXPECT_TRUE(stream.writeLine(KxString(" PIN \"A(3)\" \"12\"")));
+    EXPECT_TRUE(stream.close());
+    EXPECT_FALSE(stream.writeLine(KxString("after close")));
+  }
+  EXPECT_EQ(readBytes(file), "SYMBOL 1 0\n PIN \"A(3)\" \"12\"\n");
+
+  KxFileOutputStream truncating(file.c_str(), KxFileOutputStream::Truncate);
+  truncating.open(&status);
+  truncating.writeLine(KxString("x"));
+  truncating.close();
+  KxFileOutputStream appending(file.c_str(), KxFileOutputStream::Append);
+  appending.open(&status);
+  appending.writeLine(KxString("y"));
+  appending.close();
+  EXPECT_EQ(readBytes(file), "x\ny\n");
+  EXPECT_TRUE(status.isSuccess(1));
+}
+
+TEST_F(KxFileTest, OutputStreamInMissingDirectoryFails) {
+  std::string file = path("no-such-dir/out.map");
+  KxStatus status;
+  KxFileOutputStream stream(file.c_str(), 0);
+  stream.open(&status);
+  EXPECT_FALSE(status.isSuccess(1));
+  EXPECT_EQ(status.getMessageCount(), 1);
+  EXPECT_FALSE(stream.writeLine(KxString("lost")));
+}
+
+TEST_F(KxFileTest, AccessAndMkdir) {
+  std::string file = writeBytes("present.txt", "x");
+  std::string sub = path("sub");
+  EXPECT_EQ(KxFile::access(file.c_str(), 0), 0);
+  EXPECT_EQ(KxFile::access(file.c_str(), 2), 0);
+  EXPECT_EQ(KxFile::access(dir.c_str(), 2), 0);
+  EXPECT_EQ(KxFile::access(path("absent.txt").c_str(), 0), -1);
+  EXPECT_EQ(KxFile::access(path("absent.txt").c_str(), 2), -1);
+  EXPECT_EQ(KxFile::access("", 0), -1);
+  EXPECT_EQ(KxFile::access(nullptr, 0), -1);
+
+  KxFile::rmdir(sub.c_str());
+  EXPECT_EQ(KxFile::access(sub.c_str(), 2), -1);
+  EXPECT_EQ(KxFile::mkdir(sub.c_str()), 0);
+  EXPECT_EQ(KxFile::access(sub.c_str(), 2), 0);
+  EXPECT_TRUE(KxFile::isDirectory(sub.c_str()));
+  EXPECT_FALSE(KxFile::isDirectory(file.c_str()));
+  EXPECT_EQ(KxFile::mkdir(sub.c_str()), -1) << "exists already";
+  EXPECT_EQ(KxFile::mkdir(path("a/b/c").c_str()), -1) << "parents are not made";
+  EXPECT_EQ(KxFile::access((sub + "/").c_str(), 0), 0);
+  EXPECT_EQ(KxFile::rmdir(sub.c_str()), 0);
+  EXPECT_EQ(KxFile::remove(file.c_str()), 0);
+  EXPECT_EQ(KxFile::access(file.c_str(), 0), -1);
+}
+
+TEST(KxFile, GetParentDir) {
+  struct Case {
+    const char *path;
+    int levels;
+    const char *expected;
+  } cases[] = {
+      {"/lib/74x00/74x00.map", 1, "/lib/74x00"},
+      {"/lib/74x00/74x00.map", 2, "/lib"},
+      {"lib\\74x00\\74x00.map", 1, "lib/74x00"},
+      {"/lib/74x00/", 1, "/lib"},
+      {"/x", 1, "/"},
+      {"/", 1, ""},
+      {"name.map", 1, ""},
+      {"a/b", 3, ""},
+      {"C:\\lib\\a.map", 1, "C:/lib"},
+      {"C:\\a.map", 1, "C:/"},
+      {"", 1, ""},
+  };
+  for (const Case &c : cases)
+    EXPECT_STREQ(KxFile::getParentDir(c.path, c.levels).c_str(), c.expected) << c.path;
+}
+
+TEST(KxFile, StandardizePath) {
+  struct Case {
+    const char *path;
+    const char *expected;
+  } cases[] = {
+      {"C:\\lib\\\\74x00\\", "C:/lib/74x00"},
+      {"/a/./b//c/", "/a/b/c"},
+      {"/a/b/../c", "/a/c"},
+      {"../x/../../y", "../../y"},
+      {"/../x", "/x"},
+      {"a/..", "."},
+      {"/", "/"},
+      {"C:/", "C:/"},
+      {"", ""},
+  };
+  for (const Case &c : cases) {
+    KxString path(c.path);
+    EXPECT_EQ(&KxFile::standardizePath(path), &path);
+    EXPECT_STREQ(path.c_str(), c.expected) << c.path;
+  }
+  EXPECT_STREQ(KxFile::getFileName("a/b/c.map").c_str(), "c.map");
+}

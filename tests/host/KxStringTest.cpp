@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "KxLineStyle.h"
+#include "KxPinType.h"
+#include "KxString.h"
+
+TEST(KxString, FormatGrowsPastAnyFixedBuffer) {
+  std::string longText(5000, 'x');
+  KxString s;
+  s.format("[%s] %d %x", longText.c_str(), -12, 0x79500101);
+  EXPECT_EQ(s.length(), 5000 + 2 + 13);
+  EXPECT_TRUE(s.endsWith("] -12 79500101"));
+}
+
+TEST(KxString, FormatMayUseItsOwnText) {
+  KxString s("abc");
+  s.format("%s-%s", s.c_str(), s.c_str());
+  EXPECT_STREQ(s.c_str(), "abc-abc");
+  s.appendFormat("/%d", 7);
+  EXPECT_STREQ(s.c_str(), "abc-abc/7");
+}
+
+TEST(KxString, NullTextIsEmpty) {
+  KxString s(nullptr);
+  EXPECT_TRUE(s.isEmpty());
+  EXPECT_STREQ(s.c_str(), "");
+  EXPECT_EQ(s.compare(nullptr), 0);
+}
+
+TEST(KxString, CompareNoCase) {
+  struct Case {
+    const char *a;
+    const char *b;
+    int sign;
+  } cases[] = {{"SYMBOL", "symbol", 0}, {"Pin", "PIN", 0},   {"pin", "PINSET", -1},
+               {"nc", "NB", 1},         {"", nullptr, 0},    {"a", "", 1}};
+  for (const Case &c : cases) {
+    int result = KxString(c.a).compareNoCase(c.b);
+    EXPECT_EQ(result < 0 ? -1 : (result > 0 ? 1 : 0), c.sign) << c.a << " vs " << c.b;
+  }
+  EXPECT_NE(KxString("SYMBOL").compare("symbol"), 0);
+}
+
+TEST(KxString, ReplaceAll) {
+  struct Case {
+    const char *text, *from, *to, *expected;
+    int count;
+  } cases[] = {
+      {"D(0:7)", "(", "<", "D<0:7)", 1},
+      {"a..b..c", "..", ":", "a:b:c", 2},
+      {"aaa", "aa", "b", "ba", 1},             // left to right, no overlap
+      {"x", "x", "xx", "xx", 1},               // the replacement is not searched again
+      {"abc", "", "x", "abc", 0},              // an empty pattern replaces nothing
+      {"\"A\" \"B\"", "\"", "", "A B", 4},
+      {"CLK*", "*", "_STAR_", "CLK_STAR_", 1},
+  };
+  for (const Case &c : cases) {
+    KxString s(c.text);
+    EXPECT_EQ(s.replaceAll(c.from, c.to), c.count) << c.text;
+    EXPECT_STREQ(s.c_str(), c.expected) << c.text;
+  }
+}
+
+TEST(KxString, Trim) {
+  struct Case {
+    KxString::TrimMode mode;
+    const char *text;
+    const char *chars;
+    const char *expected;
+  } cases[] = {
+      {KxString::TrimBoth, " \t a b \r\n", nullptr, "a b"},
+      {KxString::TrimStart, "  a b  ", nullptr, "a b  "},
+      {KxString::TrimEnd, "  a b  ", nullptr, "  a b"},
+      {KxString::TrimBoth, " \t \n", nullptr, ""},
+      {KxString::TrimBoth, " \t14\t ", " ", "\t14\t"},
+  };
+  for (const Case &c : cases) {
+    KxString s(c.text);
+    if (c.chars == nullptr)
+      s.trim(c.mode);
+    else
+      s.trim(c.mode, c.chars);
+    EXPECT_STREQ(s.c_str(), c.expected) << '"' << c.text << '"';
+  }
+}
+
+TEST(KxString, ToIntHasAtoiSemantics) {
+  struct Case {
+    const char *text;
+    int value;
+  } cases[] = {{"12", 12}, {"  -7x", -7}, {"+3", 3}, {"abc", 0}, {"", 0}, {"3 4", 3}};
+  for (const Case &c : cases) EXPECT_EQ(KxString(c.text).toInt(), c.value) << c.text;
+  EXPECT_STREQ(KxString::fromInt(-25).c_str(), "-25");
+}
+
+TEST(KxString, FindAndSubstringsStayInside) {
+  KxString s("D<0..7>");
+  EXPECT_EQ(s.find("<"), 1);
+  EXPECT_EQ(s.find('.', 4), 4);
+  EXPECT_EQ(s.find("x"), KxString::npos);
+  EXPECT_EQ(s.find("D", 99), KxString::npos);
+  EXPECT_EQ(s.findLast('.'), 4);
+  EXPECT_STREQ(s.substring(0, s.find("<")).c_str(), "D");
+  EXPECT_STREQ(s.substring(5, 100).c_str(), "7>");
+  EXPECT_STREQ(s.substring(100).c_str(), "");
+  EXPECT_STREQ(s.right(2).c_str(), "7>");
+  EXPECT_TRUE(s.startsWith("D<"));
+  EXPECT_FALSE(s.startsWith("D<0..7>8"));
+  EXPECT_TRUE(s.endsWith("7>"));
+  EXPECT_EQ(s.charAt(100), '\0');
+}
+
+TEST(KxString, EqualityByValue) {
+  KxString a("PIN");
+  KxString b("PIN");
+  KxString c("pin");
+  EXPECT_TRUE(a.isEqual(&b));
+  EXPECT_FALSE(a.isEqual(&c));
+  KxPinType notAString;
+  EXPECT_FALSE(a.isEqual(&notAString));
+  EXPECT_TRUE(a == "PIN");
+  EXPECT_TRUE("PIN" == a);
+}
+
+TEST(KxClassStyle, ClassNameAndKindOf) {
+  KxString s;
+  KxPinType pinType;
+  KxLineStyle style(3);
+  EXPECT_STREQ(s.getClassName()->c_str(), "KxString");
+  EXPECT_EQ(s.getClassName(), KxString().getClassName());  // one string per class
+  EXPECT_TRUE(s.isKindOf("KxString"));
+  EXPECT_TRUE(s.isKindOf("KxObject"));
+  EXPECT_FALSE(s.isKindOf("kxstring"));
+  EXPECT_FALSE(s.isKindOf(nullptr));
+  EXPECT_STREQ(pinType.getClassName()->c_str(), "KxPinType");
+  EXPECT_TRUE(pinType.isKindOf("KxType"));
+  EXPECT_FALSE(pinType.isKindOf("KxLineStyle"));
+  EXPECT_TRUE(style.isKindOf("KxType"));
+  EXPECT_EQ(style.getStyle(), 3);
+}
+
+TEST(KxType, IdsPerDomainFallBackToTheDefault) {
+  KxPinType empty;
+  EXPECT_EQ(empty.getTypeId(0), 0);
+  KxPinType power(10);
+  power.setTypeId(4, 2);
+  EXPECT_EQ(power.getTypeId(0), 10);
+  EXPECT_EQ(power.getTypeId(1), 10);
+  EXPECT_EQ(power.getTypeId(4), 2);
+  KxObject *copy = power.clone();
+  EXPECT_TRUE(copy->isEqual(&power));
+  EXPECT_STREQ(copy->getClassName()->c_str(), "KxPinType");
+  delete copy;
+}
