@@ -16,6 +16,9 @@ std::map<CatalogKey, KxString> &catalog() {
       // A vendor library call failed: the argument is the complete, formatted report.
       {{"qlx", "376"}, KxString("%1")},
       {{"qlx", "377"}, KxString("The vendor library %1 cannot be loaded or bound.")},
+      // Warnings of the symbol reader: what did not fit a record was left out.
+      {{"qlx", "378"}, KxString("A point list of %1 points was cut to its first %2 points.")},
+      {{"qlx", "379"}, KxString("Pin %1 has more than %2 properties; only the first %2 were read.")},
       {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},
       {{"kx", "2"}, KxString("Cannot open the file %1 for writing: %2")},
   };

@@ -1,0 +1,61 @@
+// Library file names from the configuration tree, and the class identity of the reading classes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "KxConfig.h"
+#include "OrvexParser.h"
+#include "OrvexUtils.h"
+
+namespace {
+
+const char *const kVersionNode = "KOBA_CONFIG/MENTOR/VERSION";
+
+struct NameCase {
+  const char *version;  // null: no configuration node
+  const char *base;
+  bool withVersion;
+  const char *expected;
+};
+
+class UtilsNameTest : public ::testing::TestWithParam<NameCase> {
+ protected:
+  void TearDown() override { KxConfig::clearAt(kVersionNode); }
+};
+
+TEST_P(UtilsNameTest, LibraryFileName) {
+  const NameCase &c = GetParam();
+  KxConfig::clearAt(kVersionNode);
+  if (c.version != nullptr) KxConfig::setValueAt(kVersionNode, c.version);
+  KxString result("left over");
+  EXPECT_EQ(OrvexUtils::getDllName(c.base, result, c.withVersion), &result);
+  EXPECT_EQ(result, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UtilsNameTest,
+                         ::testing::Values(NameCase{nullptr, "mgc_ddp", true, "mgc_ddp8_9.dll"},
+                                           NameCase{"9_1", "mgc_ddp", true, "mgc_ddp9_1.dll"},
+                                           NameCase{nullptr, "cfpi", false, "cfpi.dll"},
+                                           NameCase{"9_1", "cfpi", false, "cfpi.dll"}));
+
+TEST(UtilsTest, ResultMayBeTheBaseName) {
+  KxString name("mgc_ddp");
+  OrvexUtils::getDllName(name, name, true);
+  EXPECT_EQ(name, "mgc_ddp8_9.dll");
+}
+
+TEST(UtilsTest, ClassNamesAreExactAndOwnedByTheClass) {
+  OrvexUtils utils;
+  OrvexParser parser;
+  EXPECT_EQ(*utils.getClassName(), "OrvexUtils");
+  EXPECT_EQ(utils.getClassName(), OrvexUtils().getClassName());
+  EXPECT_TRUE(utils.isKindOf("OrvexUtils"));
+  EXPECT_FALSE(utils.isKindOf("orvexutils"));
+  EXPECT_TRUE(utils.isKindOf("KxObject"));
+  EXPECT_EQ(*parser.getClassName(), "OrvexParser");
+  EXPECT_TRUE(parser.isKindOf("OrvexParser"));
+  EXPECT_TRUE(parser.isKindOf("KxParser"));
+  EXPECT_FALSE(parser.isKindOf("OrvexReader"));
+}
+
+}  // namespace
