@@ -39,6 +39,12 @@ void DdpSimControl::fail(const char *entry, int status, int nth) {
     target.pending.clear();
     return;
   }
+  for (Pending &pending : target.pending) {
+    if (pending.call == target.total + nth) {
+      pending.status = status;
+      return;
+    }
+  }
   target.pending.push_back(Pending{target.total + nth, status});
 }
 

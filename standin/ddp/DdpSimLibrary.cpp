@@ -32,6 +32,27 @@ const std::uint32_t kGraphicTag = 0x44445032u;
 const std::uint32_t kScanTag = 0x44445033u;
 const char *const kSuffix = ".sym.json";
 
+// Slots past the capacity of every array and list handed out, filled with kGuardByte; a release
+// finds out whether anything wrote past the capacity.
+const std::size_t kGuardSlots = 4;
+const unsigned char kGuardByte = 0xdd;
+
+template <typename T>
+T *withGuard(int capacity) {
+  T *storage = new T[static_cast<std::size_t>(capacity) + kGuardSlots]();
+  std::memset(static_cast<void *>(storage + capacity), kGuardByte, kGuardSlots * sizeof(T));
+  return storage;
+}
+
+template <typename T>
+bool guardIntact(const T *storage, int capacity) {
+  const unsigned char *guard = reinterpret_cast<const unsigned char *>(storage + capacity);
+  for (std::size_t i = 0; i < kGuardSlots * sizeof(T); ++i) {
+    if (guard[i] != kGuardByte) return false;
+  }
+  return true;
+}
+
 template <typename T>
 T *need(T *pointer, const char *what) {
   if (pointer == nullptr) throw DdpSimError(kDdpSimBadArgument, std::string(what) + " is a null pointer");
@@ -175,7 +196,7 @@ int DdpSimLibrary::initPropInfo(ddp__property_info *info) {
 int DdpSimLibrary::initPointInfo(int capacity, ddp__point_info *list) {
   need(list, "the point list");
   if (capacity < 0) throw DdpSimError(kDdpSimBadArgument, "negative point capacity " + std::to_string(capacity));
-  ddp__point *points = new ddp__point[static_cast<std::size_t>(capacity) + 1]();
+  ddp__point *points = withGuard<ddp__point>(capacity);
   pointLists_[points] = capacity;
   list->count = 0;
   list->aux = 0;
@@ -188,18 +209,20 @@ int DdpSimLibrary::deletePointInfo(ddp__point_info *list) {
   need(list, "the point list");
   auto found = pointLists_.find(list->points);
   if (found == pointLists_.end()) throw DdpSimError(kDdpSimBadHandle, "the point list was not made by ddp__init_point_info");
+  const bool intact = guardIntact(found->first, found->second);
   delete[] found->first;
   pointLists_.erase(found);
   list->count = 0;
   list->points = nullptr;
   list->capacity = 0;
+  if (!intact) throw DdpSimError(kDdpSimInternal, "something wrote past the capacity of the point list");
   return kDdpSimOk;
 }
 
 int DdpSimLibrary::initStringArray(int capacity, ddp__string_array *array) {
   need(array, "the string array");
   if (capacity < 0) throw DdpSimError(kDdpSimBadArgument, "negative string capacity " + std::to_string(capacity));
-  istr__string *strings = new istr__string[static_cast<std::size_t>(capacity) + 1]();
+  istr__string *strings = withGuard<istr__string>(capacity);
   stringArrays_[strings] = capacity;
   array->count = 0;
   array->capacity = capacity;
@@ -214,11 +237,13 @@ int DdpSimLibrary::deleteStringArray(ddp__string_array *array) {
   for (int i = 0; i < found->second; ++i) {
     if (strings_.alive(found->first[i])) strings_.remove(found->first[i], "an array element");
   }
+  const bool intact = guardIntact(found->first, found->second);
   delete[] found->first;
   stringArrays_.erase(found);
   array->count = 0;
   array->capacity = 0;
   array->strings = nullptr;
+  if (!intact) throw DdpSimError(kDdpSimInternal, "something wrote past the capacity of the string array");
   return kDdpSimOk;
 }
 

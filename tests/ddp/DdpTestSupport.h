@@ -1,0 +1,73 @@
+// Shared by the tests of the stand-in symbol library: the library loaded once per process, scratch
+// directories, and short ways to make the structures the entry points take.
+#pragma once
+
+#include "DdpSimControls.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace ddptest {
+
+inline DdpSimControls &library() {
+  static DdpSimControls controls;
+  return controls;
+}
+
+inline const DdpEntryPointTable &ddp() { return library().ddp(); }
+
+// A fresh, empty directory for one test.
+inline std::string scratch(const std::string &name) {
+  const std::filesystem::path path = std::filesystem::path(ORVEX_BUILD_DIR) / "ddp_scratch" / name;
+  std::filesystem::remove_all(path);
+  std::filesystem::create_directories(path);
+  return path.generic_string();
+}
+
+inline std::string fixture(const std::string &relative) {
+  return std::string(ORVEX_TEST_DATA) + "/ddp/" + relative;
+}
+
+inline std::string fileBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const std::string &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+inline ddp__symbol_file_info fileInfo(const std::string &component, const std::string &symbol) {
+  ddp__symbol_file_info info{};
+  ddp().ddp__init_symbol_file_info(&info);
+  ddp().istr__copy_from_static(component.c_str(), info.component);
+  ddp().istr__copy_from_static(symbol.c_str(), info.symbol);
+  return info;
+}
+
+inline std::vector<std::string> listing(const std::string &component, int capacity = 100) {
+  ddp__string_array names{};
+  ddp().ddp__init_string_array(capacity, &names);
+  std::vector<std::string> result;
+  if (ddp().ddp__get_symbols_under_component(component.c_str(), &names) == 0) {
+    for (int i = 0; i < names.count; ++i) result.push_back(library().text(names.strings[i]));
+  }
+  ddp().ddp__delete_string_array(&names);
+  return result;
+}
+
+// The references a scan delivers, until its end.
+inline std::vector<ddp__object> scanAll(ddp__scan &scan) {
+  std::vector<ddp__object> references;
+  ddp__object reference{};
+  while (ddp().ddp__scan_next(&reference, &scan) == 0) references.push_back(reference);
+  return references;
+}
+
+}  // namespace ddptest
