@@ -21,8 +21,8 @@ class HOST_API TqArc : public TqGraphic {
   int getCenterY() const;
   // Three points of the arc and its attributes. The three-point form gives its points as given;
   // the centre form the points at the start angle, the middle angle and the end angle.
-  void getArc(TqPoint2D &start, TqPoint2D &middle, TqPoint2D &end, const KxType *&color,
-              const KxLineStyle *&lineStyle, const KxType *&lineWidth) const;
+  void getArc(TqPoint2D &start, TqPoint2D &middle, TqPoint2D &end, const KxType *&arcColor,
+              const KxLineStyle *&arcStyle, const KxType *&arcWidth) const;
   // The given points of the three-point form (index 0 to 2).
   const TqPoint2D *getPoint(int index) const;
   void setPoint(int index, int x, int y);

@@ -1,0 +1,89 @@
+#include "TqCell.h"
+
+#include "KxListOb.h"
+#include "TqClassIdentity.h"
+#include "TqDbObjectVisitor.h"
+#include "TqPartElectrical.h"
+#include "TqSymbol.h"
+#include "TqSymbolRevision.h"
+
+TqCell::TqCell(const char *name)
+    : TqDbObject(name), temporary(false), originalName(new KxString()), changeCount(0) {}
+
+TqCell::~TqCell() {
+  for (TqPartElectrical *part : parts) delete part;
+  for (TqSymbol *symbol : symbols) delete symbol;
+  delete originalName;
+}
+
+TQ_CLASS_IDENTITY(TqCell, TqDbObject)
+
+bool TqCell::addSymbol(TqSymbol *symbol) {
+  if (symbol == nullptr) return false;
+  if (!symbolIndex.emplace(symbol->getName()->c_str(), symbol).second) return false;
+  symbol->setParent(this);
+  symbols.push_back(symbol);
+  noteChange();
+  return true;
+}
+
+bool TqCell::addPart(TqPartElectrical *part) {
+  if (part == nullptr) return false;
+  if (!partIndex.emplace(part->getName()->c_str(), part).second) return false;
+  part->setParent(this);
+  parts.push_back(part);
+  return true;
+}
+
+TqSymbol *TqCell::getSymbolAt(int index) const {
+  return index >= 0 && index < getSymbolCount() ? symbols[index] : nullptr;
+}
+
+TqSymbol *TqCell::findSymbol(const char *name) const {
+  if (name == nullptr) return nullptr;
+  auto found = symbolIndex.find(name);
+  return found == symbolIndex.end() ? nullptr : found->second;
+}
+
+int TqCell::indexOfSymbol(const TqSymbol *symbol) const {
+  for (size_t i = 0; i < symbols.size(); ++i) {
+    if (symbols[i] == symbol) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TqPartElectrical *TqCell::getPartAt(int index) const {
+  return index >= 0 && index < getPartCount() ? parts[index] : nullptr;
+}
+
+TqPartElectrical *TqCell::findPart(const char *name) const {
+  if (name == nullptr) return nullptr;
+  auto found = partIndex.find(name);
+  return found == partIndex.end() ? nullptr : found->second;
+}
+
+void TqCell::getSymbolList(KxListOb &list, int flags) const {
+  for (TqSymbol *symbol : symbols) {
+    if (flags == 1 && !symbol->getRevision()->isReleased()) continue;
+    list.add(symbol);
+  }
+}
+
+bool TqCell::isTempCell(KxString &name) const {
+  if (temporary) name = *originalName;
+  return temporary;
+}
+
+void TqCell::setTemporary(bool value, const char *original) {
+  temporary = value;
+  originalName->assign(value ? original : nullptr);
+}
+
+KxStatus *TqCell::accept(TqDbObjectVisitor *visitor) {
+  TqVisitResult result;
+  result.note(visitor->visitStartTqCell(this));
+  for (TqSymbol *symbol : symbols) result.note(symbol->accept(visitor));
+  for (TqPartElectrical *part : parts) result.note(part->accept(visitor));
+  result.note(visitor->visitTqCell(this));
+  return result.get();
+}

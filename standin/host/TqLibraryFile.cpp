@@ -1,0 +1,723 @@
+#include "TqLibraryFile.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "KxListOb.h"
+#include "KxMessage.h"
+#include "KxMessageSink.h"
+#include "KxStatus.h"
+#include "TqArc.h"
+#include "TqCell.h"
+#include "TqCommentText.h"
+#include "TqDisplayAttrProperty.h"
+#include "TqDisplayAttrSymbolPort.h"
+#include "TqFunction.h"
+#include "TqLibDMPI.h"
+#include "TqLibrary.h"
+#include "TqLine2D.h"
+#include "TqPartElectrical.h"
+#include "TqPoint2D.h"
+#include "TqPolyLine.h"
+#include "TqPortBundled.h"
+#include "TqPortMapAssociation.h"
+#include "TqPortMapBundled.h"
+#include "TqPortMapEnd.h"
+#include "TqPortMapReference.h"
+#include "TqPortReference.h"
+#include "TqProperty.h"
+#include "TqRectangle.h"
+#include "TqStrategyPort.h"
+#include "TqSymbol.h"
+#include "TqSymbolRevision.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+const char *const kFormat = "host-library";
+const int kVersion = 1;
+
+void report(KxStatus *status, const char *number, const char *arg1, const char *arg2,
+            const char *arg3 = nullptr) {
+  TqLibDMPI::registerMessages();
+  KxMessage message(TqLibDMPI::MessageGroup, number, arg1, arg2, arg3);
+  if (status != nullptr) {
+    status->addMessage(new KxMessage(message));
+    status->markFailure();
+  }
+  KxMessageSink::record(message);
+}
+
+// Writing ----------------------------------------------------------------------------------
+
+Json pair(int x, int y) { return Json::array({x, y}); }
+Json quad(int a, int b, int c, int d) { return Json::array({a, b, c, d}); }
+
+Json properties(const TqDbObject &object) {
+  Json list = Json::array();
+  for (int i = 0; i < object.getPropertyCount(); ++i) {
+    const TqProperty *property = object.getPropertyAt(i);
+    Json entry;
+    entry["name"] = property->getName()->c_str();
+    entry["value"] = property->getValue()->c_str();
+    if (const TqDisplayAttrProperty *attr = property->getDisplayAttr()) {
+      Json display;
+      display["at"] = pair(attr->getLocation()->getX(), attr->getLocation()->getY());
+      display["box"] = quad(attr->getBoxX1(), attr->getBoxY1(), attr->getBoxX2(), attr->getBoxY2());
+      display["height"] = attr->getCharHeight();
+      display["justification"] = attr->getJustification()->getDefaultId();
+      display["rotation"] = attr->getRotation()->getDefaultId();
+      display["color"] = attr->getColor()->getDefaultId();
+      display["visible"] = attr->isVisible();
+      entry["display"] = display;
+    }
+    list.push_back(entry);
+  }
+  return list;
+}
+
+void lineAttributes(Json &entry, const TqGraphic &graphic) {
+  entry["color"] = graphic.getColor()->getDefaultId();
+  entry["width"] = graphic.getLineWidth()->getDefaultId();
+  entry["style"] = graphic.getLineStyle()->getStyle();
+  entry["filled"] = graphic.isFilled();
+}
+
+Json pointList(const TqPolygon &polygon) {
+  Json points = Json::array();
+  for (int i = 0; i < polygon.getPointCount(); ++i) {
+    points.push_back(pair(polygon.getPointAt(i)->getX(), polygon.getPointAt(i)->getY()));
+  }
+  return points;
+}
+
+Json graphic(const TqGraphic &item) {
+  Json entry;
+  if (item.isKindOf("TqLine2D")) {
+    const auto &line = static_cast<const TqLine2D &>(item);
+    entry["kind"] = "line";
+    entry["points"] = quad(line.getX1(), line.getY1(), line.getX2(), line.getY2());
+    entry["layer"] = line.getLayer();
+  } else if (item.isKindOf("TqArc")) {
+    const auto &arc = static_cast<const TqArc &>(item);
+    entry["kind"] = "arc";
+    if (arc.isThreePoint()) {
+      Json points = Json::array();
+      for (int i = 0; i < 3; ++i) points.push_back(pair(arc.getPoint(i)->getX(), arc.getPoint(i)->getY()));
+      entry["points"] = points;
+    } else {
+      entry["center"] = pair(arc.getCenterX(), arc.getCenterY());
+      entry["radii"] = pair(arc.getRadiusX(), arc.getRadiusY());
+      entry["angles"] = Json::array({arc.getStartAngle(), arc.getEndAngle()});
+    }
+  } else if (item.isKindOf("TqPolyLine")) {
+    entry["kind"] = "polyline";
+    entry["points"] = pointList(static_cast<const TqPolygon &>(item));
+  } else if (item.isKindOf("TqPolygon")) {
+    entry["kind"] = "polygon";
+    entry["points"] = pointList(static_cast<const TqPolygon &>(item));
+  } else if (item.isKindOf("TqRectangle")) {
+    const auto &rectangle = static_cast<const TqRectangle &>(item);
+    entry["kind"] = "rectangle";
+    entry["corners"] =
+        quad(rectangle.getX1(), rectangle.getY1(), rectangle.getX2(), rectangle.getY2());
+  } else if (item.isKindOf("TqCommentText")) {
+    const auto &text = static_cast<const TqCommentText &>(item);
+    entry["kind"] = "text";
+    entry["text"] = text.getText()->c_str();
+    entry["at"] = pair(text.getLocation()->getX(), text.getLocation()->getY());
+    entry["box"] = quad(text.getBoxX1(), text.getBoxY1(), text.getBoxX2(), text.getBoxY2());
+    entry["height"] = text.getCharHeight();
+    entry["font"] = text.getFont()->getName().c_str();
+    entry["justification"] = text.getJustification()->getDefaultId();
+    entry["rotation"] = text.getRotation()->getDefaultId();
+    entry["mirrored"] = text.isMirrored();
+  }
+  lineAttributes(entry, item);
+  entry["properties"] = properties(item);
+  return entry;
+}
+
+Json portEntry(TqPort &port) {
+  Json entry;
+  const TqDisplayAttrSymbolPort *attr = port.getDisplayAttr();
+  entry["name"] = port.getName()->c_str();
+  entry["kind"] = port.isBus() ? "bus" : "scalar";
+  entry["pin_type"] = port.getPinType()->getTypeId(0);
+  entry["global"] = port.isGlobal();
+  entry["inverted"] = port.isInverted();
+  entry["locked"] = port.isLocked();
+  entry["hot_spot"] = pair(attr->getHotSpot()->getX(), attr->getHotSpot()->getY());
+  entry["connect"] = pair(attr->getConnectPoint()->getX(), attr->getConnectPoint()->getY());
+  entry["name_at"] = pair(attr->getNameLocX(), attr->getNameLocY());
+  entry["name_visible"] = attr->isNameVisible();
+  entry["number_visible"] = attr->isNumberVisible();
+  entry["box"] = quad(attr->getX1(), attr->getY1(), attr->getX2(), attr->getY2());
+  entry["mirrored"] = attr->isMirrored();
+  entry["height"] = attr->getHeight();
+  entry["justification"] = attr->getJustification()->getDefaultId();
+  entry["rotation"] = attr->getRotation()->getDefaultId();
+  entry["color"] = attr->getColor()->getDefaultId();
+  entry["properties"] = properties(port);
+  return entry;
+}
+
+Json portMapEntry(const TqPortMap &portMap, bool global) {
+  Json entry;
+  if (!global) entry["symbol_index"] = portMap.getSymbolIndex();
+  entry[global ? "signal" : "port"] = portMap.getPortName()->c_str();
+  entry["pin"] = portMap.getPinName()->c_str();
+  const TqPortMapEnd *end = portMap.isKindOf("TqPortMapBundled")
+                                ? static_cast<const TqPortMapBundled &>(portMap).getPortEnd()
+                                : static_cast<const TqPortMapReference &>(portMap)
+                                      .getAssociation()
+                                      ->getPortEnd();
+  entry["pin_type"] = end->getPinType()->getTypeId(0);
+  entry["swappable"] = portMap.isSwappable();
+  entry["physical"] = portMap.isPhysical();
+  entry["flags"] = portMap.getFlags();
+  entry["properties"] = properties(portMap);
+  return entry;
+}
+
+Json libraryJson(const TqLibrary &library) {
+  Json root;
+  root["format"] = kFormat;
+  root["version"] = kVersion;
+  root["name"] = library.getName()->c_str();
+  root["properties"] = properties(library);
+  Json cells = Json::array();
+  for (int c = 0; c < library.getCellCount(); ++c) {
+    const TqCell &cell = *library.getCellAt(c);
+    Json cellEntry;
+    cellEntry["name"] = cell.getName()->c_str();
+    KxString original;
+    cellEntry["temporary"] = cell.isTempCell(original);
+    cellEntry["original"] = cell.getOriginalName()->c_str();
+    cellEntry["properties"] = properties(cell);
+    Json symbols = Json::array();
+    for (int s = 0; s < cell.getSymbolCount(); ++s) {
+      const TqSymbol &symbol = *cell.getSymbolAt(s);
+      Json symbolEntry;
+      symbolEntry["name"] = symbol.getName()->c_str();
+      symbolEntry["revision"] = symbol.getRevision()->getRevision();
+      symbolEntry["fixed_size"] = symbol.isFixedSize();
+      symbolEntry["comment_body"] = symbol.isCommentBody();
+      symbolEntry["type"] = symbol.getSymbolType();
+      symbolEntry["properties"] = properties(symbol);
+      Json graphics = Json::array();
+      for (int g = 0; g < symbol.getGraphicCount(); ++g) {
+        graphics.push_back(graphic(*symbol.getGraphicAt(g)));
+      }
+      symbolEntry["graphics"] = graphics;
+      Json ports = Json::array();
+      for (int p = 0; p < symbol.getPortCount(); ++p) ports.push_back(portEntry(*symbol.getPortAt(p)));
+      symbolEntry["ports"] = ports;
+      symbols.push_back(symbolEntry);
+    }
+    cellEntry["symbols"] = symbols;
+    Json parts = Json::array();
+    for (int p = 0; p < cell.getPartCount(); ++p) {
+      const TqPartElectrical &part = *cell.getPartAt(p);
+      Json partEntry;
+      partEntry["name"] = part.getName()->c_str();
+      partEntry["type"] = part.getPartType();
+      partEntry["properties"] = properties(part);
+      Json maps = Json::array();
+      for (int m = 0; m < part.getPortMapCount(); ++m) {
+        maps.push_back(portMapEntry(*part.getPortMapAt(m), false));
+      }
+      partEntry["port_maps"] = maps;
+      Json globals = Json::array();
+      for (int m = 0; m < part.getGlobalPortMapCount(); ++m) {
+        globals.push_back(portMapEntry(*part.getGlobalPortMapAt(m), true));
+      }
+      partEntry["global_port_maps"] = globals;
+      parts.push_back(partEntry);
+    }
+    cellEntry["parts"] = parts;
+    cells.push_back(cellEntry);
+  }
+  root["cells"] = cells;
+  return root;
+}
+
+// Reading ----------------------------------------------------------------------------------
+
+// A content error: where (a JSON pointer) and what.
+struct ContentError : std::runtime_error {
+  ContentError(const std::string &where, const std::string &what)
+      : std::runtime_error(what), path(where) {}
+  std::string path;
+};
+
+class Reader {
+ public:
+  Reader(const Json &value, std::string where) : node(value), path(std::move(where)) {}
+
+  // Refuses keys outside allowed: a misspelt key would otherwise be lost silently.
+  void keys(std::initializer_list<const char *> allowed) const {
+    if (!node.is_object()) fail("an object is expected");
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      bool known = false;
+      for (const char *key : allowed) known = known || it.key() == key;
+      if (!known) throw ContentError(path + "/" + it.key(), "unknown key \"" + it.key() + "\"");
+    }
+  }
+  bool has(const char *key) const { return node.contains(key); }
+  Reader at(const char *key) const {
+    if (!node.contains(key)) throw ContentError(path, std::string("missing key \"") + key + "\"");
+    return Reader(node.at(key), path + "/" + key);
+  }
+  Reader at(size_t index) const { return Reader(node.at(index), path + "/" + std::to_string(index)); }
+  size_t size() const {
+    if (!node.is_array()) fail("an array is expected");
+    return node.size();
+  }
+  std::string text(const char *key, const char *fallback = "") const {
+    if (!has(key)) return fallback;
+    return at(key).asText();
+  }
+  std::string asText() const {
+    if (!node.is_string()) fail("a text is expected");
+    return node.get<std::string>();
+  }
+  int integer(const char *key, int fallback = 0) const {
+    if (!has(key)) return fallback;
+    return at(key).asInt();
+  }
+  int asInt() const {
+    if (!node.is_number_integer()) fail("an integer is expected");
+    const auto value = node.get<long long>();
+    if (value > 2147483647LL || value < -2147483647LL - 1) fail("the integer is out of range");
+    return static_cast<int>(value);
+  }
+  double asDouble() const {
+    if (!node.is_number()) fail("a number is expected");
+    return node.get<double>();
+  }
+  bool flag(const char *key, bool fallback = false) const {
+    if (!has(key)) return fallback;
+    Reader value = at(key);
+    if (!value.node.is_boolean()) value.fail("true or false is expected");
+    return value.node.get<bool>();
+  }
+  // An array of count integers.
+  std::vector<int> ints(const char *key, size_t count) const {
+    std::vector<int> out(count, 0);
+    if (!has(key)) return out;
+    Reader value = at(key);
+    if (value.size() != count) value.fail("an array of " + std::to_string(count) + " integers is expected");
+    for (size_t i = 0; i < count; ++i) out[i] = value.at(i).asInt();
+    return out;
+  }
+  [[noreturn]] void fail(const std::string &what) const { throw ContentError(path, what); }
+
+  const Json &node;
+  std::string path;
+};
+
+std::string requiredName(const Reader &object) {
+  Reader value = object.at("name");
+  const std::string name = value.asText();
+  if (name.empty()) value.fail("the name is empty");
+  return name;
+}
+
+void readProperties(const Reader &object, TqDbObject &target) {
+  if (!object.has("properties")) return;
+  Reader list = object.at("properties");
+  for (size_t i = 0; i < list.size(); ++i) {
+    Reader entry = list.at(i);
+    entry.keys({"name", "value", "display"});
+    auto *property =
+        new TqProperty(requiredName(entry).c_str(), entry.text("value").c_str());
+    target.addProperty(property, false);
+    if (entry.has("display")) {
+      Reader display = entry.at("display");
+      display.keys({"at", "box", "height", "justification", "rotation", "color", "visible"});
+      auto *attr = new TqDisplayAttrProperty();
+      property->setDisplayAttr(attr);
+      const std::vector<int> at = display.ints("at", 2), box = display.ints("box", 4);
+      attr->setLocation(at[0], at[1]);
+      attr->setBox(box[0], box[1], box[2], box[3]);
+      attr->setCharHeight(display.integer("height"));
+      attr->setJustification(display.integer("justification"), TqDomainMentor);
+      attr->setRotation(display.integer("rotation"), TqDomainMentor);
+      attr->setColor(display.integer("color"), TqDomainMentor);
+      attr->setVisible(display.flag("visible", true));
+    }
+  }
+}
+
+
+void readPoints(const Reader &entry, TqPolygon &polygon) {
+  if (!entry.has("points")) return;
+  Reader points = entry.at("points");
+  for (size_t i = 0; i < points.size(); ++i) {
+    Reader point = points.at(i);
+    if (point.size() != 2) point.fail("a point [x, y] is expected");
+    polygon.addPoint(point.at(static_cast<size_t>(0)).asInt(), point.at(1).asInt());
+  }
+}
+
+TqGraphic *readGraphic(const Reader &entry) {
+  const std::string kind = entry.at("kind").asText();
+  TqGraphic *item = nullptr;
+  if (kind == "line") {
+    entry.keys({"kind", "points", "layer", "color", "width", "style", "filled", "properties"});
+    const std::vector<int> p = entry.ints("points", 4);
+    auto *line = new TqLine2D(p[0], p[1], p[2], p[3]);
+    line->setLayer(entry.integer("layer"));
+    item = line;
+  } else if (kind == "arc") {
+    entry.keys({"kind", "points", "center", "radii", "angles", "color", "width", "style", "filled",
+                "properties"});
+    if (entry.has("points")) {
+      Reader points = entry.at("points");
+      if (points.size() != 3) points.fail("three points are expected");
+      int v[6];
+      for (size_t i = 0; i < 3; ++i) {
+        Reader point = points.at(i);
+        if (point.size() != 2) point.fail("a point [x, y] is expected");
+        v[2 * i] = point.at(static_cast<size_t>(0)).asInt();
+        v[2 * i + 1] = point.at(1).asInt();
+      }
+      item = new TqArc(v[0], v[1], v[2], v[3], v[4], v[5]);
+    } else {
+      const std::vector<int> c = entry.ints("center", 2), r = entry.ints("radii", 2);
+      double angles[2] = {0.0, 0.0};
+      if (entry.has("angles")) {
+        Reader list = entry.at("angles");
+        if (list.size() != 2) list.fail("two angles are expected");
+        angles[0] = list.at(static_cast<size_t>(0)).asDouble();
+        angles[1] = list.at(1).asDouble();
+      }
+      item = new TqArc(c[0], c[1], r[0], r[1], angles[0], angles[1]);
+    }
+  } else if (kind == "polyline" || kind == "polygon") {
+    entry.keys({"kind", "points", "color", "width", "style", "filled", "properties"});
+    TqPolygon *polygon = kind == "polyline" ? new TqPolyLine() : new TqPolygon();
+    item = polygon;
+    try {
+      readPoints(entry, *polygon);
+    } catch (...) {
+      delete item;
+      throw;
+    }
+  } else if (kind == "rectangle") {
+    entry.keys({"kind", "corners", "color", "width", "style", "filled", "properties"});
+    const std::vector<int> c = entry.ints("corners", 4);
+    item = new TqRectangle(c[0], c[1], c[2], c[3]);
+  } else if (kind == "text") {
+    entry.keys({"kind", "text", "at", "box", "height", "font", "justification", "rotation",
+                "mirrored", "color", "width", "style", "filled", "properties"});
+    auto *text = new TqCommentText(entry.text("text").c_str());
+    item = text;
+    try {
+      const std::vector<int> at = entry.ints("at", 2), box = entry.ints("box", 4);
+      text->setLocation(at[0], at[1]);
+      text->setBox(box[0], box[1], box[2], box[3]);
+      text->setCharHeight(entry.integer("height"));
+      text->setFont(entry.text("font").c_str());
+      text->setJustification(entry.integer("justification"), TqDomainMentor);
+      text->setRotation(entry.integer("rotation"), TqDomainMentor);
+      text->setMirrored(entry.flag("mirrored"));
+    } catch (...) {
+      delete item;
+      throw;
+    }
+  } else {
+    entry.at("kind").fail("unknown graphic kind \"" + kind + "\"");
+  }
+  try {
+    item->setColor(entry.integer("color"), TqDomainMentor);
+    item->setLineWidth(entry.integer("width"), TqDomainMentor);
+    item->setLineStyle(entry.integer("style"));
+    item->setFilled(entry.flag("filled"));
+    readProperties(entry, *item);
+  } catch (...) {
+    delete item;
+    throw;
+  }
+  return item;
+}
+
+void readPort(const Reader &entry, TqSymbol &symbol) {
+  entry.keys({"name", "kind", "pin_type", "global", "inverted", "locked", "hot_spot", "connect",
+              "name_at", "name_visible", "number_visible", "box", "mirrored", "height",
+              "justification", "rotation", "color", "properties"});
+  const std::string name = requiredName(entry);
+  const std::string kind = entry.text("kind", "scalar");
+  TqPort *port = nullptr;
+  if (kind == "bus") {
+    port = new TqPortBundled(name.c_str());
+  } else if (kind == "scalar") {
+    port = new TqPortReference(name.c_str());
+  } else {
+    entry.at("kind").fail("unknown port kind \"" + kind + "\"");
+  }
+  if (!symbol.addPort(port)) {
+    delete port;
+    entry.at("name").fail("a port \"" + name + "\" exists already");
+  }
+  port->setPinType(entry.integer("pin_type"));
+  port->setGlobal(entry.flag("global"));
+  port->setInverted(entry.flag("inverted"));
+  port->setLocked(entry.flag("locked"));
+  TqDisplayAttrSymbolPort *attr = port->getDisplayAttr();
+  const std::vector<int> hot = entry.ints("hot_spot", 2), connect = entry.ints("connect", 2);
+  const std::vector<int> nameAt = entry.ints("name_at", 2), box = entry.ints("box", 4);
+  attr->setHotSpot(hot[0], hot[1]);
+  attr->setConnectPoint(connect[0], connect[1]);
+  attr->setNameLoc(nameAt[0], nameAt[1]);
+  attr->setNameVisible(entry.flag("name_visible", true));
+  attr->setNumberVisible(entry.flag("number_visible"));
+  attr->setCorners(box[0], box[1], box[2], box[3]);
+  attr->setMirrored(entry.flag("mirrored"));
+  attr->setHeight(entry.integer("height"));
+  attr->setJustification(entry.integer("justification"), TqDomainMentor);
+  attr->setRotation(entry.integer("rotation"), TqDomainMentor);
+  attr->setColor(entry.integer("color"), TqDomainMentor);
+  readProperties(entry, *port);
+}
+
+TqPortMap *readPortMap(const Reader &entry, bool global) {
+  if (global) {
+    entry.keys({"signal", "pin", "pin_type", "swappable", "physical", "flags", "properties"});
+  } else {
+    entry.keys({"symbol_index", "port", "pin", "pin_type", "swappable", "physical", "flags",
+                "properties"});
+  }
+  const std::string port = entry.at(global ? "signal" : "port").asText();
+  const std::string pin = entry.text("pin");
+  const int pinType = entry.integer("pin_type");
+  TqPortMap *portMap;
+  if (global) {
+    portMap = new TqPortMapReference(-1, port.c_str(), pin.c_str(), pinType);
+    portMap->setGlobal(true);
+  } else {
+    const int index = entry.at("symbol_index").asInt();
+    if (index < 0) entry.at("symbol_index").fail("a symbol index of 0 or more is expected");
+    KxString base;
+    if (TqStrategyPort::parsePortName(KxString(port.c_str()), base)) {
+      portMap = new TqPortMapBundled(index, port.c_str(), pin.c_str(), pinType);
+    } else {
+      portMap = new TqPortMapReference(index, port.c_str(), pin.c_str(), pinType);
+    }
+  }
+  try {
+    portMap->setSwappable(entry.flag("swappable"));
+    portMap->setPhysical(entry.flag("physical", true));
+    portMap->setFlags(entry.integer("flags"));
+    readProperties(entry, *portMap);
+  } catch (...) {
+    delete portMap;
+    throw;
+  }
+  return portMap;
+}
+
+// Builds the whole library; the caller deletes it when a ContentError comes out.
+void readLibrary(const Reader &root, TqLibrary &library) {
+  readProperties(root, library);
+  if (!root.has("cells")) return;
+  Reader cells = root.at("cells");
+  for (size_t c = 0; c < cells.size(); ++c) {
+    Reader cellEntry = cells.at(c);
+    cellEntry.keys({"name", "temporary", "original", "properties", "symbols", "parts"});
+    const std::string cellName = requiredName(cellEntry);
+    auto *cell = new TqCell(cellName.c_str());
+    if (!library.addCell(cell)) {
+      delete cell;
+      cellEntry.at("name").fail("a cell \"" + cellName + "\" exists already");
+    }
+    if (cellEntry.flag("temporary")) cell->setTemporary(true, cellEntry.text("original").c_str());
+    readProperties(cellEntry, *cell);
+    if (cellEntry.has("symbols")) {
+      Reader symbols = cellEntry.at("symbols");
+      for (size_t s = 0; s < symbols.size(); ++s) {
+        Reader symbolEntry = symbols.at(s);
+        symbolEntry.keys({"name", "revision", "fixed_size", "comment_body", "type", "properties",
+                          "graphics", "ports"});
+        const std::string symbolName = requiredName(symbolEntry);
+        auto *symbol = new TqSymbol(symbolName.c_str());
+        if (!cell->addSymbol(symbol)) {
+          delete symbol;
+          symbolEntry.at("name").fail("a symbol \"" + symbolName + "\" exists already");
+        }
+        symbol->getRevision()->setRevision(symbolEntry.integer("revision"));
+        symbol->setFixedSize(symbolEntry.flag("fixed_size"));
+        symbol->setCommentBody(symbolEntry.flag("comment_body"));
+        symbol->setSymbolType(symbolEntry.integer("type"));
+        readProperties(symbolEntry, *symbol);
+        if (symbolEntry.has("graphics")) {
+          Reader graphics = symbolEntry.at("graphics");
+          for (size_t g = 0; g < graphics.size(); ++g) {
+            symbol->addGraphic(readGraphic(graphics.at(g)));
+          }
+        }
+        if (symbolEntry.has("ports")) {
+          Reader ports = symbolEntry.at("ports");
+          for (size_t p = 0; p < ports.size(); ++p) readPort(ports.at(p), *symbol);
+        }
+      }
+    }
+    if (cellEntry.has("parts")) {
+      Reader parts = cellEntry.at("parts");
+      for (size_t p = 0; p < parts.size(); ++p) {
+        Reader partEntry = parts.at(p);
+        partEntry.keys({"name", "type", "properties", "port_maps", "global_port_maps"});
+        const std::string partName = requiredName(partEntry);
+        auto *part = new TqPartElectrical(partName.c_str(), partEntry.integer("type"));
+        if (!cell->addPart(part)) {
+          delete part;
+          partEntry.at("name").fail("an electrical part \"" + partName + "\" exists already");
+        }
+        readProperties(partEntry, *part);
+        if (partEntry.has("port_maps")) {
+          Reader maps = partEntry.at("port_maps");
+          for (size_t m = 0; m < maps.size(); ++m) part->addPortMap(readPortMap(maps.at(m), false));
+        }
+        if (partEntry.has("global_port_maps")) {
+          Reader maps = partEntry.at("global_port_maps");
+          for (size_t m = 0; m < maps.size(); ++m) {
+            part->addGlobalPortMap(readPortMap(maps.at(m), true));
+          }
+        }
+      }
+    }
+  }
+}
+
+// Line and column (from 1) of a byte offset of text.
+std::string position(const std::string &text, size_t offset) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+bool readWholeFile(const char *path, std::string &out) {
+  FILE *file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  char buffer[65536];
+  size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, count);
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
+bool replaceFile(const std::string &from, const char *to) {
+#if defined(_WIN32)
+  return MoveFileExA(from.c_str(), to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+  return std::rename(from.c_str(), to) == 0;
+#endif
+}
+
+std::string temporaryPath(const char *path) {
+#if defined(_WIN32)
+  const unsigned long id = GetCurrentProcessId();
+#else
+  const unsigned long id = static_cast<unsigned long>(getpid());
+#endif
+  return std::string(path) + ".tmp" + std::to_string(id);
+}
+}  // namespace
+
+KxString TqLibraryFile::dump(const TqLibrary &library) {
+  const std::string text = libraryJson(library).dump(2) + "\n";
+  return KxString(text.c_str(), static_cast<int>(text.size()));
+}
+
+bool TqLibraryFile::isEqual(const TqLibrary &a, const TqLibrary &b) { return dump(a) == dump(b); }
+
+KxStatus *TqLibraryFile::save(TqLibDMPI &dmpi, const char *libraryName, const char *path,
+                              KxStatus *status) {
+  const TqLibrary *library = dmpi.findLibrary(libraryName);
+  if (library == nullptr) {
+    report(status, "113", libraryName != nullptr ? libraryName : "", nullptr);
+    return status;
+  }
+  if (path == nullptr || *path == '\0') {
+    report(status, "112", "", "no path given");
+    return status;
+  }
+  std::string text;
+  try {
+    text = libraryJson(*library).dump(2) + "\n";
+  } catch (const std::exception &error) {
+    // Texts that are not UTF-8 cannot be written as JSON.
+    report(status, "112", path, error.what());
+    return status;
+  }
+  const std::string temporary = temporaryPath(path);
+  FILE *file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) {
+    report(status, "112", path, "the temporary file cannot be created");
+    return status;
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed || !replaceFile(temporary, path)) {
+    std::remove(temporary.c_str());
+    report(status, "112", path, written && closed ? "it cannot be replaced" : "writing failed");
+  }
+  return status;
+}
+
+KxStatus *TqLibraryFile::load(TqLibDMPI &dmpi, const char *path, KxStatus *status,
+                              KxString *libraryName) {
+  std::string text;
+  if (path == nullptr || !readWholeFile(path, text)) {
+    report(status, "110", path != nullptr ? path : "", "the file cannot be opened or read");
+    return status;
+  }
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const Json::parse_error &error) {
+    const std::string where = position(text, error.byte > 0 ? error.byte - 1 : 0);
+    report(status, "111", path, where.c_str(), error.what());
+    return status;
+  }
+  TqLibrary *library = nullptr;
+  try {
+    Reader top(root, "");
+    top.keys({"format", "version", "name", "properties", "cells"});
+    if (top.at("format").asText() != kFormat) top.at("format").fail("the format is not \"host-library\"");
+    if (top.at("version").asInt() != kVersion) top.at("version").fail("version 1 is expected");
+    library = new TqLibrary(requiredName(top).c_str());
+    readLibrary(top, *library);
+  } catch (const ContentError &error) {
+    delete library;
+    const std::string where = error.path.empty() ? std::string("/") : error.path;
+    report(status, "111", path, where.c_str(), error.what());
+    return status;
+  } catch (const std::exception &error) {
+    delete library;
+    report(status, "111", path, "/", error.what());
+    return status;
+  }
+  if (libraryName != nullptr) *libraryName = *library->getName();
+  dmpi.replaceLibrary(library);
+  return status;
+}

@@ -1,0 +1,12 @@
+#include "TqPolyLine.h"
+
+#include "TqClassIdentity.h"
+#include "TqDbObjectVisitor.h"
+
+TqPolyLine::TqPolyLine() = default;
+
+TqPolyLine::~TqPolyLine() = default;
+
+TQ_CLASS_IDENTITY(TqPolyLine, TqPolygon)
+
+KxStatus *TqPolyLine::accept(TqDbObjectVisitor *visitor) { return visitor->visitTqPolyLine(this); }

@@ -1,0 +1,24 @@
+#include "TqPort.h"
+
+#include "TqClassIdentity.h"
+#include "TqDisplayAttrSymbolPort.h"
+
+TqPort::TqPort(const char *name)
+    : TqDbObject(name),
+      displayAttr(new TqDisplayAttrSymbolPort()),
+      global(false),
+      inverted(false),
+      locked(false) {
+  displayAttr->setParent(this);
+}
+
+TqPort::~TqPort() { delete displayAttr; }
+
+TQ_CLASS_IDENTITY(TqPort, TqDbObject)
+
+void TqPort::getPinType(KxPinType &out) const { out = pinType; }
+
+void TqPort::setPinType(int id) {
+  pinType = KxPinType(id);
+  pinType.setTypeId(0, id);
+}

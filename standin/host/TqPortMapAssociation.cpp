@@ -1,0 +1,14 @@
+#include "TqPortMapAssociation.h"
+
+#include "TqClassIdentity.h"
+#include "TqPortMapEnd.h"
+
+TqPortMapAssociation::TqPortMapAssociation(TqPortMapEnd *port, TqPortMapEnd *pin)
+    : portEnd(port), pinEnd(pin) {}
+
+TqPortMapAssociation::~TqPortMapAssociation() {
+  delete pinEnd;
+  delete portEnd;
+}
+
+TQ_CLASS_IDENTITY(TqPortMapAssociation, KxObject)

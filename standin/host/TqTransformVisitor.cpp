@@ -1,0 +1,152 @@
+#include "TqTransformVisitor.h"
+
+#include <cmath>
+
+#include "KxListOb.h"
+#include "TqArc.h"
+#include "TqClassIdentity.h"
+#include "TqCommentText.h"
+#include "TqDisplayAttrProperty.h"
+#include "TqDisplayAttrSymbolPort.h"
+#include "TqLine2D.h"
+#include "TqPoint2D.h"
+#include "TqPolyLine.h"
+#include "TqPortBundled.h"
+#include "TqPortReference.h"
+#include "TqProperty.h"
+#include "TqSymbol.h"
+
+TqTransformVisitor::TqTransformVisitor(KxStatus *status, KxListString *names)
+    : TqDbObjectVisitor(status, names), m{1.0, 0.0, 0.0, 1.0, 0.0, 0.0} {}
+
+TqTransformVisitor::~TqTransformVisitor() = default;
+
+TQ_CLASS_IDENTITY(TqTransformVisitor, TqDbObjectVisitor)
+
+void TqTransformVisitor::setTransform(double a, double b, double c, double d, double tx,
+                                      double ty) {
+  m[0] = a;
+  m[1] = b;
+  m[2] = c;
+  m[3] = d;
+  m[4] = tx;
+  m[5] = ty;
+}
+
+void TqTransformVisitor::apply(int &x, int &y) const {
+  const double px = x, py = y;
+  x = static_cast<int>(TqGraphic::round(m[0] * px + m[1] * py + m[4]));
+  y = static_cast<int>(TqGraphic::round(m[2] * px + m[3] * py + m[5]));
+}
+
+void TqTransformVisitor::moveProperties(TqDbObject *object) {
+  for (int i = 0; i < object->getPropertyCount(); ++i) {
+    TqDisplayAttrProperty *attr = object->getPropertyAt(i)->getDisplayAttr();
+    if (attr == nullptr) continue;
+    int x = attr->getLocation()->getX(), y = attr->getLocation()->getY();
+    apply(x, y);
+    attr->setLocation(x, y);
+    int x1 = attr->getBoxX1(), y1 = attr->getBoxY1(), x2 = attr->getBoxX2(), y2 = attr->getBoxY2();
+    apply(x1, y1);
+    apply(x2, y2);
+    attr->setBox(x1, y1, x2, y2);
+  }
+}
+
+void TqTransformVisitor::movePort(TqDbObject *object) {
+  auto *port = static_cast<TqPort *>(object);
+  TqDisplayAttrSymbolPort *attr = port->getDisplayAttr();
+  int x = attr->getHotSpot()->getX(), y = attr->getHotSpot()->getY();
+  apply(x, y);
+  attr->setHotSpot(x, y);
+  x = attr->getConnectPoint()->getX();
+  y = attr->getConnectPoint()->getY();
+  apply(x, y);
+  attr->setConnectPoint(x, y);
+  moveProperties(port);
+}
+
+KxStatus *TqTransformVisitor::visitStartTqSymbol(TqSymbol *symbol) {
+  moveProperties(symbol);
+  return getStatus();
+}
+
+KxStatus *TqTransformVisitor::visitTqLine2D(TqLine2D *line) {
+  int x1 = line->getX1(), y1 = line->getY1(), x2 = line->getX2(), y2 = line->getY2();
+  apply(x1, y1);
+  apply(x2, y2);
+  line->set(x1, y1, x2, y2);
+  return getStatus();
+}
+
+KxStatus *TqTransformVisitor::visitTqArc(TqArc *arc) {
+  if (arc->isThreePoint()) {
+    for (int i = 0; i < 3; ++i) {
+      int x = arc->getPoint(i)->getX(), y = arc->getPoint(i)->getY();
+      apply(x, y);
+      arc->setPoint(i, x, y);
+    }
+  } else {
+    int x = arc->getCenterX(), y = arc->getCenterY();
+    apply(x, y);
+    arc->setCenter(x, y);
+    // Radii follow the map's scale; angles are kept (exact for moves, which the host uses).
+    const double sx = std::sqrt(m[0] * m[0] + m[2] * m[2]);
+    const double sy = std::sqrt(m[1] * m[1] + m[3] * m[3]);
+    arc->setRadii(static_cast<int>(TqGraphic::round(arc->getRadiusX() * sx)),
+                  static_cast<int>(TqGraphic::round(arc->getRadiusY() * sy)));
+  }
+  return getStatus();
+}
+
+KxStatus *TqTransformVisitor::visitTqPolygon(TqPolygon *polygon) {
+  for (int i = 0; i < polygon->getPointCount(); ++i) {
+    TqPoint2D *point = polygon->getPointAt(i);
+    int x = point->getX(), y = point->getY();
+    apply(x, y);
+    point->set(x, y);
+  }
+  return getStatus();
+}
+
+KxStatus *TqTransformVisitor::visitTqPolyLine(TqPolyLine *polyLine) {
+  return visitTqPolygon(polyLine);
+}
+
+KxStatus *TqTransformVisitor::visitTqRectangle(TqRectangle *rectangle) {
+  int x1 = rectangle->getX1(), y1 = rectangle->getY1();
+  int x2 = rectangle->getX2(), y2 = rectangle->getY2();
+  apply(x1, y1);
+  apply(x2, y2);
+  rectangle->setCorners(x1, y1, x2, y2);
+  return getStatus();
+}
+
+KxStatus *TqTransformVisitor::visitTqCommentText(TqCommentText *text) {
+  int x = text->getLocation()->getX(), y = text->getLocation()->getY();
+  apply(x, y);
+  text->setLocation(x, y);
+  int x1 = text->getBoxX1(), y1 = text->getBoxY1(), x2 = text->getBoxX2(), y2 = text->getBoxY2();
+  apply(x1, y1);
+  apply(x2, y2);
+  text->setBox(x1, y1, x2, y2);
+  return getStatus();
+}
+
+KxStatus *TqTransformVisitor::visitStartTqPortReference(TqPortReference *port) {
+  movePort(port);
+  return getStatus();
+}
+
+KxStatus *TqTransformVisitor::visitStartTqPortBundled(TqPortBundled *port) {
+  movePort(port);
+  return getStatus();
+}
+
+KxStatus *TqTransformVisitor::visitStartTqDisplayAttrSymbolPort(TqDisplayAttrSymbolPort *attr) {
+  int x = attr->getNameLocX(), y = attr->getNameLocY();
+  apply(x, y);
+  attr->setNameLoc(x, y);
+  visitTqRectangle(attr);
+  return getStatus();
+}
