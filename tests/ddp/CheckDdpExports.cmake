@@ -4,9 +4,12 @@ execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VAR
 if(failed)
   message(FATAL_ERROR "objdump failed on ${LIBRARY}")
 endif()
+# The name table runs from its heading to the next blank line.
 string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(.*)" table "${dump}")
+string(FIND "${CMAKE_MATCH_1}" "\n\n" end)
+string(SUBSTRING "${CMAKE_MATCH_1}" 0 ${end} table)
 set(exported)
-string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" rows "${CMAKE_MATCH_1}")
+string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" rows "${table}")
 foreach(row ${rows})
   string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" name "${row}")
   string(STRIP "${name}" name)
