@@ -1,6 +1,7 @@
 // Test access to the stand-in symbol library: loads it from <MGC_HOME>/lib/<file>, binds its test
 // controls and every entry point by name, and keeps it loaded for the object's lifetime (so the
-// system's own load and release reach the same copy and its controls stay in force).
+// system's own load and release reach the same copy and its controls stay in force). The string
+// helpers call the library, so their calls are counted like any other.
 #pragma once
 
 #include "DdpEntryPointTable.h"
