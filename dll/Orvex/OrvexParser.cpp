@@ -8,6 +8,7 @@
 #include "KxMessage.h"
 #include "KxStatus.h"
 #include "KxStringTokenizer.h"
+#include "OrvexCatalogReader.h"
 #include "OrvexReader.h"
 
 namespace {
@@ -273,9 +274,12 @@ void OrvexParser::processMapFilePinsetLine(KxString &) {}
 void OrvexParser::processMapFilePowerLine(KxString &) {}
 void OrvexParser::processMapFileEnd() {}
 
-// The catalog job lives in the catalog reader; without it the table stays as given.
-KxTableEx *OrvexParser::readCatalog(KxStatus *status, KxTableEx *table, const KxString &,
-                                    const unsigned long &, const unsigned long &) {
-  if (status != nullptr) status->markFailure();
+KxTableEx *OrvexParser::readCatalog(KxStatus *status, KxTableEx *table,
+                                    const KxString &catalogPath, const unsigned long &pathType,
+                                    const unsigned long &openOption) {
+  KxStatus scratch;
+  if (status == nullptr) status = &scratch;
+  OrvexCatalogReader catalogReader(status, catalogPath, pathType, openOption);
+  if (status->isSuccess(1)) catalogReader.readCatalog(table, status);
   return table;
 }

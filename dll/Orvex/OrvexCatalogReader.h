@@ -1,0 +1,43 @@
+// Reads a vendor component catalog through the catalog library into a host table: one row per
+// entry (from row 2) with its key, component directory, map file and component value.
+#pragma once
+
+#include "KxObject.h"
+#include "KxString.h"
+#include "OrvexExport.h"
+
+class KxStatus;
+class KxTableEx;
+
+class ORVEX_API OrvexCatalogReader : public KxObject {
+ public:
+  // Binds and starts the catalog library, settles the path type (0: asked of the library) and
+  // binds the symbol library for path conversion. Failures go to status only.
+  OrvexCatalogReader(KxStatus *status, const KxString &catalogPath, const unsigned long &pathType,
+                     const unsigned long &openOption);
+  // Copies neither bind nor start anything.
+  OrvexCatalogReader(const OrvexCatalogReader &other);
+  OrvexCatalogReader &operator=(const OrvexCatalogReader &other);
+  // Both libraries stay loaded; the catalog library is ended by readCatalog.
+  ~OrvexCatalogReader() override;
+
+  KxString *getClassName() const override;
+  bool isKindOf(const char *className) const override;
+
+  bool isCfpiInitialized() const { return cfpiInitialized; }
+  bool isDDPLoaded() const { return ddpLoaded; }
+  unsigned long getPathType() const { return pathType; }
+
+  // Fills table (columns 1 to 4, rows from 2) and ends the catalog library. Returns table.
+  KxTableEx *readCatalog(KxTableEx *table, KxStatus *status);
+
+ private:
+  static const char *getPropValSeparator();
+  void convertPath(KxString &path, KxStatus *status) const;
+
+  bool cfpiInitialized;
+  bool ddpLoaded;
+  KxString catalogPath;
+  unsigned long pathType;
+  unsigned long openOption;
+};

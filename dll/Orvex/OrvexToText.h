@@ -1,0 +1,67 @@
+// The text report: the parser driver writing every pin, property and graphic of a component as
+// formatted rows of a plain-text file, items of one kind in a row grouped under one section title.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+
+#include "OrvexParser.h"
+
+class ORVEX_API OrvexToText : public OrvexParser {
+ public:
+  // Reports to the default file: "c:\temp\obj_rep_new.txt" on Windows, elsewhere
+  // obj_rep_new.txt in $TMPDIR (else /tmp).
+  OrvexToText(KxString *containerPath, KxString *cellName);
+  // Reports to reportPath.
+  OrvexToText(KxString *containerPath, KxString *cellName, const char *reportPath);
+  // Copies share the open report file, which the last of them closes.
+  OrvexToText(const OrvexToText &other);
+  OrvexToText &operator=(const OrvexToText &other);
+  ~OrvexToText() override;
+
+  KxString *getClassName() const override;
+  bool isKindOf(const char *className) const override;
+
+  // Marks status failed when the report file could not be opened.
+  KxStatus *init(KxStatus *status) override;
+  // The file stays open until the last copy is destroyed.
+  KxStatus *close(KxStatus *status) override;
+
+  bool isReportOpen() const { return reportFile != nullptr; }
+  // The file the default constructor reports to.
+  static KxString getDefaultReportPath();
+
+ protected:
+  void processCell(const char *cellName) override;
+  void processLibrary(TqLibrary *library) override;
+  void processSymbol(const char *label, const char *mentorName) override;
+  void processSymbolPin(OrvexDatatype::MgcDDPPinCompleteInfo &pin) override;
+  void processSymbolProp(OrvexDatatype::MgcDDPPropertyInfo &property) override;
+  void processSymbolGfxArc(OrvexDatatype::MgcDDPArcInfo &arc,
+                           OrvexDatatype::MgcDDPPolylineInfo &attrs) override;
+  void processSymbolGfxLine(OrvexDatatype::MgcDDPLocationT &start,
+                            OrvexDatatype::MgcDDPLocationT &end,
+                            OrvexDatatype::MgcDDPPolylineInfo &attrs) override;
+  void processSymbolGfxPolyLine(OrvexDatatype::MgcDDPPointInfo &points,
+                                OrvexDatatype::MgcDDPPolylineInfo &attrs) override;
+  void processSymbolGfxPolygon(OrvexDatatype::MgcDDPPointInfo &points,
+                               OrvexDatatype::MgcDDPPolygonInfo &attrs) override;
+  void processSymbolGfxRectangle(OrvexDatatype::MgcDDPRectInfo &rect) override;
+  void processSymbolGfxText(OrvexDatatype::MgcDDPTextInfo &text) override;
+  void processSymbolGfxDot(OrvexDatatype::MgcDDPLocationT &location,
+                           OrvexDatatype::MgcDDPDotInfoT &dot) override;
+  void processSymbolGfxCircle(OrvexDatatype::MgcDDPCircleInfo &circle,
+                              OrvexDatatype::MgcDDPPolygonInfo &attrs) override;
+
+ private:
+  // Writes titleLine when the section changes; true then, and the caller writes its heading.
+  bool switchSection(const char *title, const char *titleLine);
+  void displayPolyLineAttrs(const OrvexDatatype::MgcDDPPolylineInfo &attrs);
+  void displayPolygonAttrs(const OrvexDatatype::MgcDDPPolygonInfo &attrs);
+  void displayProp(const OrvexDatatype::MgcDDPPropertyInfo &property);
+  void displayPropHeading();
+  void openReport(const char *path);
+
+  std::shared_ptr<std::FILE> reportFile;
+  char currentSection[100];
+};
