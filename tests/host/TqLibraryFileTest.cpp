@@ -1,0 +1,209 @@
+// The host library file: save and load give an equal library, saves are byte-identical, and a
+// malformed file is a clear error that leaves the file and the model alone.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "KxArrayOb.h"
+#include "KxListOb.h"
+#include "KxMessage.h"
+#include "KxMessageSink.h"
+#include "KxPoint.h"
+#include "KxStatus.h"
+#include "KxStringPair.h"
+#include "TqCell.h"
+#include "TqLibDMPI.h"
+#include "TqLibrary.h"
+#include "TqLibraryFile.h"
+#include "TqPartElectrical.h"
+#include "TqPoint2D.h"
+#include "TqSymbol.h"
+#include "TqSymbolRevision.h"
+
+namespace {
+
+class QuietSink : public KxMessageSink {
+ public:
+  void show(const KxMessage &) override {}
+};
+
+std::string readAll(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeAll(const std::string &path, const std::string &text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+class LibraryFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous = KxMessageSink::install(&sink);
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    path = std::string(ORVEX_BUILD_DIR) + "/dm_" + name + ".json";
+    std::remove(path.c_str());
+  }
+  void TearDown() override {
+    std::remove(path.c_str());
+    KxMessageSink::install(previous);
+  }
+
+  // A library with one of everything the model keeps.
+  static void fill(TqLibDMPI &dm) {
+    dm.addLibrary("LIB");
+    dm.setObjContext(1, "LIB");
+    dm.addProperty("OWNER", "lab", nullptr, true);
+    dm.addCell("74X00", nullptr);
+    dm.setObjContext(2, "74X00");
+    dm.addSymbol("sym_1", false, false, nullptr, 0);
+    dm.setObjContext(3, "sym_1");
+    dm.addProperty("KTR_MENTOR_SYM_NAME", "nand \"2\"\u00e9", nullptr, true);
+    dm.addDisplayProp("REF", "U?", 1, 2, 3, 4, 5, 6, false, 7, 8, 1, false, 3, 4, nullptr);
+    dm.addLine(0, 0, 50, 0, 1, 2, 3, 4, nullptr, false, nullptr, 0);
+    dm.addArc(0, 0, 10, 10, 20, 0, 1, 0, 0, 4, nullptr, false, nullptr);
+    dm.addArc(5, 5, 3, 3, 0.0, 360.0, 2, 4, nullptr, true, nullptr);
+    KxArrayOb points(true);
+    points.setAt(0, new KxPoint(1, 2));
+    points.setAt(1, new KxPoint(3, 4));
+    points.setAt(2, new KxPoint(5, 6));
+    dm.addPolyLine(&points, 0, 0, 0, 4, nullptr, false, nullptr);
+    KxArrayOb corners(true);
+    corners.setAt(0, new TqPoint2D(0, 0));
+    corners.setAt(1, new TqPoint2D(10, 0));
+    dm.addPolygon(&corners, 0, 1, 0, 4, nullptr, true, nullptr);
+    dm.addRect(-25, -25, 75, 100, 0, 0, 2, 4, nullptr, false, nullptr);
+    dm.addText("note", 0, 0, 40, 10, 0, 0, 1.0, 10, 4, 5, 6, 4, nullptr, false, nullptr);
+    dm.addSymbolPort("A", false, true, false, -25, 0, -25, 0, -20, 5, false, false, 0, 0, 0, 0,
+                     false, 10, 3, 0, 4, nullptr, 0, "INPUT", nullptr);
+    dm.setObjContext(4, "A");
+    dm.addDisplayProp("PIN", "A", 0, 0, 0, 0, -20, 5, false, 10, 3, 0, true, 0, 4, nullptr);
+    dm.setObjContext(3, "sym_1");
+    dm.addSymbolPort("D<0..7>", false, true, false, 100, 0, 100, 0, 90, 5, false, false, 0, 0, 0,
+                     0, false, 10, 5, 0, 4, nullptr, 0, "BIDIR", nullptr);
+    dm.getCurrentSymbol()->getRevision()->setRevision(1);
+    dm.setObjContext(2, "74X00");
+    dm.addPartElec("74X00", nullptr, 0);
+    dm.setObjContext(5, "74X00");
+    dm.addProperty("PART_NAME", "74X00", nullptr, true);
+    KxListOb group(true);
+    group.add(new KxStringPair("PIN_GROUP", "1"));
+    dm.addPortMap(0, "A", "1", 1, false, false, true, 0, &group, nullptr, 0, nullptr);
+    dm.addPortMap(1, "D<0..7>", "2", 3, false, false, true, 0, nullptr, nullptr, 0, nullptr);
+    KxString pin("14");
+    KxListOb pins(false);
+    pins.add(&pin);
+    dm.addGlobalPortMap("VCC", &pins, 64, 1, nullptr, 0, false);
+  }
+
+  QuietSink sink;
+  KxMessageSink *previous = nullptr;
+  std::string path;
+};
+
+TEST_F(LibraryFileTest, SaveAndLoadGiveAnEqualLibraryAndSavesAreByteIdentical) {
+  TqLibDMPI original;
+  fill(original);
+  KxStatus status;
+  TqLibraryFile::save(original, "LIB", path.c_str(), &status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  const std::string first = readAll(path);
+  EXPECT_NE(first.find("\n  \"name\": \"LIB\""), std::string::npos) << "pretty-printed";
+
+  TqLibDMPI loaded;
+  KxString name;
+  TqLibraryFile::load(loaded, path.c_str(), &status, &name);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  EXPECT_STREQ(name.c_str(), "LIB");
+  ASSERT_NE(loaded.findLibrary("LIB"), nullptr);
+  EXPECT_TRUE(TqLibraryFile::isEqual(*original.findLibrary("LIB"), *loaded.findLibrary("LIB")));
+
+  // What derives from the port maps comes back too.
+  TqPartElectrical *part = loaded.findLibrary("LIB")->findCell("74X00")->findPart("74X00");
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->getFunctionCount(), 2);
+  EXPECT_EQ(part->getFunctionGroupCount(), 1);
+
+  TqLibraryFile::save(loaded, "LIB", path.c_str(), &status);
+  ASSERT_TRUE(status.isSuccess(1));
+  EXPECT_EQ(readAll(path), first);
+}
+
+TEST_F(LibraryFileTest, ADifferenceShowsInTheCanonicalForm) {
+  TqLibDMPI a, b;
+  fill(a);
+  fill(b);
+  EXPECT_TRUE(TqLibraryFile::isEqual(*a.findLibrary("LIB"), *b.findLibrary("LIB")));
+  b.setObjContext(1, "LIB");
+  b.setObjContext(2, "74X00");
+  b.setObjContext(3, "sym_1");
+  b.addLine(0, 0, 1, 1, 0, 0, 0, 4, nullptr, false, nullptr, 0);
+  EXPECT_FALSE(TqLibraryFile::isEqual(*a.findLibrary("LIB"), *b.findLibrary("LIB")));
+}
+
+TEST_F(LibraryFileTest, MalformedFilesAreErrorsWithFileAndPositionAndChangeNothing) {
+  const struct {
+    const char *text;
+    const char *position;
+  } cases[] = {
+      {"{\n  \"format\": \"host-library\",\n  \"version\": 1,\n  \"name\": \"X\" oops\n}\n",
+       "line 4"},
+      {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"cells\": [{\"name\": 5}]}",
+       "/cells/0/name"},
+      {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"colour\": 1}", "/colour"},
+      {"{\"format\": \"host-library\", \"version\": 2, \"name\": \"X\"}", "/version"},
+      {"", "line 1"},
+  };
+  for (const auto &each : cases) {
+    TqLibDMPI dm;
+    fill(dm);
+    const std::string before = TqLibraryFile::dump(*dm.findLibrary("LIB")).c_str();
+    writeAll(path, each.text);
+    KxStatus status;
+    TqLibraryFile::load(dm, path.c_str(), &status);
+    EXPECT_FALSE(status.isSuccess(1)) << each.text;
+    const std::string message = status.getMessageText().c_str();
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_NE(message.find(each.position), std::string::npos) << message;
+    EXPECT_EQ(readAll(path), each.text) << "the file is left untouched";
+    EXPECT_EQ(dm.getLibraryCount(), 1);
+    EXPECT_EQ(std::string(TqLibraryFile::dump(*dm.findLibrary("LIB")).c_str()), before);
+  }
+}
+
+TEST_F(LibraryFileTest, LoadReplacesTheLibraryOfTheSameName) {
+  TqLibDMPI dm;
+  fill(dm);
+  KxStatus status;
+  TqLibraryFile::save(dm, "LIB", path.c_str(), &status);
+  dm.setObjContext(1, "LIB");
+  dm.addCell("EXTRA", nullptr);
+  TqLibraryFile::load(dm, path.c_str(), &status);
+  ASSERT_TRUE(status.isSuccess(1));
+  EXPECT_EQ(dm.getLibraryCount(), 1);
+  EXPECT_EQ(dm.findLibrary("LIB")->findCell("EXTRA"), nullptr);
+  EXPECT_EQ(dm.getCurrentLibrary(), nullptr) << "contexts into the old library are cleared";
+}
+
+TEST_F(LibraryFileTest, SaveFailuresAreReportedAndLeaveTheEarlierFile) {
+  TqLibDMPI dm;
+  fill(dm);
+  KxStatus status;
+  TqLibraryFile::save(dm, "NOPE", path.c_str(), &status);
+  EXPECT_FALSE(status.isSuccess(1));
+  status.reset();
+  writeAll(path, "earlier");
+  const std::string inMissingDir = std::string(ORVEX_BUILD_DIR) + "/no/such/dir/lib.json";
+  TqLibraryFile::save(dm, "LIB", inMissingDir.c_str(), &status);
+  EXPECT_FALSE(status.isSuccess(1));
+  EXPECT_NE(std::string(status.getMessageText().c_str()).find(inMissingDir), std::string::npos);
+  EXPECT_EQ(readAll(path), "earlier");
+}
+
+}  // namespace
