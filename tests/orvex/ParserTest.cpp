@@ -2,6 +2,7 @@
 // after vendor failures, the capacities, and the dispatch of map file lines.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,6 +119,8 @@ struct FailureCase {
   std::vector<std::pair<std::string, std::string>> replaced;  // first such token, "" removes it
 };
 
+void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.entry << " #" << c.nth; }
+
 class ParserFailureTest : public ParserTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ParserFailureTest, FailureIsReportedAndTheWalkGoesOn) {
@@ -221,6 +224,8 @@ struct CapacityCase {
   const char *warning;  // message number, or null
   bool fails;           // then the record holds what the library left: not checked
 };
+
+void PrintTo(const CapacityCase &c, std::ostream *os) { *os << c.kind << " of " << c.given; }
 
 class ParserCapacityTest : public ParserTest, public ::testing::WithParamInterface<CapacityCase> {};
 

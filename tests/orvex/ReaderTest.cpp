@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "DdpSimControls.h"
@@ -225,6 +226,8 @@ struct StatusCase {
   int injected;
   bool reported;
 };
+
+void PrintTo(const StatusCase &c, std::ostream *os) { *os << std::hex << c.injected; }
 
 class ReaderStatusTest : public ReaderTest, public ::testing::WithParamInterface<StatusCase> {};
 
