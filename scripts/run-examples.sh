@@ -9,8 +9,12 @@ source scripts/packages.sh
 orvex_need_packages "${orvex_native_packages[@]}"
 
 build=out/native
-cmake --preset native
-cmake --build --preset native -j"$(orvex_jobs)"
+# The build's own output only when it fails: what this command shows is the job's.
+mkdir -p "$build"
+if ! { cmake --preset native && cmake --build --preset native -j"$(orvex_jobs)"; } >"$build/run-examples-build.log" 2>&1; then
+  cat "$build/run-examples-build.log" >&2
+  exit 1
+fi
 
 lister=$build/bin/orvex-list-symbols
 if [ ! -x "$lister" ] || [ scripts/list-symbols.cpp -nt "$lister" ] || [ "$build/lib/liborvex_win32.a" -nt "$lister" ]; then
