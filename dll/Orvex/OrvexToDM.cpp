@@ -1,0 +1,421 @@
+#include "OrvexToDM.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "KxArrayOb.h"
+#include "KxHashTableStr.h"
+#include "KxListOb.h"
+#include "KxPoint.h"
+#include "KxStatus.h"
+#include "KxStringPair.h"
+#include "KxStringTokenizer.h"
+#include "TqCell.h"
+#include "TqGraphic.h"
+#include "TqLibDMPI.h"
+#include "TqLibrary.h"
+#include "TqPoint2D.h"
+#include "TqPort.h"
+#include "TqStrategyPort.h"
+#include "TqSymbol.h"
+#include "TqSymbolRevision.h"
+#include "TqTransformVisitor.h"
+#include "TqUtil.h"
+
+namespace {
+
+using Rec = OrvexDatatype;
+
+const Domain kMentorDomain = 4;
+const Domain kModelDomain = 0;
+const Domain kGlobalDomain = 1;
+const int kGlobalPortMapFlags = 64;
+
+// Vendor texts fill their whole field when they are as long as it.
+KxString fieldText(const char *text, std::size_t capacity) {
+  const void *end = std::memchr(text, '\0', capacity);
+  const std::size_t length =
+      end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - text) : capacity;
+  return KxString(text, static_cast<int>(length));
+}
+
+KxString fieldText(const char (&text)[Rec::TextSize]) { return fieldText(text, Rec::TextSize); }
+
+// Anchors of vendor texts stand at the top or middle of the text for the upper two justification
+// rows; the host anchors at the baseline.
+double anchorY(double y, int justification, double charHeight) {
+  if (justification >= 0 && justification <= 2) return y - charHeight;
+  if (justification >= 3 && justification <= 5) return y - 0.5 * charHeight;
+  return y;
+}
+
+int pointCount(const Rec::MgcDDPPointInfo &points) {
+  if (points.numPoints < 0) return 0;
+  return points.numPoints > Rec::MaxPoints ? static_cast<int>(Rec::MaxPoints)
+                                           : static_cast<int>(points.numPoints);
+}
+
+// Map lines: quotes dropped anywhere, fields at runs of blanks, the keyword first.
+class MapFields {
+ public:
+  explicit MapFields(KxString &line) : tokens(unquoted(line), " ", true, false) {}
+  // Field n (1 is the keyword), or empty when the line has fewer.
+  KxString field(int n) const {
+    const KxString *token = tokens.getToken(n - 1);
+    return token != nullptr ? *token : KxString();
+  }
+  bool has(int n) const { return tokens.getToken(n - 1) != nullptr; }
+
+ private:
+  static const KxString &unquoted(KxString &line) {
+    line.removeAll('"');
+    return line;
+  }
+  KxStringTokenizer tokens;
+};
+
+}  // namespace
+
+OrvexToDM::OrvexToDM()
+    : dmpi(nullptr),
+      libraryContext(nullptr),
+      cellContext(nullptr),
+      symbolContext(nullptr),
+      mapSymbolIndex(0),
+      importFlag(false),
+      scale(25.0),
+      symbolOrigin(nullptr),
+      pinTypes(new KxHashTableStr(true, true, false, 50)) {}
+
+OrvexToDM::OrvexToDM(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
+                     KxString *library, TqLibDMPI *api, bool flag)
+    : OrvexParser(containerPath, cellName, mapFilePath, nullptr),
+      dmpi(api),
+      libraryContext(nullptr),
+      cellContext(nullptr),
+      symbolContext(nullptr),
+      mapSymbolIndex(0),
+      importFlag(flag),
+      scale(25.0),
+      symbolOrigin(nullptr),
+      pinTypes(new KxHashTableStr(true, true, false, 50)) {
+  if (library != nullptr) targetLibrary = *library;
+  if (dmpi == nullptr) return;
+  if (!dmpi->setObjContext(TqLibDMPI::ContextLibrary, targetLibrary.c_str())) {
+    dmpi->addLibrary(targetLibrary);
+    dmpi->setObjContext(TqLibDMPI::ContextLibrary, targetLibrary.c_str());
+  }
+  libraryContext = static_cast<TqLibrary *>(
+      dmpi->getObjContext(TqLibDMPI::ContextLibrary, targetLibrary.c_str()));
+}
+
+OrvexToDM::~OrvexToDM() {
+  delete pinTypes;
+  delete symbolOrigin;
+}
+
+KxString *OrvexToDM::getClassName() const {
+  static KxString *const name = new KxString("OrvexToDM");
+  return name;
+}
+
+bool OrvexToDM::isKindOf(const char *className) const {
+  if (className != nullptr && getClassName()->equals(className)) return true;
+  return OrvexParser::isKindOf(className);
+}
+
+KxStatus *OrvexToDM::close(KxStatus *status) { return status; }
+
+// Helpers -------------------------------------------------------------------------------------
+
+int OrvexToDM::toHost(double value) const {
+  const long rounded = TqGraphic::round(value * scale);
+  if (rounded > INT_MAX) return INT_MAX;
+  if (rounded < INT_MIN) return INT_MIN;
+  return static_cast<int>(rounded);
+}
+
+void OrvexToDM::rewritePinName(KxString &name) {
+  name.replaceAll("[", "<");
+  name.replaceAll("(", "<");
+  name.replaceAll("]", ">");
+  name.replaceAll(")", ">");
+  name.replaceAll(":", "..");
+  name.replaceAll("*", "_STAR_");
+}
+
+void OrvexToDM::rewriteLowAsserted(KxString &name) {
+  if (!name.startsWith("_")) return;
+  name.trim(KxString::TrimBoth, " \t");
+  name.erase(0, 1);
+  name.append(TqStrategyPort::getVelmarWriteAssertionStr());
+}
+
+const char *OrvexToDM::cellName() const {
+  return cellContext != nullptr ? cellContext->getName()->c_str() : "";
+}
+
+bool OrvexToDM::makeSymbolCurrent() {
+  if (dmpi == nullptr || symbolContext == nullptr) return false;
+  return dmpi->setObjContext(TqLibDMPI::ContextSymbol, symbolContext->getName()->c_str());
+}
+
+int OrvexToDM::getPropNameIndex(const char *name, Rec::MgcDDPPinCompleteInfo &pin) {
+  if (name == nullptr || pin.props == nullptr || pin.numProps <= 0) return -1;
+  for (int i = 0; i < pin.numProps; ++i) {
+    if (std::strncmp(pin.props[i].name, name, Rec::TextSize) == 0) return i;
+  }
+  return -1;
+}
+
+void OrvexToDM::addDisplayProp(const Rec::MgcDDPPropertyInfo &property, bool adjustAnchor) {
+  const double y =
+      adjustAnchor ? anchorY(property.y, property.justification, property.charHeight) : property.y;
+  dmpi->addDisplayProp(fieldText(property.name), fieldText(property.value),
+                       toHost(property.extent[0]), toHost(property.extent[1]),
+                       toHost(property.extent[2]), toHost(property.extent[3]), toHost(property.x),
+                       toHost(y), false, toHost(property.charHeight), property.justification,
+                       property.rotation, property.hidden == 0, property.color, kMentorDomain,
+                       nullptr);
+}
+
+// Cell, symbols, set-up -----------------------------------------------------------------------
+
+void OrvexToDM::processCell(const char *name) {
+  if (dmpi == nullptr) return;
+  const KxString added(name);
+  dmpi->setObjContext(TqLibDMPI::ContextLibrary, targetLibrary.c_str());
+  dmpi->addCell(added, nullptr);
+  cellContext = static_cast<TqCell *>(dmpi->getObjContext(TqLibDMPI::ContextCell, added.c_str()));
+}
+
+void OrvexToDM::processLibrary(TqLibrary *) {}
+
+void OrvexToDM::processSymbol(const char *label, const char *mentorName) {
+  symbolContext = nullptr;
+  if (dmpi == nullptr || cellContext == nullptr) return;
+  const KxString name(label);
+  dmpi->setObjContext(TqLibDMPI::ContextCell, cellName());
+  dmpi->addSymbol(name, false, false, nullptr, 0);
+  symbolContext =
+      static_cast<TqSymbol *>(dmpi->getObjContext(TqLibDMPI::ContextSymbol, name.c_str()));
+  if (!makeSymbolCurrent()) return;
+  dmpi->addProperty("KTR_MENTOR_SYM_NAME", KxString(mentorName), nullptr, true);
+}
+
+void OrvexToDM::setSymbolSetupInfo(const Rec::MgcDDPGridInfoT &, const Rec::MgcDDPCoordInfoT &coord) {
+  // A symbol that declares no step keeps the scale in force: dividing by it would blow every
+  // coordinate up to the limits of the host's range.
+  if (!(coord.unitsPerGrid > 0.0) || !std::isfinite(coord.unitsPerGrid)) return;
+  scale = static_cast<double>(TqGraphic::getGridSize()) / coord.unitsPerGrid;
+}
+
+void OrvexToDM::setSymbolExtent(const Rec::MgcDDPExtentT &) {}
+
+void OrvexToDM::setSymbolOrigin(const Rec::MgcDDPLocationT &origin) {
+  if (symbolOrigin == nullptr) symbolOrigin = new TqPoint2D();
+  symbolOrigin->set(toHost(origin.x), toHost(origin.y));
+}
+
+void OrvexToDM::processSymbolProp(Rec::MgcDDPPropertyInfo &property) {
+  if (!makeSymbolCurrent()) return;
+  addDisplayProp(property, true);
+}
+
+void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
+  if (!makeSymbolCurrent()) return;
+  const int nameIndex = getPropNameIndex("PIN", pin);
+  if (nameIndex == -1) return;
+  const int typeIndex = getPropNameIndex("PINTYPE", pin);
+
+  KxString portType("UNSPEC");
+  if (typeIndex != -1) {
+    TqUtil::getTranslatedPinType("MentorPinType", fieldText(pin.props[typeIndex].value),
+                                 portType, false);
+  }
+  const int overrideIndex = getPropNameIndex("KTR_MENTOR_SYM_PORT_TYPE", pin);
+  if (overrideIndex != -1) portType = fieldText(pin.props[overrideIndex].value);
+
+  const Rec::MgcDDPPropertyInfo &label = pin.props[nameIndex];
+  KxString portName = fieldText(label.value);
+  rewritePinName(portName);
+
+  KxString base;
+  TqStrategyPort::parsePortName(portName, base);
+  pinTypes->insertKey(base.c_str(), new KxString(KxString::fromInt(
+                                        TqUtil::getPinTypeFromText(portType, kModelDomain, true))));
+  rewriteLowAsserted(portName);
+
+  const int x = toHost(pin.pin.x);
+  const int y = toHost(pin.pin.y);
+  TqPort *port = dmpi->addSymbolPort(portName, false, true, false, x, y, x, y, toHost(label.x),
+                                     toHost(label.y), false, false, 0, 0, 0, 0, false,
+                                     toHost(label.charHeight), label.justification,
+                                     label.rotation, kMentorDomain, nullptr, 0, portType, nullptr);
+  // A refused port (say, a second pin of the same name) has been reported by the host; its
+  // properties would otherwise land on whatever was current before.
+  if (port == nullptr) return;
+  if (!dmpi->setObjContext(TqLibDMPI::ContextPort, port->getName()->c_str())) return;
+  for (int i = 0; i < pin.numProps; ++i) {
+    if (std::strncmp(pin.props[i].name, "KTR_MENTOR_SYM_PORT_TYPE", Rec::TextSize) == 0) continue;
+    addDisplayProp(pin.props[i], false);
+  }
+}
+
+void OrvexToDM::processSymbolEnd() {
+  KxStatus status;
+  status.reset(0xFFFF);
+  if (symbolContext == nullptr) return;
+  symbolContext->getRevision()->setRevision(1);
+  if (symbolOrigin == nullptr) return;
+
+  int tx = -symbolOrigin->getX();
+  int ty = -symbolOrigin->getY();
+  TqGraphic::getClosestGridPoint(tx, ty, -1);
+  TqTransformVisitor move(&status, nullptr);
+  move.setTransform(1, 0, 0, 1, tx, ty);
+  if (!makeSymbolCurrent()) return;
+  dmpi->addProperty("KTR_MENTOR_SYM_XLATE_X", KxString::fromInt(tx), nullptr, true);
+  dmpi->addProperty("KTR_MENTOR_SYM_XLATE_Y", KxString::fromInt(ty), nullptr, true);
+  symbolContext->accept(&move);
+}
+
+// Graphics ------------------------------------------------------------------------------------
+
+void OrvexToDM::processSymbolGfxArc(Rec::MgcDDPArcInfo &arc, Rec::MgcDDPPolylineInfo &attrs) {
+  if (!makeSymbolCurrent()) return;
+  dmpi->addArc(toHost(arc.x1), toHost(arc.y1), toHost(arc.x2), toHost(arc.y2), toHost(arc.x3),
+               toHost(arc.y3), attrs.color, attrs.lineWidth, attrs.lineStyle, kMentorDomain,
+               nullptr, false, nullptr);
+}
+
+void OrvexToDM::processSymbolGfxLine(Rec::MgcDDPLocationT &start, Rec::MgcDDPLocationT &end,
+                                     Rec::MgcDDPPolylineInfo &attrs) {
+  if (!makeSymbolCurrent()) return;
+  dmpi->addLine(toHost(start.x), toHost(start.y), toHost(end.x), toHost(end.y), attrs.color,
+                attrs.lineWidth, attrs.lineStyle, kMentorDomain, nullptr, false, nullptr, 0);
+}
+
+void OrvexToDM::processSymbolGfxPolyLine(Rec::MgcDDPPointInfo &points,
+                                         Rec::MgcDDPPolylineInfo &attrs) {
+  if (!makeSymbolCurrent()) return;
+  const int count = pointCount(points);
+  if (count == 2) {
+    dmpi->addLine(toHost(points.points[0].x), toHost(points.points[0].y),
+                  toHost(points.points[1].x), toHost(points.points[1].y), attrs.color,
+                  attrs.lineWidth, attrs.lineStyle, kMentorDomain, nullptr, false, nullptr, 0);
+    return;
+  }
+  KxArrayOb array(true, false, false);
+  for (int i = 0; i < count; ++i) {
+    array.setAt(i, new KxPoint(toHost(points.points[i].x), toHost(points.points[i].y)));
+  }
+  dmpi->addPolyLine(&array, attrs.color, attrs.lineWidth, attrs.lineStyle, kMentorDomain, nullptr,
+                    false, nullptr);
+}
+
+void OrvexToDM::processSymbolGfxPolygon(Rec::MgcDDPPointInfo &points,
+                                        Rec::MgcDDPPolygonInfo &attrs) {
+  if (!makeSymbolCurrent()) return;
+  const int count = pointCount(points);
+  KxArrayOb array(true, false, false);
+  for (int i = 0; i < count; ++i) {
+    array.setAt(i, new TqPoint2D(toHost(points.points[i].x), toHost(points.points[i].y)));
+  }
+  dmpi->addPolygon(&array, attrs.color, attrs.lineWidth, attrs.lineStyle, kMentorDomain, nullptr,
+                   false, nullptr);
+}
+
+void OrvexToDM::processSymbolGfxRectangle(Rec::MgcDDPRectInfo &rect) {
+  if (!makeSymbolCurrent()) return;
+  dmpi->addRect(toHost(rect.x1), toHost(rect.y1), toHost(rect.x2), toHost(rect.y2), rect.color,
+                rect.lineWidth, rect.lineStyle, kMentorDomain, nullptr, false, nullptr);
+}
+
+void OrvexToDM::processSymbolGfxText(Rec::MgcDDPTextInfo &text) {
+  if (!makeSymbolCurrent()) return;
+  const KxString content = fieldText(text.text);
+  const double y = anchorY(text.y, text.justification, text.charHeight);
+  dmpi->addText(content, toHost(text.extent[0]), toHost(text.extent[1]), toHost(text.extent[2]),
+                toHost(text.extent[3]), toHost(text.x), toHost(y),
+                static_cast<double>(text.rotation), toHost(text.charHeight), content.length(),
+                text.color, text.justification, kMentorDomain, nullptr, false, nullptr);
+}
+
+void OrvexToDM::processSymbolGfxDot(Rec::MgcDDPLocationT &location, Rec::MgcDDPDotInfoT &dot) {
+  if (!makeSymbolCurrent()) return;
+  if (dot.style == static_cast<std::int32_t>(Rec::DotStyle::Square)) {
+    dmpi->addRect(toHost(location.x - dot.radius), toHost(location.y - dot.radius),
+                  toHost(location.x + dot.radius), toHost(location.y + dot.radius), 0, 0, 0,
+                  kMentorDomain, nullptr, false, nullptr);
+  } else if (dot.style == static_cast<std::int32_t>(Rec::DotStyle::Circle)) {
+    dmpi->addArc(toHost(location.x), toHost(location.y), toHost(dot.radius), toHost(dot.radius),
+                 0.0, 360.0, 0, kMentorDomain, nullptr, false, nullptr);
+  }
+}
+
+void OrvexToDM::processSymbolGfxCircle(Rec::MgcDDPCircleInfo &circle,
+                                       Rec::MgcDDPPolygonInfo &attrs) {
+  if (!makeSymbolCurrent()) return;
+  dmpi->addArc(toHost(circle.centerX), toHost(circle.centerY), toHost(circle.radius),
+               toHost(circle.radius), 0.0, 360.0, attrs.color, kMentorDomain, nullptr, false,
+               nullptr);
+}
+
+// Map file ------------------------------------------------------------------------------------
+
+void OrvexToDM::processMapFileStart() {
+  if (dmpi == nullptr || cellContext == nullptr) return;
+  const KxString part(cellName());
+  dmpi->setObjContext(TqLibDMPI::ContextCell, part.c_str());
+  dmpi->addPartElec(part, nullptr, 0);
+  if (!dmpi->setObjContext(TqLibDMPI::ContextPart, part.c_str())) return;
+  dmpi->addProperty("PART_NAME", part, nullptr, true);
+}
+
+void OrvexToDM::processMapFileSymbolLine(KxString &line) {
+  const MapFields fields(line);
+  if (!fields.has(2)) return;
+  const int number = fields.field(2).toInt();
+  mapSymbolIndex = number != 0 ? number : mapSymbolIndex + 1;
+}
+
+void OrvexToDM::processMapFilePinLine(KxString &line) {
+  const MapFields fields(line);
+  KxString port = fields.field(2);
+  const KxString pin = fields.field(3);
+  KxListOb properties(true, false, false);
+  if (fields.has(4)) properties.add(new KxStringPair("PIN_GROUP", fields.field(4).c_str()));
+  rewritePinName(port);
+  if (dmpi == nullptr || cellContext == nullptr) return;
+  if (!dmpi->setObjContext(TqLibDMPI::ContextPart, cellName())) return;
+
+  KxString base;
+  TqStrategyPort::parsePortName(port, base);
+  const KxObject *stored = pinTypes->getKey(base.c_str());
+  const int pinType = stored != nullptr ? static_cast<const KxString *>(stored)->toInt() : 0;
+  rewriteLowAsserted(port);
+  dmpi->addPortMap(mapSymbolIndex - 1, port, pin, pinType, false, false, true, kModelDomain,
+                   &properties, nullptr, 0, nullptr);
+}
+
+void OrvexToDM::processMapFilePinsetLine(KxString &) {}
+
+void OrvexToDM::processMapFilePowerLine(KxString &line) {
+  const MapFields fields(line);
+  KxString signal = fields.field(2);
+  KxString pin = fields.field(3);
+  pin.trimEnd(" ");
+  pin.trimStart(" ");
+  KxListOb pins(false, false, false);
+  pins.add(&pin);
+  if (dmpi == nullptr || cellContext == nullptr) return;
+  if (!dmpi->setObjContext(TqLibDMPI::ContextPart, cellName())) return;
+  if (signal.equalsNoCase("NC")) TqUtil::getNCPinInternalName(signal);
+  rewriteLowAsserted(signal);
+  dmpi->addGlobalPortMap(signal, &pins, kGlobalPortMapFlags, kGlobalDomain, nullptr, 0, false);
+}
+
+void OrvexToDM::processMapFileEnd() {}

@@ -1,0 +1,96 @@
+// The import: the parser driver turning one vendor component into a cell of a host library, with
+// its symbols, ports, properties, graphics and, from the map file, its electrical part.
+#pragma once
+
+#include <cstdint>
+
+#include "KxString.h"
+#include "OrvexParser.h"
+
+class KxHashTableStr;
+class TqCell;
+class TqLibDMPI;
+class TqLibrary;
+class TqPoint2D;
+class TqSymbol;
+
+class ORVEX_API OrvexToDM : public OrvexParser {
+ public:
+  // Has no API object: it cannot import.
+  OrvexToDM();
+  // Makes targetLibrary current in dmpi, creating it when absent. dmpi is borrowed.
+  OrvexToDM(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
+            KxString *targetLibrary, TqLibDMPI *dmpi, bool importFlag);
+  // The parser owns a reader and this class owns its tables: never shared between importers.
+  OrvexToDM(const OrvexToDM &) = delete;
+  OrvexToDM &operator=(const OrvexToDM &) = delete;
+
+  ~OrvexToDM() override;
+  KxString *getClassName() const override;
+  bool isKindOf(const char *className) const override;
+  KxStatus *close(KxStatus *status) override;
+
+  // The library looked up at construction (null without one).
+  TqLibrary *getLibraryContext() const { return libraryContext; }
+  bool getImportFlag() const { return importFlag; }
+
+ protected:
+  void processCell(const char *cellName) override;
+  void processLibrary(TqLibrary *library) override;
+  void processSymbol(const char *label, const char *mentorName) override;
+  void processSymbolEnd() override;
+  void setSymbolExtent(const OrvexDatatype::MgcDDPExtentT &extent) override;
+  void setSymbolOrigin(const OrvexDatatype::MgcDDPLocationT &origin) override;
+  void setSymbolSetupInfo(const OrvexDatatype::MgcDDPGridInfoT &grid,
+                          const OrvexDatatype::MgcDDPCoordInfoT &coord) override;
+  void processSymbolPin(OrvexDatatype::MgcDDPPinCompleteInfo &pin) override;
+  void processSymbolProp(OrvexDatatype::MgcDDPPropertyInfo &property) override;
+  void processSymbolGfxArc(OrvexDatatype::MgcDDPArcInfo &arc,
+                           OrvexDatatype::MgcDDPPolylineInfo &attrs) override;
+  void processSymbolGfxLine(OrvexDatatype::MgcDDPLocationT &start,
+                            OrvexDatatype::MgcDDPLocationT &end,
+                            OrvexDatatype::MgcDDPPolylineInfo &attrs) override;
+  void processSymbolGfxPolyLine(OrvexDatatype::MgcDDPPointInfo &points,
+                                OrvexDatatype::MgcDDPPolylineInfo &attrs) override;
+  void processSymbolGfxPolygon(OrvexDatatype::MgcDDPPointInfo &points,
+                               OrvexDatatype::MgcDDPPolygonInfo &attrs) override;
+  void processSymbolGfxRectangle(OrvexDatatype::MgcDDPRectInfo &rect) override;
+  void processSymbolGfxText(OrvexDatatype::MgcDDPTextInfo &text) override;
+  void processSymbolGfxDot(OrvexDatatype::MgcDDPLocationT &location,
+                           OrvexDatatype::MgcDDPDotInfoT &dot) override;
+  void processSymbolGfxCircle(OrvexDatatype::MgcDDPCircleInfo &circle,
+                              OrvexDatatype::MgcDDPPolygonInfo &attrs) override;
+  void processMapFileStart() override;
+  void processMapFileSymbolLine(KxString &line) override;
+  void processMapFilePinLine(KxString &line) override;
+  void processMapFilePinsetLine(KxString &line) override;
+  void processMapFilePowerLine(KxString &line) override;
+  void processMapFileEnd() override;
+
+  // Host units of a vendor coordinate under the current scale, held to the int range.
+  int toHost(double value) const;
+  // The vendor pin name in the host's notation (brackets, ranges, "*").
+  static void rewritePinName(KxString &name);
+  // A leading "_" becomes the host's low-assertion suffix.
+  static void rewriteLowAsserted(KxString &name);
+
+ private:
+  // Index of the pin's first property named exactly name, or -1.
+  virtual int getPropNameIndex(const char *name, OrvexDatatype::MgcDDPPinCompleteInfo &pin);
+
+  // Makes the imported symbol current; false when there is none to add to.
+  bool makeSymbolCurrent();
+  const char *cellName() const;
+  void addDisplayProp(const OrvexDatatype::MgcDDPPropertyInfo &property, bool adjustAnchor);
+
+  KxString targetLibrary;
+  TqLibDMPI *dmpi;
+  TqLibrary *libraryContext;
+  TqCell *cellContext;
+  TqSymbol *symbolContext;
+  std::int32_t mapSymbolIndex;
+  bool importFlag;
+  double scale;
+  TqPoint2D *symbolOrigin;
+  KxHashTableStr *pinTypes;
+};
