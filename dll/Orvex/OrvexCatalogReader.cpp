@@ -64,7 +64,7 @@ KxString *OrvexCatalogReader::getClassName() const {
 }
 
 bool OrvexCatalogReader::isKindOf(const char *className) const {
-  if (className != nullptr && getClassName()->equals(className)) return true;
+  if (className != nullptr && OrvexCatalogReader::getClassName()->equals(className)) return true;
   return KxObject::isKindOf(className);
 }
 
@@ -106,7 +106,9 @@ KxTableEx *OrvexCatalogReader::readCatalog(KxTableEx *table, KxStatus *status) {
   CfCatalog *catalog =
       c.CfCatalogOpen(catalogPath.c_str(), pathType, 0, 0, 1, 0, openOption);
   if (catalog == nullptr) {
+    // The library is ended on every way out, so that each start has its end.
     status->markFailure();
+    c.CfPiExit(0);
     return table;
   }
 
@@ -115,7 +117,7 @@ KxTableEx *OrvexCatalogReader::readCatalog(KxTableEx *table, KxStatus *status) {
   while (CfEntry *entry = c.CfItrNextEntry(entries)) {
     const char *key = c.CfEntryGetKeyIndexValue(entry);
     if (key == nullptr) {
-      // Reading stops here, but what is held is still given back and the library ended.
+      // Reading stops here; what is held is still given back and the library ended.
       status->markFailure();
       c.CfItrQuit(entries);
       c.CfPiExit(0);

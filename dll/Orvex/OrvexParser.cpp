@@ -41,7 +41,7 @@ KxString *OrvexParser::getClassName() const {
 }
 
 bool OrvexParser::isKindOf(const char *className) const {
-  if (className != nullptr && getClassName()->equals(className)) return true;
+  if (className != nullptr && OrvexParser::getClassName()->equals(className)) return true;
   return KxParser::isKindOf(className);
 }
 

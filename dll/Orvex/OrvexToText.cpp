@@ -87,7 +87,7 @@ KxString *OrvexToText::getClassName() const {
 }
 
 bool OrvexToText::isKindOf(const char *className) const {
-  if (className != nullptr && getClassName()->equals(className)) return true;
+  if (className != nullptr && OrvexToText::getClassName()->equals(className)) return true;
   return OrvexParser::isKindOf(className);
 }
 

@@ -1,0 +1,181 @@
+// The process-wide binding of the catalog library. Each case runs in a process of its own, some
+// with an MGC_HOME whose libraries are built to fail.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "CatalogTestSupport.h"
+#include "CfpiSimControls.h"
+#include "KxStatus.h"
+#include "KxTableEx.h"
+#include "OrvexCatalogReader.h"
+#include "OrvexCfpiBinding.h"
+#include "OrvexParser.h"
+
+namespace {
+
+using catalog_test::catalog;
+using catalog_test::rows;
+using catalog_test::shown377;
+
+void setHome(const char *value) {
+#if defined(_WIN32)
+  SetEnvironmentVariableA("MGC_HOME", value);
+#else
+  if (value != nullptr) {
+    setenv("MGC_HOME", value, 1);
+  } else {
+    unsetenv("MGC_HOME");
+  }
+#endif
+}
+
+class CatalogLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = CfpiSimControls::homeFromEnvironment();
+    ASSERT_FALSE(home.empty());
+    previous = KxMessageSink::install(&sink);
+    KxMessageSink::clearLog();
+  }
+  void TearDown() override { KxMessageSink::install(previous); }
+
+  // A reader of steps.json; its status's outcome.
+  bool construct(OrvexCatalogReader *&reader) {
+    KxStatus status;
+    const unsigned long zero = 0;
+    reader = new OrvexCatalogReader(&status, KxString(catalog("steps.json").c_str()), zero, zero);
+    EXPECT_EQ(status.getMessageCount(), 0);
+    return status.isSuccess(1);
+  }
+
+  std::string home;
+  catalog_test::QuietSink sink;
+  KxMessageSink *previous = nullptr;
+};
+
+using CatalogLoad = CatalogLoadTest;
+using CatalogLoadIncomplete = CatalogLoadTest;
+using CatalogLoadDdpFails = CatalogLoadTest;
+
+TEST_F(CatalogLoad, UnsetOrEmptyHomeFailsUntilAHomeIsGiven) {
+  for (const char *value : {static_cast<const char *>(nullptr), ""}) {
+    setHome(value);
+    OrvexCatalogReader *reader = nullptr;
+    EXPECT_FALSE(construct(reader));
+    EXPECT_FALSE(reader->isCfpiInitialized());
+    EXPECT_FALSE(reader->isDDPLoaded());
+    delete reader;
+  }
+  EXPECT_EQ(shown377("cfpi.dll"), 2);
+  EXPECT_FALSE(isMentorCFPILoaded());
+
+  // Nothing was loaded, so a later reader with a home loads and starts the library.
+  setHome(home.c_str());
+  OrvexCatalogReader *reader = nullptr;
+  EXPECT_TRUE(construct(reader));
+  EXPECT_TRUE(reader->isCfpiInitialized());
+  EXPECT_TRUE(reader->isDDPLoaded());
+  KxTableEx table;
+  KxStatus status;
+  reader->readCatalog(&table, &status);
+  EXPECT_TRUE(status.isSuccess(1));
+  EXPECT_EQ(rows(table).size(), 2u);
+  delete reader;
+  EXPECT_EQ(shown377("cfpi.dll"), 2);
+}
+
+// "<home>/lib/cfpi.dll" in 260 characters, NUL included: 259 load, 260 are refused.
+TEST_F(CatalogLoad, PathBufferHoldsTwoHundredFiftyNineCharacters) {
+  const std::string tail = "/lib/cfpi.dll";
+  auto padded = [&](std::size_t pathLength) {
+    std::string value = home;
+    // Extra separators name the same directory.
+    while (value.size() + tail.size() < pathLength) value += "/";
+    return value;
+  };
+  ASSERT_LT(home.size() + tail.size(), 259u);
+
+  const std::string tooLong = padded(260);
+  setHome(tooLong.c_str());
+  OrvexCatalogReader *reader = nullptr;
+  EXPECT_FALSE(construct(reader));
+  EXPECT_FALSE(reader->isCfpiInitialized());
+  EXPECT_EQ(shown377("cfpi.dll"), 1);
+  EXPECT_FALSE(isMentorCFPILoaded());
+  delete reader;
+
+  // The symbol library's longer name no longer fits beside it: only that binding fails.
+  const std::string fits = padded(259);
+  setHome(fits.c_str());
+  EXPECT_FALSE(construct(reader));
+  EXPECT_TRUE(reader->isCfpiInitialized());
+  EXPECT_FALSE(reader->isDDPLoaded());
+  EXPECT_TRUE(isMentorCFPILoaded());
+  EXPECT_EQ(shown377("cfpi.dll"), 1);
+  delete reader;
+}
+
+// A library without CfPiGetVersion, which the system never calls: unusable for the process.
+TEST_F(CatalogLoadIncomplete, MissingEntryPointFailsEveryReader) {
+  CfpiSimControls sim;
+  ASSERT_TRUE(sim.loaded());
+  ASSERT_EQ(sim.missingEntryPoints(), 1);
+  sim.reset();
+  for (int i = 0; i < 2; ++i) {
+    OrvexCatalogReader *reader = nullptr;
+    EXPECT_FALSE(construct(reader));
+    EXPECT_FALSE(reader->isCfpiInitialized());
+    delete reader;
+  }
+  EXPECT_TRUE(isMentorCFPILoaded());
+  EXPECT_EQ(shown377("cfpi.dll"), 2);
+  EXPECT_EQ(sim.calls("CfPiInit"), 0);
+
+  OrvexParser parser;
+  KxTableEx table;
+  KxStatus status;
+  const unsigned long zero = 0;
+  parser.readCatalog(&status, &table, KxString(catalog("steps.json").c_str()), zero, zero);
+  EXPECT_TRUE(status.isFailure());
+  EXPECT_EQ(table.getRowCount(), 0);
+  EXPECT_EQ(sim.calls("CfCatalogOpen"), 0);
+}
+
+// A home whose symbol library fails to start: the catalog library is started, paths are only
+// normalised, and the parser does not read.
+TEST_F(CatalogLoadDdpFails, StartedWithoutSymbolLibrary) {
+  CfpiSimControls sim;
+  ASSERT_TRUE(sim.loaded());
+  sim.reset();
+  OrvexCatalogReader *reader = nullptr;
+  EXPECT_FALSE(construct(reader));
+  EXPECT_TRUE(reader->isCfpiInitialized());
+  EXPECT_FALSE(reader->isDDPLoaded());
+  EXPECT_EQ(reader->getPathType(), 1u);
+  EXPECT_EQ(shown377("cfpi.dll"), 0);
+
+  OrvexParser parser;
+  KxTableEx table;
+  KxStatus status;
+  const unsigned long zero = 0;
+  parser.readCatalog(&status, &table, KxString(catalog("paths.json").c_str()), zero, zero);
+  EXPECT_TRUE(status.isFailure());
+  EXPECT_EQ(table.getRowCount(), 0);
+  EXPECT_EQ(sim.calls("CfCatalogOpen"), 0);
+
+  // Read directly, every path is normalised instead of resolved.
+  OrvexCatalogReader direct(&status, KxString(catalog("paths.json").c_str()), zero, zero);
+  KxStatus readStatus;
+  direct.readCatalog(&table, &readStatus);
+  EXPECT_TRUE(readStatus.isSuccess(1));
+  const std::vector<std::string> got = rows(table);
+  ASSERT_EQ(got.size(), 7u);
+  EXPECT_EQ(got[0], "FULL|$ORVEX_CATALOG_DATA/comps/full|$ORVEX_CATALOG_DATA/comps/full/full.map|U1,U2");
+  EXPECT_EQ(got[1], "MAPONLY|$ORVEX_CATALOG_DATA/comps/maponly|$ORVEX_CATALOG_DATA/comps/maponly/m.map|X1");
+  EXPECT_EQ(got[5], "PLAIN|/plain/dir/x||");
+  delete reader;
+}
+
+}  // namespace

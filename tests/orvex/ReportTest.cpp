@@ -1,0 +1,244 @@
+// The text report: the exact bytes of a component with every section, the sharing of the report
+// file between copies, and what happens when the file cannot be opened.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
+#include "KxStatus.h"
+#include "KxString.h"
+#include "OrvexToText.h"
+
+namespace {
+
+using Rec = OrvexDatatype;
+
+const std::string kReportData = std::string(ORVEX_TEST_DATA) + "/report";
+const std::string kEvery = kReportData + "/every";
+
+std::string freshDir(const std::string &name) {
+  const std::filesystem::path dir =
+      std::filesystem::path(ORVEX_BUILD_DIR) / "scratch" / "report" / name;
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  std::filesystem::create_directories(dir);
+  return dir.generic_string();
+}
+
+std::string readFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const std::string &path, const std::string &content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+// Runs the report over a component into reportPath, as the host does.
+void runReport(const std::string &component, const std::string &cell,
+               const std::string &reportPath, int reads = 1) {
+  KxString container(component.c_str());
+  KxString cellName(cell.c_str());
+  OrvexToText report(&container, &cellName, reportPath.c_str());
+  KxStatus status;
+  report.init(&status);
+  for (int i = 0; i < reads; ++i) report.read(&status);
+  report.close(&status);
+  EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+}
+
+// Opens the protected callbacks, so that copies can be driven without a component.
+class ReportProbe : public OrvexToText {
+ public:
+  explicit ReportProbe(const std::string &path) : OrvexToText(&empty, &empty, path.c_str()) {}
+  ReportProbe(const ReportProbe &other) = default;
+  ReportProbe &operator=(const ReportProbe &other) = default;
+
+  void property(const char *name) {
+    Rec::MgcDDPPropertyInfo p{};
+    std::strcpy(p.name, name);
+    processSymbolProp(p);
+  }
+  void pin(const char *handle) {
+    Rec::MgcDDPPinCompleteInfo complete{};
+    std::strcpy(complete.pin.handle, handle);
+    processSymbolPin(complete);
+  }
+
+ private:
+  static KxString empty;
+};
+KxString ReportProbe::empty;
+
+TEST(ReportTest, EverySectionComesOutByteForByte) {
+  const std::string dir = freshDir("bytes");
+  const std::string path = dir + "/report.txt";
+  // An earlier, longer report must not show through.
+  writeFile(path, std::string(200000, 'x'));
+
+  testing::internal::CaptureStdout();
+  runReport(kEvery, "every", path);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  EXPECT_EQ(readFile(path), readFile(kReportData + "/every.txt"));
+}
+
+TEST(ReportTest, SecondReadAppendsAndGoesOnFromTheLastSection) {
+  const std::string path = freshDir("twice") + "/report.txt";
+  runReport(kEvery, "every", path, 2);
+  const std::string once = readFile(kReportData + "/every.txt");
+  // The report ends with pins and begins with properties: the second run repeats it exactly.
+  EXPECT_EQ(readFile(path), once + once);
+}
+
+TEST(ReportTest, CopiesShareOneFileAndItsSection) {
+  const std::string path = freshDir("copies") + "/report.txt";
+  const std::string other = freshDir("copies-other") + "/other.txt";
+  {
+    auto *first = new ReportProbe(path);
+    first->property("A");
+    ReportProbe copy(*first);
+    delete first;  // the copy keeps the file open
+    copy.property("B");
+    ReportProbe assigned(other);
+    assigned = copy;
+    assigned.pin("P1");
+    EXPECT_TRUE(assigned.isReportOpen());
+  }
+  const std::string text = readFile(path);
+  // The copy took over the section of its original: one property title for both rows, and the
+  // assigned copy's pin shares the file too.
+  EXPECT_EQ(text.find("--- Property Information ---"), text.rfind("--- Property Information ---"));
+  EXPECT_NE(text.find("                   A "), std::string::npos);
+  EXPECT_NE(text.find("                   B "), std::string::npos);
+  EXPECT_NE(text.find("\n\n--- Pin Information ---\nPin Handle"), std::string::npos);
+  EXPECT_NE(text.find("P1                   (0.000   , 0.000   )\nAttached Properties:\n"),
+            std::string::npos);
+  EXPECT_EQ(readFile(other), "");  // given up by the assignment, closed untouched
+}
+
+TEST(ReportTest, UnopenableFileWritesNothingAndInitFails) {
+  const std::string missing = freshDir("missing") + "/no/such/dir/report.txt";
+  KxString container(kEvery.c_str());
+  KxString cell("every");
+  {
+    OrvexToText report(&container, &cell, missing.c_str());
+    EXPECT_FALSE(report.isReportOpen());
+    KxStatus status;
+    EXPECT_EQ(report.init(&status), &status);
+    EXPECT_TRUE(status.isFailure());
+    KxStatus readStatus;
+    report.read(&readStatus);  // every callback finds no file and writes nothing
+    EXPECT_TRUE(readStatus.isSuccess(1));
+    OrvexToText copy(report);
+    EXPECT_FALSE(copy.isReportOpen());
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST(ReportTest, ClassIdentity) {
+  const std::string path = freshDir("identity") + "/report.txt";
+  ReportProbe report(path);
+  EXPECT_STREQ(report.getClassName()->c_str(), "OrvexToText");
+  EXPECT_EQ(report.getClassName(), ReportProbe(path).getClassName());
+  EXPECT_TRUE(report.isKindOf("OrvexToText"));
+  EXPECT_TRUE(report.isKindOf("OrvexParser"));
+  EXPECT_TRUE(report.isKindOf("KxParser"));
+  EXPECT_FALSE(report.isKindOf("OrvexToTex"));
+  EXPECT_FALSE(report.isKindOf("orvextotext"));
+}
+
+#if defined(_WIN32)
+
+TEST(ReportTest, DefaultFileIsTheFixedWindowsPath) {
+  EXPECT_STREQ(OrvexToText::getDefaultReportPath().c_str(), "c:\\temp\\obj_rep_new.txt");
+}
+
+#else
+
+// Points TMPDIR elsewhere for the life of the object.
+class TmpDir {
+ public:
+  explicit TmpDir(const char *value) {
+    if (const char *old = std::getenv("TMPDIR")) saved = old, hadValue = true;
+    if (value != nullptr) {
+      setenv("TMPDIR", value, 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+  }
+  ~TmpDir() {
+    if (hadValue) {
+      setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+  }
+
+ private:
+  std::string saved;
+  bool hadValue = false;
+};
+
+TEST(ReportTest, DefaultFileLiesInTheTemporaryDirectory) {
+  {
+    TmpDir tmp(nullptr);
+    EXPECT_STREQ(OrvexToText::getDefaultReportPath().c_str(), "/tmp/obj_rep_new.txt");
+  }
+  {
+    TmpDir tmp("");
+    EXPECT_STREQ(OrvexToText::getDefaultReportPath().c_str(), "/tmp/obj_rep_new.txt");
+  }
+  const std::string dir = freshDir("default");
+  TmpDir tmp(dir.c_str());
+  const std::string path = dir + "/obj_rep_new.txt";
+  EXPECT_EQ(OrvexToText::getDefaultReportPath(), KxString(path.c_str()));
+
+  KxString container(kEvery.c_str());
+  KxString cell("every");
+  {
+    OrvexToText report(&container, &cell);
+    ASSERT_TRUE(report.isReportOpen());
+    KxStatus status;
+    report.read(&status);
+  }
+  EXPECT_EQ(readFile(path), readFile(kReportData + "/every.txt"));
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(ReportTest, DefaultFileNeverFollowsALink) {
+  const std::string dir = freshDir("link");
+  const std::string target = dir + "/victim.txt";
+  writeFile(target, "keep");
+  std::filesystem::create_symlink(target, dir + "/obj_rep_new.txt");
+  TmpDir tmp(dir.c_str());
+
+  KxString container(kEvery.c_str());
+  KxString cell("every");
+  {
+    OrvexToText report(&container, &cell);
+    EXPECT_FALSE(report.isReportOpen());
+    KxStatus status;
+    report.init(&status);
+    EXPECT_TRUE(status.isFailure());
+    report.read(&status);
+  }
+  EXPECT_EQ(readFile(target), "keep");
+}
+
+#endif
+
+}  // namespace
