@@ -25,7 +25,7 @@ TqSymbol *TqFunction::getSymbol() const {
   if (cell == nullptr || cell->getSymbolCount() == 0) return nullptr;
   auto holdsAll = [this](const TqSymbol *symbol) {
     for (const TqPortMap *portMap : portMaps) {
-      if (symbol->findPort(portMap->getPortName()->c_str()) == nullptr) return false;
+      if (symbol->findPortHolding(portMap->getPortName()->c_str()) == nullptr) return false;
     }
     return true;
   };
@@ -36,7 +36,8 @@ TqSymbol *TqFunction::getSymbol() const {
   }
   if (portMaps.empty()) return nullptr;
   for (int i = 0; i < cell->getSymbolCount(); ++i) {
-    if (cell->getSymbolAt(i)->findPort(portMaps.front()->getPortName()->c_str()) != nullptr) {
+    if (cell->getSymbolAt(i)->findPortHolding(portMaps.front()->getPortName()->c_str()) !=
+        nullptr) {
       return cell->getSymbolAt(i);
     }
   }

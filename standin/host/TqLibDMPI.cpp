@@ -501,7 +501,7 @@ bool TqLibDMPI::addPortMap(int symbolIndex, const KxString &portName, const KxSt
   TqCell *holder = target->getCell();
   bool held = false;
   for (int i = 0; holder != nullptr && i < holder->getSymbolCount() && !held; ++i) {
-    held = holder->getSymbolAt(i)->findPort(portName.c_str()) != nullptr;
+    held = holder->getSymbolAt(i)->findPortHolding(portName.c_str()) != nullptr;
   }
   if (!held) {
     refuse("105", holder != nullptr ? holder->getName()->c_str() : "", portName.c_str(),

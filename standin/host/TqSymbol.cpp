@@ -1,10 +1,14 @@
 #include "TqSymbol.h"
 
+#include <climits>
+
 #include "KxListOb.h"
 #include "TqClassIdentity.h"
 #include "TqDbObjectVisitor.h"
 #include "TqGraphic.h"
 #include "TqPort.h"
+#include "TqPortBundled.h"
+#include "TqStrategyPort.h"
 #include "TqSymbolRevision.h"
 
 TqSymbol::TqSymbol(const char *name)
@@ -48,6 +52,29 @@ TqPort *TqSymbol::findPort(const char *name) const {
   if (name == nullptr) return nullptr;
   auto found = portIndex.find(name);
   return found == portIndex.end() ? nullptr : found->second;
+}
+
+TqPort *TqSymbol::findPortHolding(const char *name) const {
+  if (TqPort *exact = findPort(name)) return exact;
+  if (name == nullptr) return nullptr;
+  KxString base;
+  int first = INT_MIN;
+  int last = INT_MIN;
+  TqStrategyPort::parsePortName(KxString(name), base, nullptr, &first, &last);
+  if (first == INT_MIN) return nullptr;  // no bit or range to look for
+  const int low = first < last ? first : last;
+  const int high = first < last ? last : first;
+  for (TqPort *port : ports) {
+    if (!port->isBus()) continue;
+    const auto *bus = static_cast<const TqPortBundled *>(port);
+    if (!bus->getBaseName()->equals(base.c_str())) continue;
+    const int busLow = bus->getFirstIndex() < bus->getLastIndex() ? bus->getFirstIndex()
+                                                                  : bus->getLastIndex();
+    const int busHigh = bus->getFirstIndex() < bus->getLastIndex() ? bus->getLastIndex()
+                                                                   : bus->getFirstIndex();
+    if (low >= busLow && high <= busHigh) return port;
+  }
+  return nullptr;
 }
 
 void TqSymbol::getGraphicList(KxListOb &list) const {

@@ -27,6 +27,9 @@ class HOST_API TqSymbol : public TqDbObject {
   int getPortCount() const { return static_cast<int>(ports.size()); }
   TqPort *getPortAt(int index) const;
   TqPort *findPort(const char *name) const;
+  // The port that carries name: the port of that name, else the bus port of the same base name
+  // whose range covers name's bit or range (D<3> and D<2..5> are carried by D<0..7>); or null.
+  TqPort *findPortHolding(const char *name) const;
   // Appends the graphics or ports, in order, to list (not owned by the list).
   void getGraphicList(KxListOb &list) const;
   void getPortList(KxListOb &list) const;

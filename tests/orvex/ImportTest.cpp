@@ -1,0 +1,580 @@
+// The import of a vendor component into the host data model, checked on the host objects it
+// leaves: cell, symbols, ports, properties, graphics moved to the origin, the electrical part with
+// its port maps, functions and groups; the target library; the host library file afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DdpSimControls.h"
+#include "KxLineStyle.h"
+#include "KxListOb.h"
+#include "KxStatus.h"
+#include "KxString.h"
+#include "KxType.h"
+#include "OrvexToDM.h"
+#include "TqArc.h"
+#include "TqCell.h"
+#include "TqCommentText.h"
+#include "TqDisplayAttrProperty.h"
+#include "TqDisplayAttrSymbolPort.h"
+#include "TqFunction.h"
+#include "TqFunctionGroup.h"
+#include "TqGraphic.h"
+#include "TqLibDMPI.h"
+#include "TqLibrary.h"
+#include "TqLibraryFile.h"
+#include "TqLine2D.h"
+#include "TqPartElectrical.h"
+#include "TqPolyLine.h"
+#include "TqPolygon.h"
+#include "TqPort.h"
+#include "TqPortMap.h"
+#include "TqPortMapAssociation.h"
+#include "TqPortMapBundled.h"
+#include "TqPortMapEnd.h"
+#include "TqPortMapReference.h"
+#include "TqProperty.h"
+#include "TqRectangle.h"
+#include "TqSymbol.h"
+#include "TqSymbolRevision.h"
+
+namespace {
+
+const std::string kImport = std::string(ORVEX_TEST_DATA) + "/import";
+const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
+
+std::string scratchDir(const std::string &name) {
+  const std::filesystem::path dir =
+      std::filesystem::path(ORVEX_BUILD_DIR) / "scratch" / "import" / name;
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  std::filesystem::create_directories(dir);
+  return dir.generic_string();
+}
+
+std::string readFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Point {
+  int x;
+  int y;
+};
+bool operator==(const Point &a, const Point &b) { return a.x == b.x && a.y == b.y; }
+std::ostream &operator<<(std::ostream &out, const Point &p) {
+  return out << "(" << p.x << ", " << p.y << ")";
+}
+Point at(const TqPoint2D *p) { return {p->getX(), p->getY()}; }
+
+std::string value(const TqDbObject *object, const char *name) {
+  const TqProperty *property = object->getProperty(name);
+  return property != nullptr ? property->getValue()->c_str() : "<none>";
+}
+
+// Imports directory/cell (map file by default name unless given) into library LIB of dmpi.
+KxStatus *runImport(TqLibDMPI &dmpi, const std::string &directory, const std::string &cell,
+                    KxStatus &status, const std::string &map = "") {
+  KxString container(directory.c_str());
+  KxString cellName(cell.c_str());
+  KxString mapFile(map.c_str());
+  KxString library("LIB");
+  OrvexToDM importer(&container, &cellName, &mapFile, &library, &dmpi, true);
+  importer.init(&status);
+  importer.read(&status);
+  return importer.close(&status);
+}
+
+class ImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sim.loaded());
+    sim.reset();
+  }
+
+  // The dual component imported afresh.
+  TqCell *importDual() {
+    KxStatus status;
+    runImport(dmpi, kImport + "/dual", "dual", status);
+    EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+    EXPECT_TRUE(dmpi.getStatus()->isSuccess(1)) << dmpi.getStatus()->getMessageText().c_str();
+    TqLibrary *library = dmpi.findLibrary("LIB");
+    return library != nullptr ? library->findCell("dual") : nullptr;
+  }
+
+  DdpSimControls sim;
+  TqLibDMPI dmpi;
+};
+
+TEST_F(ImportTest, ConstructionCreatesTheLibraryWhenAbsentAndReusesItWhenPresent) {
+  KxString library("LIB");
+  KxString empty;
+  {
+    OrvexToDM importer(&empty, &empty, &empty, &library, &dmpi, true);
+    ASSERT_EQ(dmpi.getLibraryCount(), 1);
+    EXPECT_EQ(importer.getLibraryContext(), dmpi.findLibrary("LIB"));
+    EXPECT_TRUE(importer.getImportFlag());
+    EXPECT_TRUE(importer.isKindOf("OrvexToDM"));
+    EXPECT_TRUE(importer.isKindOf("OrvexParser"));
+    EXPECT_FALSE(importer.isKindOf("OrvexToText"));
+    EXPECT_STREQ(importer.getClassName()->c_str(), "OrvexToDM");
+  }
+  TqLibrary *first = dmpi.findLibrary("LIB");
+  ASSERT_TRUE(dmpi.setObjContext(1, "LIB"));
+  ASSERT_TRUE(dmpi.addCell("KEEP", nullptr));
+
+  KxStatus status;
+  runImport(dmpi, kImport + "/dual", "dual", status);
+  ASSERT_EQ(dmpi.getLibraryCount(), 1);
+  EXPECT_EQ(dmpi.findLibrary("LIB"), first);
+  EXPECT_NE(first->findCell("KEEP"), nullptr);
+  EXPECT_NE(first->findCell("dual"), nullptr);
+  EXPECT_TRUE(dmpi.getStatus()->isSuccess(1)) << dmpi.getStatus()->getMessageText().c_str();
+}
+
+TEST_F(ImportTest, SymbolsAreLabelledInOrderReleasedAndMovedToTheOrigin) {
+  TqCell *cell = importDual();
+  ASSERT_NE(cell, nullptr);
+  ASSERT_EQ(cell->getSymbolCount(), 2);
+  TqSymbol *ctl = cell->getSymbolAt(0);
+  TqSymbol *gate = cell->getSymbolAt(1);
+  EXPECT_STREQ(ctl->getName()->c_str(), "sym_1");
+  EXPECT_STREQ(gate->getName()->c_str(), "sym_2");
+  EXPECT_EQ(value(ctl, "KTR_MENTOR_SYM_NAME"), "ctl");
+  EXPECT_EQ(value(gate, "KTR_MENTOR_SYM_NAME"), "gate");
+  EXPECT_TRUE(ctl->getRevision()->isReleased());
+  EXPECT_TRUE(gate->getRevision()->isReleased());
+  // ctl: origin (1.3, -2.2) at 25 per unit is (33, -55), snapped to the grid of 25: (-25, 50).
+  EXPECT_EQ(value(ctl, "KTR_MENTOR_SYM_XLATE_X"), "-25");
+  EXPECT_EQ(value(ctl, "KTR_MENTOR_SYM_XLATE_Y"), "50");
+  // gate: half a unit per grid step gives 50 per unit; origin (0.5, 0.5) is (25, 25).
+  EXPECT_EQ(value(gate, "KTR_MENTOR_SYM_XLATE_X"), "-25");
+  EXPECT_EQ(value(gate, "KTR_MENTOR_SYM_XLATE_Y"), "-25");
+}
+
+TEST_F(ImportTest, SymbolPropertiesAreAnchoredByJustificationRow) {
+  TqCell *cell = importDual();
+  ASSERT_NE(cell, nullptr);
+  TqSymbol *ctl = cell->getSymbolAt(0);
+  struct Row {
+    const char *name;
+    const char *value;
+    Point location;  // after the move by (-25, 50)
+    bool visible;
+  };
+  // All at (1, 10) with height 2: top row 8, centre row 9, anything else 10.
+  const Row rows[] = {{"COMP", "CTL", {0, 250}, true}, {"REF", "U?", {0, 275}, true},
+                      {"VAL", "v", {0, 300}, false},   {"J9", "9", {0, 300}, true},
+                      {"JM", "-1", {0, 300}, true}};
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    const TqProperty *property = ctl->getProperty(row.name);
+    ASSERT_NE(property, nullptr);
+    EXPECT_STREQ(property->getValue()->c_str(), row.value);
+    const TqDisplayAttrProperty *attr = property->getDisplayAttr();
+    ASSERT_NE(attr, nullptr);
+    EXPECT_EQ(at(attr->getLocation()), row.location);
+    EXPECT_EQ(attr->getCharHeight(), 50);
+    EXPECT_EQ(attr->isVisible(), row.visible);
+  }
+  EXPECT_EQ(ctl->getProperty("COMP")->getDisplayAttr()->getColor()->getTypeId(4), 3);
+  EXPECT_EQ(ctl->getProperty("REF")->getDisplayAttr()->getJustification()->getTypeId(4), 3);
+
+  // Properties of one name all arrive, in order; the symbol's own come first.
+  std::vector<std::string> names;
+  std::vector<std::string> notes;
+  for (int i = 0; i < ctl->getPropertyCount(); ++i) {
+    const TqProperty *property = ctl->getPropertyAt(i);
+    names.push_back(property->getName()->c_str());
+    if (names.back() == "NOTE") notes.push_back(property->getValue()->c_str());
+  }
+  EXPECT_EQ(names.front(), "KTR_MENTOR_SYM_NAME");
+  EXPECT_EQ(notes, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(ImportTest, PinsBecomePortsWithHostNamesTypesAndProperties) {
+  TqCell *cell = importDual();
+  ASSERT_NE(cell, nullptr);
+  TqSymbol *ctl = cell->getSymbolAt(0);
+  struct Row {
+    const char *port;
+    int pinType;
+    bool bus;
+    Point hotSpot;  // pin location after the move by (-25, 50)
+    std::vector<std::string> properties;
+  };
+  const Row rows[] = {
+      {"CLK_STAR_", 4, false, {-25, 150}, {"PIN", "PINTYPE"}},  // the override beats PINTYPE
+      {"BUS<0..7>", 3, true, {-25, 125}, {"PIN", "PINTYPE"}},
+      {"A<0..3>", 8, true, {-25, 100}, {"PIN"}},
+      {"D<7>", 0, false, {-25, 75}, {"PIN"}},
+      {"RESET_N", 1, false, {-25, 50}, {"PIN", "PINTYPE", "KTR_MENTOR_SYM_PORT_TYPE_NOTE"}},
+  };
+  ASSERT_EQ(ctl->getPortCount(), 5);  // the pin without a name is dropped
+  for (int i = 0; i < 5; ++i) {
+    const Row &row = rows[i];
+    SCOPED_TRACE(row.port);
+    TqPort *port = ctl->getPortAt(i);
+    EXPECT_STREQ(port->getName()->c_str(), row.port);
+    EXPECT_EQ(port->getPinType()->getDefaultId(), row.pinType);
+    EXPECT_EQ(port->isBus(), row.bus);
+    EXPECT_EQ(at(port->getDisplayAttr()->getHotSpot()), row.hotSpot);
+    EXPECT_EQ(at(port->getDisplayAttr()->getConnectPoint()), row.hotSpot);
+    EXPECT_TRUE(port->getDisplayAttr()->isNameVisible());
+    std::vector<std::string> names;
+    for (int p = 0; p < port->getPropertyCount(); ++p) {
+      names.push_back(port->getPropertyAt(p)->getName()->c_str());
+    }
+    EXPECT_EQ(names, row.properties);
+  }
+
+  // The name label stands at the PIN property's anchor, unadjusted, with its height.
+  const TqDisplayAttrSymbolPort *clk = ctl->findPort("CLK_STAR_")->getDisplayAttr();
+  EXPECT_EQ(clk->getNameLocX(), -20);
+  EXPECT_EQ(clk->getNameLocY(), 155);
+  EXPECT_EQ(clk->getHeight(), 13);
+  EXPECT_EQ(clk->getJustification()->getTypeId(4), 3);
+  EXPECT_EQ(value(ctl->findPort("CLK_STAR_"), "PIN"), "CLK*");
+  const TqDisplayAttrProperty *pinType =
+      ctl->findPort("CLK_STAR_")->getProperty("PINTYPE")->getDisplayAttr();
+  EXPECT_FALSE(pinType->isVisible());
+
+  // Pin properties keep their anchor whatever the justification (top row here).
+  TqPort *a = cell->getSymbolAt(1)->findPort("A");
+  ASSERT_NE(a, nullptr);
+  const TqDisplayAttrProperty *label = a->getProperty("PIN")->getDisplayAttr();
+  EXPECT_EQ(at(label->getLocation()), (Point{-15, 50}));  // (0.2, 1.5) at 50, moved by -25
+  EXPECT_EQ(label->getCharHeight(), 10);
+  EXPECT_EQ(a->getPinType()->getDefaultId(), 1);
+  EXPECT_EQ(cell->getSymbolAt(1)->findPort("Y")->getPinType()->getDefaultId(), 2);
+}
+
+TEST_F(ImportTest, GraphicsOfEveryKindAreScaledAndMoved) {
+  TqCell *cell = importDual();
+  ASSERT_NE(cell, nullptr);
+  TqSymbol *ctl = cell->getSymbolAt(0);
+  ASSERT_EQ(ctl->getGraphicCount(), 7);
+
+  // Polylines of 0, 1 and 3 points stay polylines; one of 2 points becomes a line.
+  auto points = [](const TqGraphic *graphic) {
+    std::vector<Point> out;
+    const auto *polygon = static_cast<const TqPolygon *>(graphic);
+    for (int i = 0; i < polygon->getPointCount(); ++i) out.push_back(at(polygon->getPointAt(i)));
+    return out;
+  };
+  ASSERT_TRUE(ctl->getGraphicAt(0)->isKindOf("TqPolyLine"));
+  EXPECT_TRUE(points(ctl->getGraphicAt(0)).empty());
+  ASSERT_TRUE(ctl->getGraphicAt(1)->isKindOf("TqPolyLine"));
+  EXPECT_EQ(points(ctl->getGraphicAt(1)), (std::vector<Point>{{0, 75}}));
+  ASSERT_TRUE(ctl->getGraphicAt(2)->isKindOf("TqLine2D"));
+  const auto *line = static_cast<const TqLine2D *>(ctl->getGraphicAt(2));
+  EXPECT_EQ((Point{line->getX1(), line->getY1()}), (Point{-25, 50}));
+  EXPECT_EQ((Point{line->getX2(), line->getY2()}), (Point{25, 50}));
+  EXPECT_EQ(line->getColor()->getTypeId(4), 4);
+  EXPECT_EQ(line->getLineWidth()->getTypeId(4), 2);
+  EXPECT_EQ(line->getLineStyle()->getStyle(), 1);
+  ASSERT_TRUE(ctl->getGraphicAt(3)->isKindOf("TqPolyLine"));
+  EXPECT_EQ(points(ctl->getGraphicAt(3)), (std::vector<Point>{{-25, 50}, {0, 75}, {25, 50}}));
+  EXPECT_EQ(ctl->getGraphicAt(3)->getLineStyle()->getStyle(), 5);
+
+  // A square dot of radius 0.5 at (2, 3): corners from the vendor sums, then moved.
+  ASSERT_TRUE(ctl->getGraphicAt(4)->isKindOf("TqRectangle"));
+  const auto *dot = static_cast<const TqRectangle *>(ctl->getGraphicAt(4));
+  EXPECT_EQ((std::vector<int>{dot->getX1(), dot->getY1(), dot->getX2(), dot->getY2()}),
+            (std::vector<int>{13, 113, 38, 138}));
+
+  // A circle: full arc of the centre form, its color only.
+  ASSERT_TRUE(ctl->getGraphicAt(5)->isKindOf("TqArc"));
+  const auto *circle = static_cast<const TqArc *>(ctl->getGraphicAt(5));
+  EXPECT_FALSE(circle->isThreePoint());
+  EXPECT_EQ((Point{circle->getCenterX(), circle->getCenterY()}), (Point{75, 150}));
+  EXPECT_EQ(circle->getRadiusX(), 25);
+  EXPECT_EQ(circle->getRadiusY(), 25);
+  EXPECT_DOUBLE_EQ(circle->getStartAngle(), 0.0);
+  EXPECT_DOUBLE_EQ(circle->getEndAngle(), 360.0);
+  EXPECT_EQ(circle->getColor()->getTypeId(4), 5);
+  EXPECT_EQ(circle->getLineWidth()->getTypeId(4), 0);
+  EXPECT_EQ(circle->getLineStyle()->getStyle(), 0);
+
+  // A top-left text at y = 5, height 1, is anchored at 4.
+  ASSERT_TRUE(ctl->getGraphicAt(6)->isKindOf("TqCommentText"));
+  const auto *text = static_cast<const TqCommentText *>(ctl->getGraphicAt(6));
+  EXPECT_STREQ(text->getText()->c_str(), "ctl");
+  EXPECT_EQ(at(text->getLocation()), (Point{0, 150}));
+  EXPECT_EQ(text->getCharHeight(), 25);
+  EXPECT_EQ(text->getRotation()->getTypeId(4), 1);
+
+  TqSymbol *gate = cell->getSymbolAt(1);
+  ASSERT_EQ(gate->getGraphicCount(), 6);
+  // The arc keeps its three points; the record's centre plays no part.
+  ASSERT_TRUE(gate->getGraphicAt(0)->isKindOf("TqArc"));
+  const auto *arc = static_cast<const TqArc *>(gate->getGraphicAt(0));
+  ASSERT_TRUE(arc->isThreePoint());
+  EXPECT_EQ(at(arc->getPoint(0)), (Point{25, -25}));
+  EXPECT_EQ(at(arc->getPoint(1)), (Point{75, 25}));
+  EXPECT_EQ(at(arc->getPoint(2)), (Point{125, -25}));
+  EXPECT_EQ(arc->getLineStyle()->getStyle(), 2);
+  ASSERT_TRUE(gate->getGraphicAt(1)->isKindOf("TqLine2D"));
+  const auto *edge = static_cast<const TqLine2D *>(gate->getGraphicAt(1));
+  EXPECT_EQ((std::vector<int>{edge->getX1(), edge->getY1(), edge->getX2(), edge->getY2()}),
+            (std::vector<int>{-25, -25, 175, -25}));
+  // A polygon of two points stays a polygon.
+  ASSERT_TRUE(gate->getGraphicAt(2)->isKindOf("TqPolygon"));
+  EXPECT_FALSE(gate->getGraphicAt(2)->isKindOf("TqPolyLine"));
+  EXPECT_EQ(points(gate->getGraphicAt(2)), (std::vector<Point>{{-25, -25}, {25, 25}}));
+  EXPECT_EQ(gate->getGraphicAt(2)->getColor()->getTypeId(4), 7);
+  ASSERT_TRUE(gate->getGraphicAt(3)->isKindOf("TqRectangle"));
+  const auto *rect = static_cast<const TqRectangle *>(gate->getGraphicAt(3));
+  EXPECT_EQ((std::vector<int>{rect->getX1(), rect->getY1(), rect->getX2(), rect->getY2()}),
+            (std::vector<int>{0, 0, 150, 50}));
+  EXPECT_EQ(rect->getLineStyle()->getStyle(), 4);
+  // A centred text at y = 1, height 0.4, is anchored at 0.8.
+  const auto *amp = static_cast<const TqCommentText *>(gate->getGraphicAt(4));
+  EXPECT_EQ(at(amp->getLocation()), (Point{75, 15}));
+  // A round dot: a full circle of its radius.
+  ASSERT_TRUE(gate->getGraphicAt(5)->isKindOf("TqArc"));
+  const auto *roundDot = static_cast<const TqArc *>(gate->getGraphicAt(5));
+  EXPECT_FALSE(roundDot->isThreePoint());
+  EXPECT_EQ((Point{roundDot->getCenterX(), roundDot->getCenterY()}), (Point{75, 25}));
+  EXPECT_EQ(roundDot->getRadiusX(), 5);
+  EXPECT_DOUBLE_EQ(roundDot->getEndAngle(), 360.0);
+}
+
+TEST_F(ImportTest, MapFileMakesThePartWithPortMapsFunctionsAndGlobals) {
+  TqCell *cell = importDual();
+  ASSERT_NE(cell, nullptr);
+  ASSERT_EQ(cell->getPartCount(), 1);
+  TqPartElectrical *part = cell->findPart("dual");
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(value(part, "PART_NAME"), "dual");
+
+  struct Row {
+    int symbolIndex;
+    const char *port;
+    const char *pin;
+    int pinType;
+    const char *group;
+  };
+  const Row rows[] = {
+      {0, "A", "1", 1, "1"},          {0, "Y", "3", 2, "1"},
+      {1, "A", "4", 1, "2"},          {1, "Y", "6", 2, "2"},
+      {2, "CLK_STAR_", "5", 4, "<none>"}, {2, "BUS<0..7>", "10", 3, "3"},
+      {2, "BUS<3>", "12", 3, "<none>"}, {2, "A<0..3>", "11", 1, "<none>"},  // base A: gate's A
+      {2, "D<7>", "13", 0, "<none>"}, {2, "RESET_N", "9", 1, "<none>"},
+  };
+  ASSERT_EQ(part->getPortMapCount(), 10);
+  for (int i = 0; i < 10; ++i) {
+    const Row &row = rows[i];
+    SCOPED_TRACE(row.port);
+    TqPortMap *map = part->getPortMapAt(i);
+    EXPECT_EQ(map->getSymbolIndex(), row.symbolIndex);
+    EXPECT_STREQ(map->getPortName()->c_str(), row.port);
+    EXPECT_STREQ(map->getPinName()->c_str(), row.pin);
+    EXPECT_EQ(value(map, "PIN_GROUP"), row.group);
+    EXPECT_TRUE(map->isPhysical());
+    EXPECT_FALSE(map->isGlobal());
+  }
+  EXPECT_TRUE(part->getPortMapAt(5)->isKindOf("TqPortMapBundled"));
+  EXPECT_TRUE(part->getPortMapAt(6)->isKindOf("TqPortMapReference"));
+
+  // Pin types travel on the port end: by base name from the symbol import.
+  std::vector<int> types;
+  for (int i = 0; i < part->getPortMapCount(); ++i) {
+    TqPortMap *map = part->getPortMapAt(i);
+    TqPortMapEnd *end = map->isKindOf("TqPortMapBundled")
+                            ? static_cast<TqPortMapBundled *>(map)->getPortEnd()
+                            : static_cast<TqPortMapReference *>(map)->getAssociation()->getPortEnd();
+    types.push_back(end->getPinType()->getDefaultId());
+  }
+  std::vector<int> expected;
+  for (const Row &row : rows) expected.push_back(row.pinType);
+  EXPECT_EQ(types, expected);
+
+  // Functions 1 and 2 use the gate symbol, 3 the control symbol (it holds BUS<3> in BUS<0..7>).
+  ASSERT_EQ(part->getFunctionCount(), 3);
+  EXPECT_EQ(part->getFunctionAt(0)->getSymbol(), cell->getSymbolAt(1));
+  EXPECT_EQ(part->getFunctionAt(1)->getSymbol(), cell->getSymbolAt(1));
+  EXPECT_EQ(part->getFunctionAt(2)->getSymbol(), cell->getSymbolAt(0));
+  ASSERT_EQ(part->getFunctionGroupCount(), 2);
+  EXPECT_EQ(part->getFunctionGroupAt(0)->getSymbol(), cell->getSymbolAt(1));
+  EXPECT_EQ(part->getFunctionGroupAt(0)->getCluster()->size(), 2);
+  EXPECT_EQ(part->getFunctionGroupAt(1)->getSymbol(), cell->getSymbolAt(0));
+  EXPECT_EQ(part->getFunctionGroupAt(1)->getCluster()->size(), 1);
+
+  // One global port map per POWER or NC line; any spelling of NC is the host's no-connect.
+  struct Global {
+    const char *signal;
+    const char *pin;
+    int pinType;
+  };
+  const Global globals[] = {
+      {"VCC", "14", 10}, {"$NC", "7", 12}, {"GND_N", "8", 11}, {"$NC", "15", 12}, {"$NC", "16", 12}};
+  ASSERT_EQ(part->getGlobalPortMapCount(), 5);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(globals[i].pin);
+    TqPortMap *map = part->getGlobalPortMapAt(i);
+    EXPECT_TRUE(map->isGlobal());
+    EXPECT_STREQ(map->getPortName()->c_str(), globals[i].signal);
+    EXPECT_STREQ(map->getPinName()->c_str(), globals[i].pin);
+    EXPECT_EQ(map->getFlags(), 64);
+    EXPECT_EQ(static_cast<TqPortMapReference *>(map)->getAssociation()->getPortEnd()
+                  ->getPinType()->getDefaultId(),
+              globals[i].pinType);
+  }
+}
+
+TEST_F(ImportTest, ComponentWithoutMapFileOrStepGetsNoPartAndKeepsTheScale) {
+  KxStatus status;
+  runImport(dmpi, kImport + "/odd", "odd", status);
+  EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  TqCell *cell = dmpi.findLibrary("LIB")->findCell("odd");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getPartCount(), 0);
+  ASSERT_EQ(cell->getSymbolCount(), 1);
+  TqSymbol *plain = cell->getSymbolAt(0);
+  // The dot of style 2 adds nothing; the line is drawn at the scale in force (25), not at an
+  // infinite one from a symbol that declares no units per grid step.
+  ASSERT_EQ(plain->getGraphicCount(), 1);
+  const auto *line = static_cast<const TqLine2D *>(plain->getGraphicAt(0));
+  EXPECT_EQ((std::vector<int>{line->getX1(), line->getY1(), line->getX2(), line->getY2()}),
+            (std::vector<int>{0, 0, 25, 0}));
+  EXPECT_EQ(at(plain->findPort("X")->getDisplayAttr()->getHotSpot()), (Point{50, 0}));
+  EXPECT_EQ(plain->findPort("X")->getPinType()->getDefaultId(), 0);
+  EXPECT_EQ(value(plain, "KTR_MENTOR_SYM_XLATE_X"), "0");
+}
+
+TEST_F(ImportTest, ScaleFollowsTheHostGridSize) {
+  ASSERT_TRUE(TqGraphic::setGridSize(10));
+  KxStatus status;
+  runImport(dmpi, kImport + "/dual", "dual", status);
+  TqGraphic::setGridSize(25);
+  TqSymbol *gate = dmpi.findLibrary("LIB")->findCell("dual")->getSymbolAt(1);
+  // 10 / 0.5 = 20 per unit: origin (10, 10), already on the grid of 10.
+  EXPECT_EQ(value(gate, "KTR_MENTOR_SYM_XLATE_X"), "-10");
+  EXPECT_EQ(at(gate->findPort("Y")->getDisplayAttr()->getHotSpot()), (Point{70, 10}));
+}
+
+TEST_F(ImportTest, ExplicitMapFileAndReimportReplaceTheCell) {
+  KxStatus status;
+  runImport(dmpi, kImport + "/odd", "odd", status, kImport + "/dual/dual.map");
+  TqCell *cell = dmpi.findLibrary("LIB")->findCell("odd");
+  ASSERT_NE(cell, nullptr);
+  ASSERT_EQ(cell->getPartCount(), 1);
+  // No symbol of odd holds the ports of that map: the host refuses each port map, says why, and
+  // the global ones stand.
+  EXPECT_EQ(cell->getPartAt(0)->getPortMapCount(), 0);
+  EXPECT_EQ(cell->getPartAt(0)->getGlobalPortMapCount(), 5);
+  EXPECT_FALSE(dmpi.getStatus()->isSuccess(1));
+  EXPECT_NE(std::string(dmpi.getStatus()->getMessageText().c_str()).find("CLK_STAR_"),
+            std::string::npos);
+
+  KxStatus again;
+  runImport(dmpi, kImport + "/odd", "odd", again);
+  cell = dmpi.findLibrary("LIB")->findCell("odd");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getPartCount(), 0);
+  EXPECT_EQ(cell->getSymbolCount(), 1);
+  EXPECT_EQ(dmpi.findLibrary("LIB")->getCellCount(), 1);
+}
+
+TEST_F(ImportTest, SavedLibraryLoadsEqualAndSavesAreByteIdentical) {
+  ASSERT_NE(importDual(), nullptr);
+  const std::string dir = scratchDir("roundtrip");
+  const std::string first = dir + "/first.json";
+  const std::string second = dir + "/second.json";
+  KxStatus status;
+  TqLibraryFile::save(dmpi, "LIB", first.c_str(), &status);
+  TqLibraryFile::save(dmpi, "LIB", second.c_str(), &status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  EXPECT_EQ(readFile(first), readFile(second));
+
+  TqLibDMPI loaded;
+  TqLibraryFile::load(loaded, first.c_str(), &status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  ASSERT_NE(loaded.findLibrary("LIB"), nullptr);
+  EXPECT_TRUE(TqLibraryFile::isEqual(*dmpi.findLibrary("LIB"), *loaded.findLibrary("LIB")));
+  TqPartElectrical *part = loaded.findLibrary("LIB")->findCell("dual")->findPart("dual");
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->getFunctionGroupCount(), 2);
+  const std::string third = dir + "/third.json";
+  TqLibraryFile::save(loaded, "LIB", third.c_str(), &status);
+  EXPECT_EQ(readFile(third), readFile(first));
+}
+
+TEST_F(ImportTest, MalformedLibraryFileAfterImportIsAClearErrorAndChangesNothing) {
+  ASSERT_NE(importDual(), nullptr);
+  const std::string dir = scratchDir("malformed");
+  const std::string path = dir + "/lib.json";
+  KxStatus saved;
+  TqLibraryFile::save(dmpi, "LIB", path.c_str(), &saved);
+  ASSERT_TRUE(saved.isSuccess(1));
+  std::string text = readFile(path);
+  const std::size_t cut = text.find("\"symbols\"");
+  ASSERT_NE(cut, std::string::npos);
+  text.insert(cut, "}");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+  const KxString before = TqLibraryFile::dump(*dmpi.findLibrary("LIB"));
+
+  KxStatus status;
+  TqLibraryFile::load(dmpi, path.c_str(), &status);
+  EXPECT_FALSE(status.isSuccess(1));
+  const std::string message = status.getMessageText().c_str();
+  EXPECT_NE(message.find("lib.json"), std::string::npos) << message;
+  EXPECT_NE(message.find("line"), std::string::npos) << message;
+  EXPECT_EQ(readFile(path), text);
+  EXPECT_TRUE(TqLibraryFile::dump(*dmpi.findLibrary("LIB")) == before);
+}
+
+TEST_F(ImportTest, EveryExampleImportsWithoutRefusals) {
+  struct Example {
+    const char *cell;
+    int symbols;
+    int portMaps;
+    int functions;
+    int groups;
+    int globals;
+  };
+  const Example examples[] = {{"74x00", 1, 12, 4, 1, 4},
+                              {"74x374", 1, 18, 1, 1, 2},
+                              {"lm358", 1, 6, 2, 1, 2},
+                              {"hdr2x20", 1, 40, 1, 1, 0}};
+  for (const Example &example : examples) {
+    SCOPED_TRACE(example.cell);
+    KxStatus status;
+    runImport(dmpi, kExamples + "/" + example.cell, example.cell, status);
+    EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+    EXPECT_TRUE(dmpi.getStatus()->isSuccess(1)) << dmpi.getStatus()->getMessageText().c_str();
+    TqCell *cell = dmpi.findLibrary("LIB")->findCell(example.cell);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->getSymbolCount(), example.symbols);
+    TqPartElectrical *part = cell->findPart(example.cell);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->getPortMapCount(), example.portMaps);
+    EXPECT_EQ(part->getFunctionCount(), example.functions);
+    EXPECT_EQ(part->getFunctionGroupCount(), example.groups);
+    EXPECT_EQ(part->getGlobalPortMapCount(), example.globals);
+    for (int i = 0; i < part->getFunctionCount(); ++i) {
+      EXPECT_EQ(part->getFunctionAt(i)->getSymbol(), cell->getSymbolAt(0));
+    }
+  }
+  // Single bits of the register's buses map onto its bus ports.
+  TqCell *reg = dmpi.findLibrary("LIB")->findCell("74x374");
+  ASSERT_NE(reg, nullptr);
+  TqPortMap *d3 = reg->findPart("74x374")->getPortMapAt(3);
+  EXPECT_STREQ(d3->getPortName()->c_str(), "D<3>");
+  EXPECT_STREQ(d3->getPinName()->c_str(), "8");
+  EXPECT_NE(reg->getSymbolAt(0)->findPortHolding("D<3>"), nullptr);
+  EXPECT_EQ(reg->getSymbolAt(0)->findPortHolding("D<3>"), reg->getSymbolAt(0)->findPort("D<0..7>"));
+  EXPECT_STREQ(reg->findPart("74x374")->getPortMapAt(17)->getPortName()->c_str(), "OE_N");
+}
+
+}  // namespace
