@@ -32,11 +32,13 @@
 #include "TqPolyLine.h"
 #include "TqPolygon.h"
 #include "TqPort.h"
+#include "TqPortBundled.h"
 #include "TqPortMap.h"
 #include "TqPortMapAssociation.h"
 #include "TqPortMapBundled.h"
 #include "TqPortMapEnd.h"
 #include "TqPortMapReference.h"
+#include "TqPortReference.h"
 #include "TqProperty.h"
 #include "TqRectangle.h"
 #include "TqSymbol.h"
@@ -575,6 +577,32 @@ TEST_F(ImportTest, EveryExampleImportsWithoutRefusals) {
   EXPECT_NE(reg->getSymbolAt(0)->findPortHolding("D<3>"), nullptr);
   EXPECT_EQ(reg->getSymbolAt(0)->findPortHolding("D<3>"), reg->getSymbolAt(0)->findPort("D<0..7>"));
   EXPECT_STREQ(reg->findPart("74x374")->getPortMapAt(17)->getPortName()->c_str(), "OE_N");
+}
+
+TEST(ImportBusBits, ABusPortHoldsItsBitsAndSubRangesOnly) {
+  TqSymbol symbol("s");
+  ASSERT_TRUE(symbol.addPort(new TqPortBundled("D<0..7>")));
+  ASSERT_TRUE(symbol.addPort(new TqPortBundled("Q<7..0>")));
+  ASSERT_TRUE(symbol.addPort(new TqPortReference("E")));
+  struct Row {
+    const char *name;
+    const char *holder;  // null: none
+  };
+  const Row rows[] = {{"D<0..7>", "D<0..7>"}, {"D<3>", "D<0..7>"}, {"D<0>", "D<0..7>"},
+                      {"D<2..5>", "D<0..7>"}, {"D<5..2>", "D<0..7>"}, {"Q<0>", "Q<7..0>"},
+                      {"D<8>", nullptr},      {"D<0..8>", nullptr},   {"D<-1>", nullptr},
+                      {"D", nullptr},         {"E<0>", nullptr},      {"X<3>", nullptr},
+                      {"E", "E"},             {"D<x>", nullptr}};
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    TqPort *holder = symbol.findPortHolding(row.name);
+    if (row.holder == nullptr) {
+      EXPECT_EQ(holder, nullptr);
+    } else {
+      ASSERT_NE(holder, nullptr);
+      EXPECT_STREQ(holder->getName()->c_str(), row.holder);
+    }
+  }
 }
 
 }  // namespace
