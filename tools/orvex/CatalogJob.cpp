@@ -1,0 +1,69 @@
+#include "CatalogJob.h"
+
+#include <cstdio>
+
+#include "KxStatus.h"
+#include "KxString.h"
+#include "KxTableEx.h"
+#include "OrvexParser.h"
+#include "ToolContext.h"
+#include "ToolError.h"
+#include "ToolPaths.h"
+
+std::string CatalogJob::quoteCsv(const std::string &field) {
+  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+  std::string quoted = "\"";
+  for (char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string CatalogJob::formatCsv(const KxTableEx &table, int &rows) {
+  std::string text;
+  rows = 0;
+  // The catalog reader fills rows from 2 and columns 1 to 4.
+  for (int row = 2; row < table.getRowCount(); ++row) {
+    for (int column = 1; column <= 4; ++column) {
+      KxString cell;
+      table.getCellText(row, column, cell);
+      if (column > 1) text += ',';
+      text += quoteCsv(cell.c_str());
+    }
+    text += '\n';
+    ++rows;
+  }
+  return text;
+}
+
+int CatalogJob::run(ToolContext &context) const {
+  if (!ToolPaths::isFile(catalogFile)) throw ToolError("no such catalog file: " + catalogFile);
+  if (!outFile.empty() && ToolPaths::isDirectory(outFile)) {
+    throw ToolError("the output file " + outFile + " is a directory");
+  }
+  KxStatus status;
+  KxTableEx table;
+  OrvexParser parser;
+  const unsigned long askTheLibrary = 0;
+  const unsigned long openOption = 0;
+  parser.readCatalog(&status, &table, KxString(catalogFile.c_str()), askTheLibrary, openOption);
+  context.getMessages().showStatus(status);
+  if (!status.isSuccess(1)) {
+    context.printSummary("catalog", catalogFile + ": " + context.messageCount() +
+                                        "; the catalog could not be read, nothing written");
+    return 1;
+  }
+  int rows = 0;
+  const std::string csv = formatCsv(table, rows);
+  if (outFile.empty()) {
+    std::fwrite(csv.data(), 1, csv.size(), stdout);
+    std::fflush(stdout);
+  } else {
+    ToolPaths::writeFileAtomically(outFile, csv);
+  }
+  context.printSummary("catalog", catalogFile + ": " + ToolContext::count(rows, "row", "rows") +
+                                      ", " + context.messageCount() + "; written to " +
+                                      (outFile.empty() ? std::string("standard output") : outFile));
+  return 0;
+}

@@ -1,0 +1,27 @@
+// orvex export: the symbols of a cell of a host library file written as a vendor component under
+// DIR/<cell>/, with the electrical part as its map file.
+#pragma once
+
+#include <string>
+
+class KxStatus;
+class TqLibDMPI;
+class ToolContext;
+
+class ExportJob {
+ public:
+  std::string libraryPath;
+  std::string libraryName;  // empty: the file's library
+  std::string cell;
+  std::string outDir;
+  std::string part;  // empty: the cell's name
+
+  // 0 done, 1 the export failed. Throws ToolError (nothing written).
+  int run(ToolContext &context) const;
+
+  // One export as the host runs it; false when the visitor's status failed.
+  static bool exportCell(TqLibDMPI &dmpi, const std::string &library, const std::string &cell,
+                         const std::string &part, const std::string &outDir, KxStatus &status);
+  // False when this build has no export (the system's writer is missing).
+  static bool isAvailable();
+};

@@ -1,0 +1,91 @@
+#include "ImportJob.h"
+
+#include "KxStatus.h"
+#include "KxString.h"
+#include "LibraryStore.h"
+#include "OrvexToDM.h"
+#include "ProgressBar.h"
+#include "TqLibDMPI.h"
+#include "ToolContext.h"
+#include "ToolError.h"
+#include "ToolPaths.h"
+
+std::string ImportJob::getDefaultCell(const std::string &component) {
+  return ToolPaths::getBaseName(component);
+}
+
+bool ImportJob::importComponent(TqLibDMPI &dmpi, const std::string &library,
+                                const std::string &component, const std::string &cell,
+                                const std::string &mapFile, KxStatus &status) {
+  KxString container(component.c_str());
+  KxString cellName(cell.c_str());
+  KxString map(mapFile.c_str());
+  KxString target(library.c_str());
+  // Refusals of the data model are recorded in its own status; count only this import's.
+  dmpi.getStatus()->reset();
+  OrvexToDM importer(&container, &cellName, mapFile.empty() ? nullptr : &map, &target, &dmpi, true);
+  importer.init(&status);
+  importer.read(&status);
+  importer.close(&status);
+  return status.isSuccess(1) && dmpi.getStatus()->isSuccess(1);
+}
+
+int ImportJob::run(ToolContext &context) const {
+  for (const std::string &component : components) {
+    if (!ToolPaths::isDirectory(component)) {
+      throw ToolError("no such component directory: " + component);
+    }
+  }
+  if (components.size() > 1 && (!cell.empty() || !mapFile.empty())) {
+    throw ToolError("--cell and --map name the cell of one component; " +
+                    std::to_string(components.size()) + " components given");
+  }
+  if (!mapFile.empty() && !ToolPaths::isFile(mapFile)) {
+    throw ToolError("no such map file: " + mapFile);
+  }
+  for (const std::string &component : components) {
+    if ((cell.empty() ? getDefaultCell(component) : cell).empty()) {
+      throw ToolError("no cell name can be made of " + component + ": give --cell");
+    }
+  }
+
+  LibraryStore store(libraryPath);
+  store.openOrCreate(libraryName);
+
+  LibraryStore::Counts counts;
+  int failed = 0;
+  {
+    ProgressBar progress(static_cast<int>(components.size()), !context.isQuiet());
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      const std::string &component = components[i];
+      const std::string cellName = cell.empty() ? getDefaultCell(component) : cell;
+      progress.update(static_cast<int>(i), cellName);
+      KxStatus status;
+      const bool done =
+          importComponent(store.getDmpi(), store.getName(), component, cellName, mapFile, status);
+      context.getMessages().showStatus(status);
+      context.getMessages().showStatus(*store.getDmpi().getStatus());
+      if (!done) ++failed;
+      counts += LibraryStore::countCell(store.dumpCell(cellName));
+    }
+    progress.update(static_cast<int>(components.size()), "");
+  }
+
+  std::string summary = ToolContext::count(static_cast<long>(components.size()), "component",
+                                           "components") +
+                        ", " + ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
+                        ToolContext::count(counts.pins, "pin", "pins") + ", " +
+                        ToolContext::count(counts.graphics, "graphic", "graphics") + ", " +
+                        ToolContext::count(counts.parts, "part", "parts") + ", ";
+  if (failed > 0) {
+    summary += context.messageCount() + "; " + std::to_string(failed) +
+               " failed, library file " + libraryPath + " left as it was";
+    context.printSummary("import", summary);
+    return 1;
+  }
+  store.save();
+  summary += context.messageCount() + "; library \"" + store.getName() + "\" saved to " +
+             libraryPath;
+  context.printSummary("import", summary);
+  return 0;
+}

@@ -1,0 +1,84 @@
+#include "LibraryStore.h"
+
+#include <utility>
+
+#include "KxString.h"
+#include "TqCell.h"
+#include "TqLibrary.h"
+#include "TqLibraryFile.h"
+#include "ToolError.h"
+#include "ToolPaths.h"
+
+LibraryStore::Counts &LibraryStore::Counts::operator+=(const Counts &other) {
+  symbols += other.symbols;
+  pins += other.pins;
+  graphics += other.graphics;
+  parts += other.parts;
+  return *this;
+}
+
+LibraryStore::LibraryStore(std::string libraryPath) : path(std::move(libraryPath)) {}
+
+void LibraryStore::openOrCreate(const std::string &requested) {
+  if (ToolPaths::isFile(path)) {
+    load(requested);
+    return;
+  }
+  if (ToolPaths::isDirectory(path)) throw ToolError("the library file " + path + " is a directory");
+  name = requested.empty() ? ToolPaths::getStem(path) : requested;
+  if (name.empty()) throw ToolError("no library name can be made of " + path + ": give --name");
+  if (!dmpi.addLibrary(KxString(name.c_str()))) throw ToolError("");
+}
+
+void LibraryStore::openExisting(const std::string &requested) {
+  if (!ToolPaths::isFile(path)) throw ToolError("no such library file: " + path);
+  load(requested);
+}
+
+void LibraryStore::load(const std::string &requested) {
+  KxStatus status;
+  KxString loaded;
+  TqLibraryFile::load(dmpi, path.c_str(), &status, &loaded);
+  // The host has shown why on the message sink.
+  if (!status.isSuccess(1)) throw ToolError("");
+  if (!requested.empty() && requested != loaded.c_str()) {
+    throw ToolError("the library file " + path + " holds the library \"" + loaded.c_str() +
+                    "\", not \"" + requested + "\"");
+  }
+  name = loaded.c_str();
+}
+
+void LibraryStore::save() {
+  KxStatus status;
+  TqLibraryFile::save(dmpi, name.c_str(), path.c_str(), &status);
+  if (!status.isSuccess(1)) throw ToolError("");
+}
+
+TqLibrary *LibraryStore::getLibrary() const { return dmpi.findLibrary(name.c_str()); }
+
+TqCell *LibraryStore::findCell(const std::string &cell) const {
+  TqLibrary *library = getLibrary();
+  return library ? library->findCell(cell.c_str()) : nullptr;
+}
+
+nlohmann::json LibraryStore::dumpCell(const std::string &cell) const {
+  TqLibrary *library = getLibrary();
+  if (!library) return nullptr;
+  const nlohmann::json whole = nlohmann::json::parse(TqLibraryFile::dump(*library).c_str());
+  for (const nlohmann::json &each : whole.value("cells", nlohmann::json::array())) {
+    if (each.value("name", std::string()) == cell) return each;
+  }
+  return nullptr;
+}
+
+LibraryStore::Counts LibraryStore::countCell(const nlohmann::json &cell) {
+  Counts counts;
+  if (!cell.is_object()) return counts;
+  for (const nlohmann::json &symbol : cell.value("symbols", nlohmann::json::array())) {
+    ++counts.symbols;
+    counts.pins += static_cast<long>(symbol.value("ports", nlohmann::json::array()).size());
+    counts.graphics += static_cast<long>(symbol.value("graphics", nlohmann::json::array()).size());
+  }
+  counts.parts = static_cast<long>(cell.value("parts", nlohmann::json::array()).size());
+  return counts;
+}

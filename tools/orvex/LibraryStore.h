@@ -1,0 +1,55 @@
+// A host library file held open by the tool: loaded into (or created in) a data model, saved back
+// through a temporary file, and read back as the canonical text the library file format defines.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "KxStatus.h"
+#include "TqLibDMPI.h"
+
+class TqCell;
+class TqLibrary;
+class ToolMessageSink;
+
+class LibraryStore {
+ public:
+  // What a cell holds, for summaries.
+  struct Counts {
+    long symbols = 0;
+    long pins = 0;
+    long graphics = 0;
+    long parts = 0;
+    Counts &operator+=(const Counts &other);
+  };
+
+  explicit LibraryStore(std::string path);
+  LibraryStore(const LibraryStore &) = delete;
+  LibraryStore &operator=(const LibraryStore &) = delete;
+
+  // Loads the file when it exists, else makes an empty library named name (the file's stem when
+  // name is empty). Throws ToolError for an unreadable or malformed file, or a file whose library
+  // is not the one named.
+  void openOrCreate(const std::string &name);
+  // Loads the file, which must exist. Throws ToolError as above.
+  void openExisting(const std::string &name);
+  // Saves the library; throws ToolError (the host has shown why) when it cannot.
+  void save();
+
+  TqLibDMPI &getDmpi() { return dmpi; }
+  const std::string &getName() const { return name; }
+  const std::string &getPath() const { return path; }
+  TqLibrary *getLibrary() const;
+  TqCell *findCell(const std::string &cell) const;
+  // The cell in the library file's form, null when the library lacks it.
+  nlohmann::json dumpCell(const std::string &cell) const;
+
+  static Counts countCell(const nlohmann::json &cell);
+
+ private:
+  void load(const std::string &requested);
+
+  std::string path;
+  std::string name;
+  TqLibDMPI dmpi;
+};

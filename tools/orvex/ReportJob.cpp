@@ -1,0 +1,68 @@
+#include "ReportJob.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "ImportJob.h"
+#include "KxStatus.h"
+#include "KxString.h"
+#include "OrvexToText.h"
+#include "ToolContext.h"
+#include "ToolError.h"
+#include "ToolPaths.h"
+
+int ReportJob::run(ToolContext &context) const {
+  if (!ToolPaths::isDirectory(component)) {
+    throw ToolError("no such component directory: " + component);
+  }
+  const std::string cellName = cell.empty() ? ImportJob::getDefaultCell(component) : cell;
+  std::string scratchDir;
+  std::string reportPath;
+  if (outFile.empty()) {
+    scratchDir = ToolPaths::makeTemporaryDir("orvex-report");
+    reportPath = scratchDir + "/report.txt";
+  } else {
+    if (ToolPaths::isDirectory(outFile)) {
+      throw ToolError("the report file " + outFile + " is a directory");
+    }
+    const std::filesystem::path parent = std::filesystem::path(outFile).parent_path();
+    if (!parent.empty() && !ToolPaths::isDirectory(parent.string())) {
+      throw ToolError("no such directory for the report file: " + parent.generic_string());
+    }
+    reportPath = ToolPaths::getTemporaryBeside(outFile);
+  }
+
+  KxStatus status;
+  {
+    KxString container(component.c_str());
+    KxString cellText(cellName.c_str());
+    // The report file is closed when the report object goes.
+    OrvexToText report(&container, &cellText, reportPath.c_str());
+    report.init(&status);
+    if (status.isSuccess(1)) report.read(&status);
+    report.close(&status);
+  }
+  context.getMessages().showStatus(status);
+
+  int code = 0;
+  std::error_code ignored;
+  if (!status.isSuccess(1)) {
+    std::remove(reportPath.c_str());
+    code = 1;
+  } else if (outFile.empty()) {
+    const std::string text = ToolPaths::readFile(reportPath);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  } else if (!ToolPaths::replaceFile(reportPath, outFile)) {
+    throw ToolError("cannot write " + outFile);
+  }
+  if (!scratchDir.empty()) std::filesystem::remove_all(scratchDir, ignored);
+
+  const std::string where = outFile.empty() ? std::string("standard output") : outFile;
+  context.printSummary("report", "component " + component + ", cell \"" + cellName + "\", " +
+                                     context.messageCount() +
+                                     (code == 0 ? "; report written to " + where
+                                                : "; no report written"));
+  return code;
+}

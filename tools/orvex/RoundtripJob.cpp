@@ -1,0 +1,112 @@
+#include "RoundtripJob.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "ExportJob.h"
+#include "ImportJob.h"
+#include "KxStatus.h"
+#include "LibraryDiff.h"
+#include "LibraryStore.h"
+#include "ToolContext.h"
+#include "ToolError.h"
+#include "ToolPaths.h"
+
+namespace {
+
+const char *const kLibrary = "roundtrip";
+
+// Removes the scratch directory on every way out.
+class ScratchDir {
+ public:
+  explicit ScratchDir(std::string dir) : path(std::move(dir)) {}
+  ~ScratchDir() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  ScratchDir(const ScratchDir &) = delete;
+  ScratchDir &operator=(const ScratchDir &) = delete;
+  std::string path;
+};
+
+}  // namespace
+
+LibraryDiff RoundtripJob::makeDiff() {
+  LibraryDiff diff;
+  // The translation at symbol end is recorded by the import and not copied by the export: the
+  // exported symbol has its origin at (0, 0), so the second import records no move.
+  diff.ignoreProperty("KTR_MENTOR_SYM_XLATE_X");
+  diff.ignoreProperty("KTR_MENTOR_SYM_XLATE_Y");
+  return diff;
+}
+
+int RoundtripJob::run(ToolContext &context) const {
+  if (!ExportJob::isAvailable()) throw ToolError("this build of orvex has no export");
+  if (!ToolPaths::isDirectory(component)) {
+    throw ToolError("no such component directory: " + component);
+  }
+  const std::string cellName = cell.empty() ? ImportJob::getDefaultCell(component) : cell;
+  if (cellName.empty()) throw ToolError("no cell name can be made of " + component + ": give --cell");
+
+  ScratchDir scratch(keepDir.empty() ? ToolPaths::makeTemporaryDir("orvex-roundtrip") : "");
+  const std::string outDir = keepDir.empty() ? scratch.path : keepDir;
+  if (!keepDir.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(keepDir, error);
+    if (!ToolPaths::isDirectory(keepDir)) throw ToolError("cannot make the directory " + keepDir);
+  }
+
+  // Each import in a data model of its own, as two runs of the host would have it.
+  LibraryStore first("");
+  LibraryStore second("");
+  first.getDmpi().addLibrary(kLibrary);
+  second.getDmpi().addLibrary(kLibrary);
+  const auto fail = [&](const std::string &step) {
+    context.printSummary("roundtrip", "cell \"" + cellName + "\": " + step + " failed, " +
+                                          context.messageCount());
+    return 1;
+  };
+
+  KxStatus importStatus;
+  const bool imported =
+      ImportJob::importComponent(first.getDmpi(), kLibrary, component, cellName, "", importStatus);
+  context.getMessages().showStatus(importStatus);
+  context.getMessages().showStatus(*first.getDmpi().getStatus());
+  if (!imported) return fail("the import");
+
+  KxStatus exportStatus;
+  const bool exported =
+      ExportJob::exportCell(first.getDmpi(), kLibrary, cellName, cellName, outDir, exportStatus);
+  context.getMessages().showStatus(exportStatus);
+  context.getMessages().showStatus(*first.getDmpi().getStatus());
+  if (!exported) return fail("the export");
+
+  KxStatus againStatus;
+  const std::string exportedComponent = outDir + "/" + cellName;
+  const bool again = ImportJob::importComponent(second.getDmpi(), kLibrary, exportedComponent,
+                                                cellName, "", againStatus);
+  context.getMessages().showStatus(againStatus);
+  context.getMessages().showStatus(*second.getDmpi().getStatus());
+  if (!again) return fail("the import of the exported component");
+
+  const std::vector<std::string> differences =
+      makeDiff().compare(first.dumpCell(cellName), second.dumpCell(cellName));
+  for (const std::string &line : differences) std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+
+  const LibraryStore::Counts counts = LibraryStore::countCell(first.dumpCell(cellName));
+  std::string summary = "cell \"" + cellName + "\": " +
+                        ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
+                        ToolContext::count(counts.pins, "pin", "pins") + ", " +
+                        ToolContext::count(counts.graphics, "graphic", "graphics") + ", " +
+                        ToolContext::count(counts.parts, "part", "parts") + ", " +
+                        context.messageCount() + "; " +
+                        (differences.empty()
+                             ? std::string("nothing differs")
+                             : ToolContext::count(static_cast<long>(differences.size()),
+                                                  "difference", "differences"));
+  if (!keepDir.empty()) summary += "; exported component kept in " + exportedComponent;
+  context.printSummary("roundtrip", summary);
+  return differences.empty() ? 0 : 1;
+}

@@ -1,0 +1,21 @@
+// orvex roundtrip: imports a component, exports it to a scratch directory, imports that again and
+// lists what differs between the two cells, beyond the differences the export is known to make.
+#pragma once
+
+#include <string>
+
+class LibraryDiff;
+class ToolContext;
+
+class RoundtripJob {
+ public:
+  std::string component;
+  std::string cell;     // empty: the component directory's name
+  std::string keepDir;  // not empty: the exported component is left under it
+
+  // 0 nothing differs, 1 something differs or a step failed. Throws ToolError.
+  int run(ToolContext &context) const;
+
+  // The comparison with the documented exceptions of the export left out.
+  static LibraryDiff makeDiff();
+};

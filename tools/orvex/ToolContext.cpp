@@ -1,0 +1,17 @@
+#include "ToolContext.h"
+
+#include <cstdio>
+
+void ToolContext::printSummary(const std::string &job, const std::string &text) const {
+  if (quiet) return;
+  std::fprintf(stderr, "orvex %s: %s\n", job.c_str(), text.c_str());
+  std::fflush(stderr);
+}
+
+std::string ToolContext::count(long n, const char *singular, const char *plural) {
+  return std::to_string(n) + " " + (n == 1 ? singular : plural);
+}
+
+std::string ToolContext::messageCount() {
+  return count(messages.getShownCount(), "message", "messages");
+}

@@ -1,0 +1,158 @@
+#include "ToolPaths.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "ToolError.h"
+
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <process.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+long processId() {
+#if defined(_WIN32)
+  return static_cast<long>(_getpid());
+#else
+  return static_cast<long>(getpid());
+#endif
+}
+
+}  // namespace
+
+std::string ToolPaths::getExecutableDir() {
+#if defined(_WIN32)
+  char buffer[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+  if (length == 0 || length >= sizeof buffer) return std::string();
+  return fs::path(std::string(buffer, length)).parent_path().generic_string();
+#else
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) return std::string();
+  return self.parent_path().generic_string();
+#endif
+}
+
+std::string ToolPaths::findBundledHome() {
+  const std::string bin = getExecutableDir();
+  if (bin.empty()) return std::string();
+  for (const char *relative : {"../mgc_home", "../lib/orvex/mgc_home"}) {
+    const fs::path home = fs::path(bin) / relative;
+    if (isDirectory((home / "lib").string())) return home.lexically_normal().generic_string();
+  }
+  return std::string();
+}
+
+std::string ToolPaths::findBundledExamples() {
+  const std::string bin = getExecutableDir();
+  if (!bin.empty()) {
+    const fs::path installed = fs::path(bin) / "../share/orvex/examples";
+    if (isDirectory(installed.string())) return installed.lexically_normal().generic_string();
+  }
+  return isDirectory(ORVEX_SOURCE_EXAMPLES) ? std::string(ORVEX_SOURCE_EXAMPLES) : std::string();
+}
+
+bool ToolPaths::isDirectory(const std::string &path) {
+  std::error_code error;
+  return !path.empty() && fs::is_directory(fs::path(path), error);
+}
+
+bool ToolPaths::isFile(const std::string &path) {
+  std::error_code error;
+  return !path.empty() && fs::is_regular_file(fs::path(path), error);
+}
+
+std::string ToolPaths::getBaseName(const std::string &path) {
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
+  const std::size_t slash = trimmed.find_last_of("/\\");
+  return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+std::string ToolPaths::getStem(const std::string &path) {
+  const std::string name = getBaseName(path);
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::string ToolPaths::getTemporaryBeside(const std::string &target) {
+  static std::atomic<int> counter{0};
+  std::ostringstream name;
+  name << target << ".tmp" << processId() << "-" << counter++;
+  return name.str();
+}
+
+bool ToolPaths::replaceFile(const std::string &from, const std::string &to) {
+#if defined(_WIN32)
+  const bool moved = MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+  const bool moved = std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+  if (!moved) std::remove(from.c_str());
+  return moved;
+}
+
+void ToolPaths::writeFileAtomically(const std::string &path, const std::string &text) {
+  const std::string temporary = getTemporaryBeside(path);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (out) out << text;
+    out.close();
+    if (!out) {
+      std::remove(temporary.c_str());
+      throw ToolError("cannot write " + path);
+    }
+  }
+  if (!replaceFile(temporary, path)) throw ToolError("cannot write " + path);
+}
+
+std::string ToolPaths::readFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string ToolPaths::makeTemporaryDir(const std::string &prefix) {
+  std::error_code error;
+  fs::path base = fs::temp_directory_path(error);
+  if (error) base = fs::current_path();
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::ostringstream name;
+    name << prefix << "-" << processId() << "-" << stamp << "-" << attempt;
+    const fs::path dir = base / name.str();
+    if (fs::create_directory(dir, error)) return dir.generic_string();
+  }
+  throw ToolError("cannot make a temporary directory under " + base.generic_string());
+}
+
+void ToolPaths::setEnvironment(const char *name, const std::string &value) {
+#if defined(_WIN32)
+  SetEnvironmentVariableA(name, value.c_str());
+  _putenv_s(name, value.c_str());
+#else
+  setenv(name, value.c_str(), 1);
+#endif
+}
+
+std::string ToolPaths::getEnvironment(const char *name) {
+  const char *value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}

@@ -1,0 +1,37 @@
+// Where the tool finds what it ships with (the stand-in vendor home, the examples) relative to its
+// own executable, in the build tree and after install, and how it writes its output files.
+#pragma once
+
+#include <string>
+
+class ToolPaths {
+ public:
+  // Directory of the running executable (empty when it cannot be told).
+  static std::string getExecutableDir();
+  // The bundled stand-in vendor home: <bin>/../mgc_home in the build tree,
+  // <bin>/../lib/orvex/mgc_home after install. Empty when neither holds lib/.
+  static std::string findBundledHome();
+  // The bundled examples: <bin>/../share/orvex/examples after install, else the source tree's.
+  static std::string findBundledExamples();
+
+  static bool isDirectory(const std::string &path);
+  static bool isFile(const std::string &path);
+  // The last name of a path, trailing separators ignored ("a/74x00/" gives "74x00").
+  static std::string getBaseName(const std::string &path);
+  // The file name without its last extension ("libs/mylib.json" gives "mylib").
+  static std::string getStem(const std::string &path);
+  // A path beside target for writing target anew: renamed into place only when complete.
+  static std::string getTemporaryBeside(const std::string &target);
+  // Renames from over to (replacing it); false on failure, and from is removed.
+  static bool replaceFile(const std::string &from, const std::string &to);
+  // Writes text to path through a temporary file, so that a failure leaves an earlier file intact.
+  // Throws ToolError naming the file when it cannot be written.
+  static void writeFileAtomically(const std::string &path, const std::string &text);
+  static std::string readFile(const std::string &path);
+  // A fresh directory for temporary files; the caller removes it.
+  static std::string makeTemporaryDir(const std::string &prefix);
+
+  // Sets a variable of the process environment, seen by the loader calls of the system.
+  static void setEnvironment(const char *name, const std::string &value);
+  static std::string getEnvironment(const char *name);
+};
