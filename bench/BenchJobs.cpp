@@ -1,0 +1,273 @@
+#include "BenchJobs.h"
+
+#include <filesystem>
+
+#include "BareDdp.h"
+#include "BareHost.h"
+#include "KxStatus.h"
+#include "KxString.h"
+#include "KxTableEx.h"
+#include "OrvexParser.h"
+#include "OrvexToDM.h"
+#include "OrvexToText.h"
+#include "TqCell.h"
+#include "TqLibDMPI.h"
+#include "TqLibrary.h"
+#ifdef ORVEX_BENCH_HAS_WRITER
+#include "OrvexWriterVisitor.h"
+#endif
+#ifdef ORVEX_BENCH_HAS_CALLGRIND
+#include <valgrind/callgrind.h>
+#endif
+
+namespace {
+
+const char *const kLibrary = "bench";
+
+int pinsOf(const WorkloadGenerator::Shape &shape) {
+  return shape.components * shape.symbols * shape.pinsPerSymbol;
+}
+
+std::string cellDir(const std::string &root, int n) { return root + "/c" + std::to_string(n); }
+
+}  // namespace
+
+const std::vector<BenchJobs::Workload> &BenchJobs::getWorkloads() {
+  // components, symbols, pins per symbol, properties per pin besides PIN and PINTYPE, graphics.
+  static const std::vector<Workload> workloads = {
+      {"lib74", {2000, 4, 14, 2, 6}},
+      {"fpga", {1, 8, 250, 2, 16}},
+      {"pins100", {1, 1, 100, 2, 8}},
+      {"pins1000", {1, 1, 1000, 2, 8}},
+      {"pins10000", {1, 1, 10000, 2, 8}},
+  };
+  return workloads;
+}
+
+const BenchJobs::Workload *BenchJobs::findWorkload(const std::string &name) {
+  for (const Workload &w : getWorkloads()) {
+    if (name == w.name) return &w;
+  }
+  return nullptr;
+}
+
+BenchJobs::BenchJobs(const std::string &root, const std::string &mgcHome)
+    : dataRoot(root), home(mgcHome) {}
+
+BenchJobs::~BenchJobs() = default;
+
+bool BenchJobs::hasExport() {
+#ifdef ORVEX_BENCH_HAS_WRITER
+  return true;
+#else
+  return false;
+#endif
+}
+
+std::string BenchJobs::prepare(const Workload &workload) {
+  const WorkloadGenerator generator(workload.shape);
+  const std::string dir = dataRoot + "/" + generator.getTag();
+  if (std::filesystem::exists(dir + "/catalog.json")) return dir;
+  if (!generator.writeAll(dir, error)) return std::string();
+  return dir;
+}
+
+const std::vector<WorkloadGenerator::Component> &BenchJobs::getComponents(
+    const Workload &workload) {
+  if (componentsOf != workload.name) {
+    components.clear();
+    const WorkloadGenerator generator(workload.shape);
+    for (int n = 0; n < workload.shape.components; ++n) {
+      components.push_back(generator.makeComponent(n));
+    }
+    componentsOf = workload.name;
+  }
+  return components;
+}
+
+void BenchJobs::loadBare() {
+  if (!bare) bare = std::make_unique<BareDdp>(home);
+}
+
+std::string BenchJobs::getScratch(const char *job) const {
+  const std::string dir = dataRoot + "/scratch/" + job;
+  std::error_code ignored;
+  std::filesystem::create_directories(dir, ignored);
+  return dir;
+}
+
+long BenchJobs::runImport(const Workload &workload, TqLibDMPI &dmpi) {
+  const std::string root = prepare(workload);
+  KxString library(kLibrary);
+  for (int n = 0; n < workload.shape.components; ++n) {
+    KxString container(cellDir(root, n).c_str());
+    KxString cell(("c" + std::to_string(n)).c_str());
+    KxString map;
+    OrvexToDM importer(&container, &cell, &map, &library, &dmpi, true);
+    KxStatus status;
+    importer.init(&status);
+    importer.read(&status);
+    importer.close(&status);
+    if (!status.isSuccess(1)) {
+      error = "import of " + std::string(container.c_str()) + " failed";
+      return -1;
+    }
+  }
+  return pinsOf(workload.shape);
+}
+
+long BenchJobs::runReport(const Workload &workload) {
+  const std::string root = prepare(workload);
+  const std::string report = getScratch("report") + "/report.txt";
+  for (int n = 0; n < workload.shape.components; ++n) {
+    KxString container(cellDir(root, n).c_str());
+    KxString cell(("c" + std::to_string(n)).c_str());
+    OrvexToText writer(&container, &cell, report.c_str());
+    KxStatus status;
+    writer.init(&status);
+    writer.read(&status);
+    writer.close(&status);
+    if (!status.isSuccess(1)) {
+      error = "report of " + std::string(container.c_str()) + " failed";
+      return -1;
+    }
+  }
+  return pinsOf(workload.shape);
+}
+
+long BenchJobs::runCatalog(const Workload &workload) {
+  const std::string root = prepare(workload);
+  OrvexParser parser;
+  KxTableEx table;
+  KxStatus status;
+  const unsigned long type = 1;
+  const unsigned long option = 0;
+  parser.readCatalog(&status, &table, KxString((root + "/catalog.json").c_str()), type, option);
+  if (!status.isSuccess(1)) {
+    error = "catalog of " + root + " failed";
+    return -1;
+  }
+  // Rows, not pins: the catalog names components.
+  return workload.shape.components;
+}
+
+long BenchJobs::runBareRead(const Workload &workload) {
+  const std::string root = prepare(workload);
+  if (!bare) bare = std::make_unique<BareDdp>(home);
+  long pins = 0;
+  for (int n = 0; n < workload.shape.components; ++n) pins += bare->readComponent(cellDir(root, n));
+  return pins;
+}
+
+long BenchJobs::runBareAdd(const Workload &workload, TqLibDMPI &dmpi) {
+  const std::vector<WorkloadGenerator::Component> &all = getComponents(workload);
+  const BareHost host;
+  const KxString library(kLibrary);
+  if (!dmpi.setObjContext(TqLibDMPI::ContextLibrary, library.c_str())) {
+    dmpi.addLibrary(library);
+    dmpi.setObjContext(TqLibDMPI::ContextLibrary, library.c_str());
+  }
+  long ports = 0;
+  for (const WorkloadGenerator::Component &component : all) {
+    ports += host.addComponent(dmpi, component);
+  }
+  return ports;
+}
+
+long BenchJobs::runExport(const Workload &workload, TqLibDMPI &dmpi) {
+#ifdef ORVEX_BENCH_HAS_WRITER
+  const std::string out = getScratch("export");
+  KxString outputDir(out.c_str());
+  KxString library(kLibrary);
+  for (int n = 0; n < workload.shape.components; ++n) {
+    KxString cell(("c" + std::to_string(n)).c_str());
+    KxStatus status;
+    OrvexWriterVisitor writer(&outputDir, &library, &cell, &cell, &dmpi, &status);
+    writer.write(&status);
+    if (!status.isSuccess(1)) {
+      error = "export of " + std::string(cell.c_str()) + " failed";
+      return -1;
+    }
+  }
+  return pinsOf(workload.shape);
+#else
+  (void)workload;
+  (void)dmpi;
+  error = "the export is not built";
+  return -1;
+#endif
+}
+
+long BenchJobs::runBareWalk(const Workload &workload, TqLibDMPI &dmpi) {
+  TqLibrary *library = dmpi.findLibrary(kLibrary);
+  if (library == nullptr) return -1;
+  long symbols = 0;
+  for (int n = 0; n < workload.shape.components; ++n) {
+    TqCell *cell = library->findCell(("c" + std::to_string(n)).c_str());
+    if (cell != nullptr) symbols += BareHost::walkCell(*cell);
+  }
+  return symbols;
+}
+
+long BenchJobs::runBareWrite(const Workload &workload) {
+  const std::string out = getScratch("bare-write");
+  if (!bare) bare = std::make_unique<BareDdp>(home);
+  long pins = 0;
+  for (const WorkloadGenerator::Component &component : getComponents(workload)) {
+    pins += bare->writeComponent(component, out + "/" + component.cell);
+  }
+  return pins;
+}
+
+// Under the instruction profiler started with collection off, only the job itself is counted.
+void BenchJobs::startMeasuring() {
+#ifdef ORVEX_BENCH_HAS_CALLGRIND
+  CALLGRIND_ZERO_STATS;
+  CALLGRIND_START_INSTRUMENTATION;
+#endif
+}
+
+void BenchJobs::stopMeasuring() {
+#ifdef ORVEX_BENCH_HAS_CALLGRIND
+  CALLGRIND_STOP_INSTRUMENTATION;
+  CALLGRIND_DUMP_STATS_AT("job");
+#endif
+}
+
+long BenchJobs::runJob(const std::string &job, const Workload &workload) {
+  if (prepare(workload).empty()) return -1;
+  if (job.compare(0, 5, "bare-") == 0) {
+    getComponents(workload);
+    loadBare();
+  }
+  long result = -1;
+  if (job == "import" || job == "bare-add") {
+    TqLibDMPI dmpi;
+    startMeasuring();
+    result = job == "import" ? runImport(workload, dmpi) : runBareAdd(workload, dmpi);
+    stopMeasuring();
+    return result;
+  }
+  if (job == "export" || job == "bare-walk") {
+    TqLibDMPI dmpi;
+    if (runImport(workload, dmpi) < 0) return -1;
+    startMeasuring();
+    result = job == "export" ? runExport(workload, dmpi) : runBareWalk(workload, dmpi);
+    stopMeasuring();
+    return result;
+  }
+  startMeasuring();
+  if (job == "report") {
+    result = runReport(workload);
+  } else if (job == "catalog") {
+    result = runCatalog(workload);
+  } else if (job == "bare-read") {
+    result = runBareRead(workload);
+  } else if (job == "bare-write") {
+    result = runBareWrite(workload);
+  } else {
+    error = "no job " + job;
+  }
+  stopMeasuring();
+  return result;
+}

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Splits the instructions of a callgrind profile between the system, the stand-ins and the rest.
+
+Each object file belongs to one owner. An owner's share is the instructions executed in its own
+code plus those of the runtime (C and C++ libraries) it calls, so that a copy or an allocation
+counts against whoever asked for it. Usage: callgrind_split.py FILE [FILE ...]
+"""
+import collections
+import os
+import re
+import sys
+
+OWNERS = [
+    (re.compile(r"libOrvex\.(so|dll)"), "system"),
+    (re.compile(r"mgc_ddp[0-9_]*\.dll"), "ddp stand-in"),
+    (re.compile(r"libKxHost\.(so|dll)|KxHost\.dll"), "host stand-in"),
+    (re.compile(r"cfpi[a-z_]*\.dll"), "cfpi stand-in"),
+    (re.compile(r"orvex_bench|orvex$"), "driver"),
+]
+
+
+def owner_of(obj):
+    base = os.path.basename(obj)
+    for pattern, owner in OWNERS:
+        if pattern.search(base):
+            return owner
+    return None  # the runtime: charged to its callers
+
+
+def split(path):
+    names = {"ob": {}, "fn": {}}
+    self_cost = collections.Counter()      # (ob, fn) -> instructions in the function itself
+    call_cost = collections.Counter()      # ((ob, fn), (cob, cfn)) -> inclusive cost of calls
+    ob = fn = cob = cfn = None
+    pending_call = False
+    total = 0
+
+    def name(kind, text):
+        match = re.match(r"\((\d+)\)(?: (.*))?", text)
+        if not match:
+            return text
+        key, value = match.group(1), match.group(2)
+        if value is not None:
+            names[kind][key] = value
+        return names[kind].get(key, key)
+
+    with open(path, encoding="utf-8", errors="replace") as lines:
+        for line in lines:
+            line = line.rstrip("\n")
+            if not line:
+                continue
+            head = line[0]
+            if head.isdigit() or head in "+-*":
+                fields = line.split()
+                cost = int(fields[1]) if len(fields) > 1 else 0
+                if pending_call:
+                    call_cost[((ob, fn), (cob, cfn))] += cost
+                    pending_call = False
+                    cob = ob  # a call names its object only when it differs
+                else:
+                    self_cost[(ob, fn)] += cost
+                    total += cost
+                continue
+            key, _, value = line.partition("=")
+            if key == "ob":
+                ob = name("ob", value)
+                cob = ob
+            elif key == "fn":
+                fn = name("fn", value)
+                cob, cfn = ob, None
+            elif key == "cob":
+                cob = name("ob", value)
+            elif key == "cfn":
+                cfn = name("fn", value)
+            elif key == "calls":
+                pending_call = True
+
+    shares = collections.Counter()
+    for (obj, _), cost in self_cost.items():
+        owner = owner_of(obj)
+        if owner is not None:
+            shares[owner] += cost
+    for ((obj, _), (callee_obj, _)), cost in call_cost.items():
+        owner = owner_of(obj)
+        if owner is not None and owner_of(callee_obj) is None:
+            shares[owner] += cost
+    return total, shares
+
+
+def main():
+    for path in sys.argv[1:]:
+        total, shares = split(path)
+        counted = sum(shares.values())
+        print(f"{path}: {total:,} instructions")
+        for owner in ("system", "ddp stand-in", "host stand-in", "cfpi stand-in", "driver"):
+            if owner in shares:
+                print(f"  {owner:14s} {shares[owner]:>15,} {100.0 * shares[owner] / total:6.1f} %")
+        rest = total - counted
+        print(f"  {'unattributed':14s} {rest:>15,} {100.0 * rest / total:6.1f} %")
+
+
+if __name__ == "__main__":
+    main()
