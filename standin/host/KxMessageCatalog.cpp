@@ -19,6 +19,12 @@ std::map<CatalogKey, KxString> &catalog() {
       // Warnings of the symbol reader: what did not fit a record was left out.
       {{"qlx", "378"}, KxString("A point list of %1 points was cut to its first %2 points.")},
       {{"qlx", "379"}, KxString("Pin %1 has more than %2 properties; only the first %2 were read.")},
+      // The symbol export: refusals (nothing is written), then warnings.
+      {{"qlx", "380"}, KxString("The cell %1 is not in the library %2; nothing was exported.")},
+      {{"qlx", "381"}, KxString("The grid size %1 is not positive; nothing was exported.")},
+      {{"qlx", "382"}, KxString("The name %1 cannot name a file inside the output directory; nothing was exported.")},
+      {{"qlx", "383"}, KxString("A text of %1 characters was cut to its first %2 characters.")},
+      {{"qlx", "384"}, KxString("The port %1 has no display attribute; it was not exported.")},
       {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},
       {{"kx", "2"}, KxString("Cannot open the file %1 for writing: %2")},
   };

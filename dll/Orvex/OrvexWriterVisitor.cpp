@@ -1,0 +1,737 @@
+#include "OrvexWriterVisitor.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "KxArrayOb.h"
+#include "KxFile.h"
+#include "KxFileOutputStream.h"
+#include "KxFont.h"
+#include "KxHashTableString.h"
+#include "KxLineStyle.h"
+#include "KxListOb.h"
+#include "KxMessage.h"
+#include "KxPinType.h"
+#include "KxStatus.h"
+#include "KxType.h"
+#include "OrvexWriter.h"
+#include "TqArc.h"
+#include "TqCell.h"
+#include "TqCommentText.h"
+#include "TqDisplayAttrProperty.h"
+#include "TqDisplayAttrSymbolPort.h"
+#include "TqFunction.h"
+#include "TqFunctionGroup.h"
+#include "TqGraphic.h"
+#include "TqLibDMPI.h"
+#include "TqLine2D.h"
+#include "TqPartElectrical.h"
+#include "TqPoint2D.h"
+#include "TqPolyLine.h"
+#include "TqPolygon.h"
+#include "TqPort.h"
+#include "TqPortBundled.h"
+#include "TqPortMapAssociation.h"
+#include "TqPortMapBundled.h"
+#include "TqPortMapEnd.h"
+#include "TqPortMapReference.h"
+#include "TqPortReference.h"
+#include "TqProperty.h"
+#include "TqRectangle.h"
+#include "TqStrategyPort.h"
+#include "TqSymbol.h"
+#include "TqUtil.h"
+
+namespace {
+
+using Rec = OrvexDatatype;
+
+const int kMentorDomain = 4;
+const Domain kModelDomain = 0;
+const Domain kExternalDomain = 1;
+const char *const kFontName = "ARIEL";
+
+struct PinTypeRow {
+  const char *mentor;
+  const char *host;
+};
+
+// Indexed by the host pin-type id of domain 0.
+const PinTypeRow kPinTypes[] = {
+    {"IXO", "UNSPEC"}, {"IN", "INPUT"},     {"OUT", "OUTPUT"}, {"IXO", "BIDIR"},
+    {"OUT", "OC"},     {"IXO", "OC_BIDIR"}, {"OUT", "OE"},     {"IXO", "OE_BIDIR"},
+    {"OUT", "TS"},     {"IXO", "TS_BIDIR"}, {"IN", "POWER"},   {"IN", "GROUND"},
+    {"IXO", "NC"},     {"IXO", "ANALOG"},   {"IXO", "BIDIR"}};
+
+const char *nameOf(const KxString *name) { return name != nullptr ? name->c_str() : ""; }
+
+// A low-asserted name loses the host's suffix and is marked by a leading "_" instead.
+bool moveSuffixToFront(KxString &name) {
+  const char *suffix = TqStrategyPort::getVelmarWriteAssertionStr();
+  const int length = suffix != nullptr ? static_cast<int>(std::strlen(suffix)) : 0;
+  if (length == 0 || !name.endsWith(suffix)) return false;
+  name.erase(name.length() - length);
+  name.insert(0, "_");
+  return true;
+}
+
+void toMentorNotation(KxString &name, bool ranges) {
+  name.replaceAll("<", "(");
+  name.replaceAll(">", ")");
+  if (ranges) name.replaceAll("..", ":");
+  name.removeAll(' ');
+  name.replaceAll("/", "_");
+}
+
+void normalize(KxString &name) { TqStrategyPort::normalizeForAssertion(kModelDomain, kExternalDomain, &name); }
+
+// The import anchors the texts of the two upper justification rows lower by their height (or
+// half of it); putting that back keeps a text in its place through an import and an export.
+double raisedY(int y, int justification, int charHeight) {
+  if (justification >= 0 && justification <= 2) return static_cast<double>(y) + charHeight;
+  if (justification >= 3 && justification <= 5) return static_cast<double>(y) + 0.5 * charHeight;
+  return static_cast<double>(y);
+}
+
+Rec::MgcDDPPolylineInfo lineAttributes(const TqGraphic &graphic) {
+  Rec::MgcDDPPolylineInfo attrs;
+  attrs.lineWidth = graphic.getLineWidth()->getTypeId(kMentorDomain);
+  attrs.lineStyle = graphic.getLineStyle()->getStyle();
+  attrs.color = graphic.getColor()->getTypeId(kMentorDomain);
+  return attrs;
+}
+
+// The port and pin ends of a port map of either kind.
+void endsOf(TqPortMap *portMap, TqPortMapEnd *&port, TqPortMapEnd *&pin) {
+  port = nullptr;
+  pin = nullptr;
+  if (portMap == nullptr) return;
+  if (portMap->isKindOf("TqPortMapBundled")) {
+    TqPortMapBundled *bundled = static_cast<TqPortMapBundled *>(portMap);
+    port = bundled->getPortEnd();
+    pin = bundled->getPinEnd();
+  } else if (portMap->isKindOf("TqPortMapReference")) {
+    TqPortMapAssociation *association =
+        static_cast<TqPortMapReference *>(portMap)->getAssociation();
+    if (association == nullptr) return;
+    port = association->getPortEnd();
+    pin = association->getPinEnd();
+  }
+}
+
+}  // namespace
+
+OrvexWriterVisitor::OrvexWriterVisitor(KxString *output, KxString *library, KxString *cellText,
+                                       KxString *part, TqLibDMPI *api, KxStatus *given)
+    : TqDbObjectVisitor(given, nullptr),
+      symbolIndex(0),
+      status(given),
+      outputDir(output),
+      partName(part),
+      libraryName(library),
+      cellName(cellText),
+      cell(nullptr),
+      mapStream(nullptr),
+      globalPortMaps(nullptr),
+      dmpi(api),
+      gridSize(25.0),
+      registrationNames(nullptr),
+      writer(nullptr) {
+  if (dmpi != nullptr) {
+    dmpi->setObjContext(TqLibDMPI::ContextLibrary, nameOf(libraryName));
+    cell = static_cast<TqCell *>(dmpi->getObjContext(TqLibDMPI::ContextCell, nameOf(cellName)));
+  }
+  globalPortMaps = new KxListOb(false, false, false);
+  writer = new OrvexWriter(status, nullptr);
+  registrationNames = new KxHashTableString(false, false, false, 1000);
+}
+
+OrvexWriterVisitor::~OrvexWriterVisitor() {
+  if (mapStream != nullptr) {
+    mapStream->close();
+    delete mapStream;
+  }
+  delete globalPortMaps;
+  delete writer;
+  delete registrationNames;
+}
+
+KxString *OrvexWriterVisitor::getClassName() const {
+  static KxString *const name = new KxString("OrvexWriterVisitor");
+  return name;
+}
+
+// Refusals --------------------------------------------------------------------------------------
+
+KxStatus *OrvexWriterVisitor::refuse(KxStatus *given, const char *number, const char *arg1,
+                                     const char *arg2) {
+  if (given == nullptr) return given;
+  given->addMessage(new KxMessage("qlx", number, arg1, arg2, nullptr));
+  return given->markFailure();
+}
+
+bool OrvexWriterVisitor::isSafePathName(const KxString &name) {
+  if (name.isEmpty() || name.equals(".") || name.equals("..")) return false;
+  if (name.contains("\\")) return false;
+#if defined(_WIN32)
+  if (name.contains(":")) return false;
+#endif
+  return true;
+}
+
+void OrvexWriterVisitor::copyText(char (&field)[Rec::TextSize], const char *text) {
+  std::size_t length = text != nullptr ? std::strlen(text) : 0;
+  if (length > sizeof(field) - 1) {
+    if (status != nullptr) {
+      const KxString given = KxString::fromInt(static_cast<long>(length));
+      const KxString kept = KxString::fromInt(static_cast<long>(sizeof(field) - 1));
+      status->addMessage(new KxMessage("qlx", "383", given.c_str(), kept.c_str(), nullptr));
+    }
+    length = sizeof(field) - 1;
+  }
+  if (length > 0) std::memcpy(field, text, length);
+  field[length] = '\0';
+}
+
+// write ------------------------------------------------------------------------------------------
+
+KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
+  if (writer == nullptr || !writer->isDDPInitialized())
+    return given != nullptr ? given->markFailure() : given;
+  if (dmpi == nullptr) return given != nullptr ? given->markFailure() : given;
+
+  // Checked first: an empty name would otherwise find whatever cell is current.
+  KxString cellPath(nameOf(cellName));
+  cellPath.replaceAll("/", "_");
+  if (!isSafePathName(cellPath)) return refuse(given, "382", nameOf(cellName), nullptr);
+  dmpi->setObjContext(TqLibDMPI::ContextLibrary, nameOf(libraryName));
+  cell = static_cast<TqCell *>(dmpi->getObjContext(TqLibDMPI::ContextCell, nameOf(cellName)));
+  if (cell == nullptr) return refuse(given, "380", nameOf(cellName), nameOf(libraryName));
+  const int grid = TqGraphic::getGridSize();
+  if (grid <= 0) return refuse(given, "381", KxString::fromInt(grid).c_str(), nullptr);
+
+  symbolIndex = 0;
+  dmpi->setObjContext(TqLibDMPI::ContextCell, nameOf(cellName));
+  TqPartElectrical *part = static_cast<TqPartElectrical *>(
+      dmpi->getObjContext(TqLibDMPI::ContextPart, nameOf(partName)));
+  // Without a part nothing is named after the part name.
+  if (part != nullptr && partName != nullptr && !partName->isEmpty()) {
+    KxString partPath(nameOf(partName));
+    partPath.replaceAll("/", "_");
+    if (!isSafePathName(partPath)) return refuse(given, "382", nameOf(partName), nullptr);
+  } else {
+    part = nullptr;
+  }
+  if (part != nullptr) {
+    KxStatus *result = part->accept(this);
+    if (result != nullptr && !result->isSuccess(1))
+      return given != nullptr ? given->markFailure() : given;
+  }
+
+  symbolIndex = 1;
+  KxListOb symbols(false, false, false);
+  cell->getSymbolList(symbols, 0);
+  if (symbols.size() == 0) return given;
+  const KxString *first = registrationNames->getKey(
+      nameOf(static_cast<TqSymbol *>(symbols.at(0))->getName()));
+  KxString current = first != nullptr ? *first : KxString();
+
+  for (int i = 0; i < symbols.size(); ++i) {
+    TqSymbol *symbol = static_cast<TqSymbol *>(symbols.at(i));
+    if (symbol == nullptr) continue;
+    if (symbol->getProperty("HAS_FIXED_SIZE") != nullptr) continue;
+    TqProperty *comment = symbol->getProperty("COMMENT_BODY");
+    if (comment != nullptr && comment->getValue()->equalsNoCase("TRUE")) continue;
+    TqProperty *body = symbol->getProperty("BODY_TYPE");
+    if (body != nullptr && body->getValue()->equalsNoCase("COMMENT")) continue;
+
+    KxStatus *result = symbol->accept(this);
+    if (result != nullptr && !result->isSuccess(1))
+      return given != nullptr ? given->markFailure() : given;
+
+    // The next symbol's registration decides whether it starts a new run.
+    if (i + 1 >= symbols.size()) break;
+    TqSymbol *next = static_cast<TqSymbol *>(symbols.at(i + 1));
+    const KxString *registration =
+        next != nullptr ? registrationNames->getKey(nameOf(next->getName())) : nullptr;
+    if (registration == nullptr) continue;
+    if (!registration->equalsNoCase(current.c_str())) {
+      current = *registration;
+      symbolIndex = 1;
+    } else {
+      ++symbolIndex;
+    }
+  }
+  return given;
+}
+
+// Symbols ----------------------------------------------------------------------------------------
+
+KxStatus *OrvexWriterVisitor::visitStartTqSymbol(TqSymbol *symbol) {
+  KxString cellCopy(nameOf(cellName));
+  if (cell != nullptr) cell->isTempCell(cellCopy);
+  cellCopy.replaceAll("/", "_");
+  KxString path;
+  path.format("%s/%s", nameOf(outputDir), cellCopy.c_str());
+
+  KxString mentorName(nameOf(symbol->getName()));
+  TqProperty *named = symbol->getProperty("KTR_MENTOR_SYM_NAME");
+  if (named != nullptr && !named->getValue()->isEmpty()) mentorName = *named->getValue();
+
+  gridSize = TqGraphic::getGridSize();
+  const KxString *registration = registrationNames->getKey(nameOf(symbol->getName()));
+  writer->initSymbolWrite(path.c_str(), mentorName.c_str(),
+                          registration != nullptr ? registration->c_str() : "", 1.0, status);
+  KxStatus scratch;  // the origin is always (0, 0); its failure is nobody's concern
+  Rec::MgcDDPLocationT origin{0.0, 0.0};
+  writer->setOrigin(origin, &scratch);
+  return status;
+}
+
+KxStatus *OrvexWriterVisitor::visitTqSymbol(TqSymbol *symbol) {
+  Rec::MgcDDPPropertyInfo record{};  // a first property without display starts from zeros
+  for (int i = 0; i < symbol->getPropertyCount(); ++i) {
+    TqProperty *property = symbol->getPropertyAt(i);
+    if (property == nullptr) continue;
+    const KxString *name = property->getName();
+    const KxString *value = property->getValue();
+    if (name->equalsNoCase("COMMENT_BODY") && value->equalsNoCase("TRUE")) continue;
+    if (name->equalsNoCase("BODY_TYPE") && value->equalsNoCase("COMMENT")) continue;
+    if (name->equalsNoCase("KTR_MENTOR_SYM_NAME") || name->equalsNoCase("KTR_MENTOR_SYM_XLATE_X") ||
+        name->equalsNoCase("KTR_MENTOR_SYM_XLATE_Y") ||
+        name->equalsNoCase("KTR_MENTOR_SYM_PORT_TYPE"))
+      continue;
+    copyProps(property, record);
+    const TqDisplayAttrProperty *attr = property->getDisplayAttr();
+    if (attr != nullptr) {
+      record.y = raisedY(attr->getLocation()->getY(), attr->getJustification()->getTypeId(kMentorDomain),
+                         attr->getCharHeight()) /
+                 gridSize;
+    }
+    status = writer->setSymbolProp(record);
+  }
+  writer->closeSymbolWrite(status, symbolIndex == 1);
+  return status;
+}
+
+void OrvexWriterVisitor::copyProps(TqProperty *property, Rec::MgcDDPPropertyInfo &record) {
+  record.hidden = 0;
+  record.propFlag1 = 1;
+  record.fixed = 2;
+  record.propFlag2 = 1;
+  copyText(record.name, nameOf(property->getName()));
+  copyText(record.value, nameOf(property->getValue()));
+  record.propCode = 0;
+  const TqDisplayAttrProperty *attr = property->getDisplayAttr();
+  if (attr == nullptr) return;
+  record.charHeight = attr->getCharHeight() / gridSize;
+  record.extent[0] = attr->getBoxX1() / gridSize;
+  record.extent[1] = attr->getBoxY1() / gridSize;
+  record.extent[2] = attr->getBoxX2() / gridSize;
+  record.extent[3] = attr->getBoxY2() / gridSize;
+  copyText(record.fontName, kFontName);
+  record.attrFlag = 1;
+  record.justification = static_cast<std::int16_t>(attr->getJustification()->getTypeId(kMentorDomain));
+  record.x = attr->getLocation()->getX() / gridSize;
+  record.y = attr->getLocation()->getY() / gridSize;
+  record.mirrored = 0;
+  record.rotation = static_cast<std::int16_t>(attr->getRotation()->getTypeId(kMentorDomain));
+  record.color = attr->getColor()->getTypeId(kMentorDomain);
+}
+
+// Graphics ---------------------------------------------------------------------------------------
+
+KxStatus *OrvexWriterVisitor::visitTqLine2D(TqLine2D *line) {
+  const Rec::MgcDDPLocationT start{line->getX1() / gridSize, line->getY1() / gridSize};
+  const Rec::MgcDDPLocationT end{line->getX2() / gridSize, line->getY2() / gridSize};
+  return writer->drawLine(start, end, lineAttributes(*line));
+}
+
+KxStatus *OrvexWriterVisitor::visitTqArc(TqArc *arc) {
+  TqPoint2D start;
+  TqPoint2D middle;
+  TqPoint2D end;
+  const KxType *color = nullptr;
+  const KxLineStyle *style = nullptr;
+  const KxType *width = nullptr;
+  arc->getArc(start, middle, end, color, style, width);
+  Rec::MgcDDPPolylineInfo attrs;
+  attrs.lineWidth = width != nullptr ? width->getTypeId(kMentorDomain) : 0;
+  attrs.lineStyle = style != nullptr ? style->getStyle() : 0;
+  attrs.color = color != nullptr ? color->getTypeId(kMentorDomain) : 0;
+  // A full circle (what the import makes of circles and round dots) has no three points that
+  // describe it: its start and end points coincide.
+  if (!arc->isThreePoint() && arc->getRadiusX() == arc->getRadiusY() &&
+      std::fabs(arc->getEndAngle() - arc->getStartAngle()) >= 360.0) {
+    const Rec::MgcDDPCircleInfo circle{arc->getCenterX() / gridSize, arc->getCenterY() / gridSize,
+                                       arc->getRadiusX() / gridSize};
+    const Rec::MgcDDPPolygonInfo closed{attrs.lineWidth, attrs.lineStyle, attrs.color, 0, 0};
+    return writer->drawCircle(circle, closed);
+  }
+  Rec::MgcDDPArcInfo shape;
+  shape.x1 = start.getX() / gridSize;
+  shape.y1 = start.getY() / gridSize;
+  shape.x2 = middle.getX() / gridSize;
+  shape.y2 = middle.getY() / gridSize;
+  shape.x3 = end.getX() / gridSize;
+  shape.y3 = end.getY() / gridSize;
+  shape.centerX = arc->getCenterX() / gridSize;
+  shape.centerY = arc->getCenterY() / gridSize;
+  return writer->drawArc(shape, attrs);
+}
+
+KxStatus *OrvexWriterVisitor::visitTqRectangle(TqRectangle *rectangle) {
+  const Rec::MgcDDPPolylineInfo attrs = lineAttributes(*rectangle);
+  Rec::MgcDDPRectInfo shape;
+  shape.lineWidth = attrs.lineWidth;
+  shape.lineStyle = attrs.lineStyle;
+  shape.color = attrs.color;
+  shape.polyAttr1 = 0;
+  shape.polyAttr2 = 0;
+  shape.x1 = rectangle->getX1() / gridSize;
+  shape.y1 = rectangle->getY1() / gridSize;
+  shape.x2 = rectangle->getX2() / gridSize;
+  shape.y2 = rectangle->getY2() / gridSize;
+  return writer->drawRectangle(shape);
+}
+
+namespace {
+
+// The points of a polygon or polyline; a longer list keeps what a record holds, with a warning.
+void takePoints(const TqPolygon &polygon, Rec::MgcDDPPointInfo &points, double grid,
+                KxStatus *status) {
+  KxListOb *list = polygon.getPointList();
+  int count = list != nullptr ? list->size() : 0;
+  if (count > Rec::MaxPoints) {
+    if (status != nullptr) {
+      const KxString given = KxString::fromInt(count);
+      const KxString kept = KxString::fromInt(Rec::MaxPoints);
+      status->addMessage(new KxMessage("qlx", "378", given.c_str(), kept.c_str(), nullptr));
+    }
+    count = Rec::MaxPoints;
+  }
+  points.numPoints = count;
+  points.auxValue = 0;
+  for (int i = 0; i < count; ++i) {
+    const TqPoint2D *point = static_cast<const TqPoint2D *>(list->at(i));
+    points.points[i].x = point != nullptr ? point->getX() / grid : 0.0;
+    points.points[i].y = point != nullptr ? point->getY() / grid : 0.0;
+  }
+}
+
+}  // namespace
+
+KxStatus *OrvexWriterVisitor::visitTqPolygon(TqPolygon *polygon) {
+  static Rec::MgcDDPPointInfo points;  // too large for every stack; the system runs on one thread
+  takePoints(*polygon, points, gridSize, status);
+  const Rec::MgcDDPPolylineInfo line = lineAttributes(*polygon);
+  const Rec::MgcDDPPolygonInfo attrs{line.lineWidth, line.lineStyle, line.color, 0, 0};
+  return writer->drawPolygon(points, attrs);
+}
+
+KxStatus *OrvexWriterVisitor::visitTqPolyLine(TqPolyLine *polyLine) {
+  static Rec::MgcDDPPointInfo points;
+  takePoints(*polyLine, points, gridSize, status);
+  return writer->drawPolyLine(points, lineAttributes(*polyLine));
+}
+
+KxStatus *OrvexWriterVisitor::visitTqCommentText(TqCommentText *text) {
+  Rec::MgcDDPTextInfo record{};
+  copyText(record.text, nameOf(text->getText()));
+  record.charHeight = text->getCharHeight() / gridSize;
+  record.color = text->getColor()->getTypeId(kMentorDomain);
+  record.extent[0] = text->getBoxX1() / gridSize;
+  record.extent[1] = text->getBoxY1() / gridSize;
+  record.extent[2] = text->getBoxX2() / gridSize;
+  record.extent[3] = text->getBoxY2() / gridSize;
+  copyText(record.fontName, text->getFont()->getName().c_str());
+  record.attrFlag = 1;
+  const int justification = text->getJustification()->getTypeId(kMentorDomain);
+  record.justification = static_cast<std::int16_t>(justification);
+  record.x = text->getLocation()->getX() / gridSize;
+  record.y = raisedY(text->getLocation()->getY(), justification, text->getCharHeight()) / gridSize;
+  record.mirrored = 0;
+  record.rotation = static_cast<std::int16_t>(text->getRotation()->getTypeId(kMentorDomain));
+  return writer->drawTextInfo(record);
+}
+
+KxStatus *OrvexWriterVisitor::visitTqBitmap(TqBitmap *) { return status; }
+
+// Pins -------------------------------------------------------------------------------------------
+
+bool OrvexWriterVisitor::getPinTypeRow(int pinTypeId, const char *&mentorType,
+                                       const char *&hostType) {
+  if (pinTypeId < 0 || pinTypeId >= static_cast<int>(sizeof(kPinTypes) / sizeof(kPinTypes[0])))
+    return false;
+  mentorType = kPinTypes[pinTypeId].mentor;
+  hostType = kPinTypes[pinTypeId].host;
+  return true;
+}
+
+KxString OrvexWriterVisitor::getScalarPinName(const TqPort &port) {
+  KxString name;
+  port.nameToString(name, 0);
+  TqUtil::formatPinNameToDM(name, name, nullptr);
+  const bool lowAsserted = TqStrategyPort::isLowAsserted(&name);
+  normalize(name);
+  if (lowAsserted) moveSuffixToFront(name);
+  toMentorNotation(name, false);
+  return name;
+}
+
+KxString OrvexWriterVisitor::getBusPinName(const TqPort &port) {
+  KxString name;
+  port.nameToString(name, 0);
+  moveSuffixToFront(name);
+  toMentorNotation(name, true);
+  return name;
+}
+
+void OrvexWriterVisitor::setPortLabel(const TqDisplayAttrSymbolPort &attr,
+                                      Rec::MgcDDPPropertyInfo &record) {
+  record.charHeight = attr.getHeight() / gridSize;
+  // The import gives ports an empty box, which the move to the origin shifts off zero; an empty
+  // box is written as the empty extent wherever it lies, so that a second export matches the first.
+  const bool empty = attr.getX1() == attr.getX2() && attr.getY1() == attr.getY2();
+  record.extent[0] = empty ? 0.0 : attr.getX1() / gridSize;
+  record.extent[1] = empty ? 0.0 : attr.getY1() / gridSize;
+  record.extent[2] = empty ? 0.0 : attr.getX2() / gridSize;
+  record.extent[3] = empty ? 0.0 : attr.getY2() / gridSize;
+  copyText(record.fontName, kFontName);
+  record.attrFlag = 1;
+  record.justification = static_cast<std::int16_t>(attr.getJustification()->getTypeId(kMentorDomain));
+  record.x = attr.getNameLocX() / gridSize;
+  record.y = attr.getNameLocY() / gridSize;
+  record.mirrored = 0;
+  record.rotation = static_cast<std::int16_t>(attr.getRotation()->getTypeId(kMentorDomain));
+  record.color = attr.getColor()->getTypeId(kMentorDomain);
+}
+
+void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
+  const TqDisplayAttrSymbolPort *attr = port->getDisplayAttr();
+  // Nowhere to place the pin: leave it out rather than pile it up at the origin.
+  if (attr == nullptr) {
+    if (status != nullptr)
+      status->addMessage(new KxMessage("qlx", "384", nameOf(port->getName()), nullptr, nullptr));
+    return;
+  }
+
+  Rec::MgcDDPPinInfo pin{};
+  pin.x = attr->getHotSpot()->getX() / gridSize;
+  pin.y = attr->getHotSpot()->getY() / gridSize;
+
+  Rec::MgcDDPPropertyInfo record{};
+  copyText(record.name, "PIN");
+  const KxString pinName = bus ? getBusPinName(*port) : getScalarPinName(*port);
+  copyText(record.value, pinName.c_str());
+  record.propCode = 0;
+  record.hidden = 0;
+  record.propFlag1 = 1;
+  record.fixed = 2;
+  record.propFlag2 = 1;
+  setPortLabel(*attr, record);
+  status = writer->drawPin(pin, record);
+
+  for (int i = 0; i < port->getPropertyCount(); ++i) {
+    TqProperty *property = port->getPropertyAt(i);
+    if (property == nullptr) continue;
+    copyProps(property, record);
+    status = writer->setPinProp(record);
+  }
+
+  int pinTypeId;
+  if (bus) {
+    KxPinType filled;
+    port->getPinType(filled);
+    pinTypeId = filled.getTypeId(kModelDomain);
+  } else {
+    pinTypeId = port->getPinType()->getTypeId(kModelDomain);
+  }
+  const char *mentorType = nullptr;
+  const char *hostType = nullptr;
+  if (!getPinTypeRow(pinTypeId, mentorType, hostType)) return;
+
+  setPortLabel(*attr, record);
+  record.attrFlag = 0;
+  if (!bus) record.justification = static_cast<std::int16_t>(Rec::Justification::TopRight);
+  copyText(record.name, "PINTYPE");
+  copyText(record.value, mentorType);
+  record.propCode = 0;
+  record.hidden = 1;
+  record.propFlag1 = 1;
+  record.fixed = 1;
+  record.propFlag2 = 1;
+  status = writer->setPinProp(record);
+  copyText(record.name, "KTR_MENTOR_SYM_PORT_TYPE");
+  copyText(record.value, hostType);
+  status = writer->setPinProp(record);
+}
+
+KxStatus *OrvexWriterVisitor::visitStartTqPortReference(TqPortReference *port) {
+  writePin(port, false);
+  return status;
+}
+
+KxStatus *OrvexWriterVisitor::visitStartTqPortBundled(TqPortBundled *port) {
+  writePin(port, true);
+  return status;
+}
+
+// Visits with nothing to write -------------------------------------------------------------------
+
+KxStatus *OrvexWriterVisitor::visitStartTqPinShape(TqPinShape *) { return status; }
+KxStatus *OrvexWriterVisitor::visitStartTqDisplayAttrSymbolPort(TqDisplayAttrSymbolPort *) {
+  return status;
+}
+KxStatus *OrvexWriterVisitor::visitTqDisplayAttrSymbolPort(TqDisplayAttrSymbolPort *) {
+  return status;
+}
+KxStatus *OrvexWriterVisitor::visitTqPortReference(TqPortReference *) { return status; }
+KxStatus *OrvexWriterVisitor::visitTqPortBundled(TqPortBundled *) { return status; }
+KxStatus *OrvexWriterVisitor::visitStartTqAlias(TqAlias *) { return status; }
+KxStatus *OrvexWriterVisitor::visitTqAlias(TqAlias *) { return status; }
+KxStatus *OrvexWriterVisitor::visitTqPortMapReference(TqPortMapReference *) { return status; }
+KxStatus *OrvexWriterVisitor::visitTqPortMapBundled(TqPortMapBundled *) { return status; }
+
+// Map file ---------------------------------------------------------------------------------------
+
+void OrvexWriterVisitor::writeMapLine(const KxString &line) {
+  if (mapStream != nullptr) mapStream->writeLine(line);
+}
+
+KxStatus *OrvexWriterVisitor::visitStartTqPartElectrical(TqPartElectrical *) {
+  symbolIndex = -1;
+  // A second write collects the same global port maps again.
+  globalPortMaps->clear();
+  KxString cellCopy(nameOf(cellName));
+  KxString partCopy(nameOf(partName));
+  if (cell != nullptr) cell->isTempCell(cellCopy);
+  cellCopy.replaceAll("/", "_");
+  partCopy.replaceAll("/", "_");
+
+  KxString directory;
+  directory.format("%s/%s", nameOf(outputDir), cellCopy.c_str());
+  if (KxFile::access(directory.c_str(), KxFile::Writable) != 0) KxFile::mkdir(directory.c_str());
+  KxString path;
+  path.format("%s/%s/%s.map", nameOf(outputDir), cellCopy.c_str(), partCopy.c_str());
+  if (mapStream != nullptr) {
+    mapStream->close();
+    delete mapStream;
+  }
+  mapStream = new KxFileOutputStream(path.c_str(), 0);
+  KxStatus scratch;  // a map file that cannot be opened writes nothing
+  mapStream->open(&scratch);
+  return status;
+}
+
+KxStatus *OrvexWriterVisitor::visitStartTqFunction(TqFunction *function) {
+  symbolIndex = function->getIndex();
+  if (mapStream == nullptr) return status != nullptr ? status->markFailure() : status;
+  writeMapLine(KxString::formatted("SYMBOL %d %d", symbolIndex, 0));
+  return status;
+}
+
+namespace {
+
+KxString pinGroupSuffix(TqPortMap *portMap, const KxString &port, const KxString &pin) {
+  TqProperty *group = portMap->getProperty("PIN_GROUP");
+  if (group != nullptr)
+    return KxString::formatted(" PIN \"%s\" \"%s\" %d", port.c_str(), pin.c_str(),
+                               group->getValue()->toInt());
+  return KxString::formatted(" PIN \"%s\" \"%s\"", port.c_str(), pin.c_str());
+}
+
+}  // namespace
+
+KxStatus *OrvexWriterVisitor::visitStartTqPortMapReference(TqPortMapReference *portMap) {
+  if (portMap->isGlobal()) {
+    if (symbolIndex == 1) globalPortMaps->add(portMap);
+    return status;
+  }
+  TqPortMapEnd *portEnd = nullptr;
+  TqPortMapEnd *pinEnd = nullptr;
+  endsOf(portMap, portEnd, pinEnd);
+  if (mapStream == nullptr) return status != nullptr ? status->markFailure() : status;
+
+  KxString port(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
+  normalize(port);
+  const int open = port.find('<');
+  const KxString base = open == KxString::npos ? port : port.left(open);
+  KxString marked(base);
+  normalize(marked);
+  if (moveSuffixToFront(marked)) port.replaceAll(base.c_str(), marked.c_str());
+  toMentorNotation(port, true);
+
+  KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
+  normalize(pin);
+  writeMapLine(pinGroupSuffix(portMap, port, pin));
+  return status;
+}
+
+KxStatus *OrvexWriterVisitor::visitStartTqPortMapBundled(TqPortMapBundled *portMap) {
+  if (portMap->isGlobal()) {
+    if (symbolIndex == 1) globalPortMaps->add(portMap);
+    return status;
+  }
+  TqPortMapEnd *portEnd = portMap->getPortEnd();
+  TqPortMapEnd *pinEnd = portMap->getPinEnd();
+  if (mapStream == nullptr) return status != nullptr ? status->markFailure() : status;
+
+  const KxString taken(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
+  KxString port(taken);
+  normalize(port);
+  KxString marked(taken);
+  normalize(marked);
+  if (moveSuffixToFront(marked)) port.replaceAll(taken.c_str(), marked.c_str());
+  toMentorNotation(port, true);
+
+  KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
+  normalize(pin);
+  writeMapLine(pinGroupSuffix(portMap, port, pin));
+  return status;
+}
+
+KxStatus *OrvexWriterVisitor::visitTqPartElectrical(TqPartElectrical *part) {
+  for (int i = 0; i < globalPortMaps->size(); ++i) {
+    TqPortMapEnd *portEnd = nullptr;
+    TqPortMapEnd *pinEnd = nullptr;
+    endsOf(static_cast<TqPortMap *>(globalPortMaps->at(i)), portEnd, pinEnd);
+    if (portEnd == nullptr || pinEnd == nullptr) continue;
+    KxString signal(nameOf(portEnd->getName()));
+    normalize(signal);
+    KxString pin(nameOf(pinEnd->getName()));
+    normalize(pin);
+    const int type = portEnd->getPinType() != nullptr ? portEnd->getPinType()->getTypeId(kModelDomain) : -1;
+    if (type == TqUtil::PinPower || type == TqUtil::PinGround)
+      writeMapLine(KxString::formatted("POWER \"%s\" \"%s\"", signal.c_str(), pin.c_str()));
+    else if (type == TqUtil::PinNC)
+      writeMapLine(KxString::formatted("NC %s \"%s\"", "NC", pin.c_str()));
+  }
+
+  KxListOb groups(false, false, false);
+  part->getFunctionGroupList(groups);
+  KxArrayOb associated(true, false, false);
+  part->getFnGrpAssSymbolsArray(associated, true, false);
+  for (int n = 1; n <= groups.size(); ++n) {
+    TqFunctionGroup *group = static_cast<TqFunctionGroup *>(groups.at(n - 1));
+    KxListOb *cluster = group != nullptr ? group->getCluster() : nullptr;
+    const KxString registration =
+        KxString::formatted("%d[%d]", n, cluster != nullptr ? cluster->size() : 0);
+    KxListOb *symbols = static_cast<KxListOb *>(associated.getAt(n - 1));
+    if (symbols == nullptr) continue;
+    for (int s = 0; s < symbols->size(); ++s) {
+      TqSymbol *symbol = static_cast<TqSymbol *>(symbols->at(s));
+      if (symbol == nullptr) continue;
+      const char *name = nameOf(symbol->getName());
+      if (registrationNames->getKey(name) == nullptr)
+        registrationNames->insertKey(name, registration.c_str());
+    }
+  }
+
+  if (mapStream != nullptr) {
+    mapStream->close();
+    delete mapStream;
+    mapStream = nullptr;
+  }
+  return status;
+}

@@ -1,0 +1,99 @@
+// Exports one host cell as a vendor component: its electrical part becomes the map file, every
+// exportable symbol a vendor symbol written through OrvexWriter.
+#pragma once
+
+#include "KxString.h"
+#include "OrvexDatatype.h"
+#include "OrvexExport.h"
+#include "TqDbObjectVisitor.h"
+
+class KxFileOutputStream;
+class KxHashTableString;
+class KxListOb;
+class OrvexWriter;
+class TqCell;
+class TqDisplayAttrSymbolPort;
+class TqLibDMPI;
+class TqPort;
+class TqProperty;
+
+class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
+ public:
+  // The names, dmpi and status are borrowed and must outlive the visitor.
+  OrvexWriterVisitor(KxString *outputDir, KxString *libraryName, KxString *cellName,
+                     KxString *partName, TqLibDMPI *dmpi, KxStatus *status);
+  // Releases the writer, which releases the symbol library for the whole process.
+  ~OrvexWriterVisitor() override;
+  // A copy would share the writer, the tables and the map file with its original.
+  OrvexWriterVisitor(const OrvexWriterVisitor &) = delete;
+  OrvexWriterVisitor &operator=(const OrvexWriterVisitor &) = delete;
+
+  KxString *getClassName() const override;
+
+  KxStatus *visitTqAlias(TqAlias *alias) override;
+  KxStatus *visitTqPartElectrical(TqPartElectrical *part) override;
+  KxStatus *visitTqPortBundled(TqPortBundled *port) override;
+  KxStatus *visitTqPortMapBundled(TqPortMapBundled *portMap) override;
+  KxStatus *visitTqPortMapReference(TqPortMapReference *portMap) override;
+  KxStatus *visitTqPortReference(TqPortReference *port) override;
+  KxStatus *visitTqSymbol(TqSymbol *symbol) override;
+  KxStatus *visitTqArc(TqArc *arc) override;
+  KxStatus *visitTqBitmap(TqBitmap *bitmap) override;
+  KxStatus *visitTqCommentText(TqCommentText *text) override;
+  KxStatus *visitTqDisplayAttrSymbolPort(TqDisplayAttrSymbolPort *attr) override;
+  KxStatus *visitTqLine2D(TqLine2D *line) override;
+  KxStatus *visitTqPolygon(TqPolygon *polygon) override;
+  KxStatus *visitTqPolyLine(TqPolyLine *polyLine) override;
+  KxStatus *visitTqRectangle(TqRectangle *rectangle) override;
+  KxStatus *visitStartTqAlias(TqAlias *alias) override;
+  KxStatus *visitStartTqFunction(TqFunction *function) override;
+  KxStatus *visitStartTqPartElectrical(TqPartElectrical *part) override;
+  KxStatus *visitStartTqPortBundled(TqPortBundled *port) override;
+  KxStatus *visitStartTqPortMapBundled(TqPortMapBundled *portMap) override;
+  KxStatus *visitStartTqPortMapReference(TqPortMapReference *portMap) override;
+  KxStatus *visitStartTqPortReference(TqPortReference *port) override;
+  KxStatus *visitStartTqSymbol(TqSymbol *symbol) override;
+  KxStatus *visitStartTqDisplayAttrSymbolPort(TqDisplayAttrSymbolPort *attr) override;
+  KxStatus *visitStartTqPinShape(TqPinShape *shape) override;
+
+  // Writes the map file, then every exportable symbol of the cell. Returns given, marked failed
+  // when the export was refused or stopped.
+  virtual KxStatus *write(KxStatus *given);
+
+  void setSymbolIndex(int index) { symbolIndex = index; }
+
+  // The vendor pin-type texts of a host pin-type id ("PINTYPE", then the host's own name);
+  // false for an id without a row.
+  static bool getPinTypeRow(int pinTypeId, const char *&mentorType, const char *&hostType);
+  // A scalar or bus port's name as written on its vendor pin.
+  static KxString getScalarPinName(const TqPort &port);
+  static KxString getBusPinName(const TqPort &port);
+
+ private:
+  void copyProps(TqProperty *property, OrvexDatatype::MgcDDPPropertyInfo &record);
+  // The port's pin: its name property, its own properties, then its pin type.
+  void writePin(TqPort *port, bool bus);
+  // The label attributes of a port's display attribute.
+  void setPortLabel(const TqDisplayAttrSymbolPort &attr, OrvexDatatype::MgcDDPPropertyInfo &record);
+  // Copies text into a record field, cutting it to the field with a warning.
+  void copyText(char (&field)[OrvexDatatype::TextSize], const char *text);
+  void writeMapLine(const KxString &line);
+  // A refused export: message and failure mark on given.
+  KxStatus *refuse(KxStatus *given, const char *number, const char *arg1, const char *arg2);
+  // The name made into a path element, or false when it would leave the output directory.
+  static bool isSafePathName(const KxString &name);
+
+  int symbolIndex;
+  KxStatus *status;
+  KxString *outputDir;
+  KxString *partName;
+  KxString *libraryName;
+  KxString *cellName;
+  TqCell *cell;
+  KxFileOutputStream *mapStream;
+  KxListOb *globalPortMaps;
+  TqLibDMPI *dmpi;
+  double gridSize;
+  KxHashTableString *registrationNames;
+  OrvexWriter *writer;
+};

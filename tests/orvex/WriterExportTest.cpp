@@ -1,0 +1,342 @@
+// The export of host cells through OrvexWriterVisitor on the stand-ins: units and anchors,
+// skipped symbols, names and registration, pins and pin types, the map file, refusals, and a
+// failure in the middle of an export.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DdpSimControls.h"
+#include "KxStatus.h"
+#include "TqGraphic.h"
+#include "TqLibDMPI.h"
+#include "TqPortBundled.h"
+#include "TqPortReference.h"
+#include "WriterTestSupport.h"
+
+namespace {
+
+using namespace writer_support;
+
+class ExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sim.loaded());
+    sim.reset();
+    ASSERT_EQ(TqGraphic::getGridSize(), 25);
+  }
+
+  DdpSimControls sim;
+  TqLibDMPI dmpi;
+  HostBuilder host{dmpi};
+};
+
+// Host units over the grid step of 25; the upper two justification rows of symbol properties and
+// texts are raised by their height (or half of it), pin properties stay where they are.
+TEST_F(ExportTest, CoordinatesAreHostUnitsOverTheGridAndTextsGetTheirAnchorBack) {
+  host.cell("c");
+  host.symbol("sym_1");
+  host.line(50, 100, 150, 100);
+  host.text("bottom", 50, 100, 75, 6);
+  host.text("top", 50, 100, 75, 0);
+  host.text("middle", 50, 100, 75, 4);
+  host.symbolDisplayProperty("COMP", "74X00", 0, 50, 25, 1);
+  host.symbolDisplayProperty("REF", "U?", 0, 50, 25, 7);
+  host.port("A", 100, 50, "INPUT");
+  host.portProperty("X", "1");
+  const std::string out = scratchDir("units");
+  KxStatus status;
+  runExport(dmpi, out, "c", "c", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+
+  const json symbol = readJson(out + "/c/sym_1.sym.json");
+  const json &items = symbol["items"];
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[0]["graphics"]["elements"][0]["points"], json::parse("[[2, 4], [6, 4]]"));
+  const double expectedY[] = {4.0, 7.0, 5.5};
+  for (int i = 0; i < 3; ++i) {
+    const json &text = items[1 + i]["graphics"]["elements"][0];
+    EXPECT_EQ(text["height"], 3.0) << text.dump();
+    EXPECT_EQ(text["at"], json::array({2.0, expectedY[i]})) << text.dump();
+  }
+  // Symbol properties sit on the line, the last one drawn.
+  const json &props = items[0]["graphics"]["properties"];
+  EXPECT_EQ(propertyNamed(props, "COMP")["at"], json::parse("[0, 3]"));
+  EXPECT_EQ(propertyNamed(props, "REF")["at"], json::parse("[0, 2]"));
+  EXPECT_EQ(propertyNamed(props, "COMP")["height"], 1.0);
+
+  const json &pin = items[4]["pin"];
+  EXPECT_EQ(pin["at"], json::parse("[4, 2]"));
+  const json name = propertyNamed(pin["properties"], "PIN");
+  EXPECT_EQ(name["at"], json::parse("[4.2, 2.08]"));
+  EXPECT_EQ(name["height"], 0.8);
+  EXPECT_EQ(propertyNamed(pin["properties"], "X")["at"], json::parse("[0.04, 0.08]"));
+  EXPECT_EQ(symbol["origin"], json::parse("[0, 0]"));
+  EXPECT_EQ(symbol["coord"]["units_per_grid"], 1.0);
+}
+
+TEST_F(ExportTest, CommentAndFixedSizeSymbolsAreSkippedAndNamesComeFromTheVendorName) {
+  host.cell("c");
+  host.symbol("sym_1");
+  host.symbolProperty("COMMENT_BODY", "true");
+  host.symbol("sym_2");
+  host.symbolProperty("BODY_TYPE", "Comment");
+  host.symbol("sym_3");
+  host.symbolProperty("HAS_FIXED_SIZE", "");
+  host.symbol("sym_4");
+  host.symbolProperty("KTR_MENTOR_SYM_NAME", "");
+  host.symbolProperty("P", "on the symbol");
+  host.symbol("sym_5");
+  host.line(0, 0, 25, 0);
+  host.symbolProperty("KTR_MENTOR_SYM_NAME", "nand");
+  host.symbolProperty("KTR_MENTOR_SYM_XLATE_X", "-25");
+  host.symbolProperty("KTR_MENTOR_SYM_XLATE_Y", "0");
+  host.symbolProperty("KTR_MENTOR_SYM_ORIGX", "3");
+  host.symbolProperty("KTR_MENTOR_SYM_ORIGY", "4");
+  host.symbolProperty("COMMENT_BODY", "FALSE");
+  const std::string out = scratchDir("skipped");
+  KxStatus status;
+  runExport(dmpi, out, "c", "no such part", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+
+  EXPECT_EQ(filesIn(out + "/c"), (std::vector<std::string>{"nand.sym.json", "sym_4.sym.json"}));
+  const json plain = readJson(out + "/c/sym_4.sym.json");
+  // Without lines the symbol keeps its property itself; KTR_MENTOR_SYM_NAME is never copied.
+  ASSERT_EQ(plain["properties"].size(), 1u);
+  EXPECT_EQ(plain["properties"][0]["name"], "P");
+  // No part: no map file, no registration name, every symbol starts a run.
+  EXPECT_EQ(plain["registration"], json::parse(R"({"name": "", "flag": 1})"));
+
+  const json nand = readJson(out + "/c/nand.sym.json");
+  std::vector<std::string> names;
+  for (const json &p : nand["items"][0]["graphics"]["properties"]) names.push_back(p["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"KTR_MENTOR_SYM_ORIGX", "KTR_MENTOR_SYM_ORIGY",
+                                             "COMMENT_BODY"}));
+  EXPECT_EQ(nand["registration"]["flag"], 1);
+}
+
+TEST(ExportPinNames, ScalarAndBusNamesAreRewrittenForTheVendor) {
+  struct Case {
+    const char *host;
+    bool bus;
+    const char *vendor;
+  };
+  const Case cases[] = {
+      {"A<3>", false, "A(3)"},        {"RESET_N", false, "_RESET"}, {"~CS", false, "_CS"},
+      {"A..B", false, "A..B"},        {"X Y/Z", false, "XY_Z"},     {"DATA<0..15>", true, "DATA(0:15)"},
+      {"A B/C<0..1>", true, "AB_C(0:1)"}, {"EN_N", true, "_EN"},     {"~EN", true, "~EN"},
+  };
+  for (const Case &c : cases) {
+    KxString name;
+    if (c.bus) {
+      TqPortBundled port(c.host);
+      name = OrvexWriterVisitor::getBusPinName(port);
+    } else {
+      TqPortReference port(c.host);
+      name = OrvexWriterVisitor::getScalarPinName(port);
+    }
+    EXPECT_STREQ(name.c_str(), c.vendor) << c.host;
+  }
+}
+
+TEST(ExportPinTypes, TableGivesVendorAndHostTexts) {
+  const char *mentor = nullptr;
+  const char *hostType = nullptr;
+  ASSERT_TRUE(OrvexWriterVisitor::getPinTypeRow(3, mentor, hostType));
+  EXPECT_STREQ(mentor, "IXO");
+  EXPECT_STREQ(hostType, "BIDIR");
+  ASSERT_TRUE(OrvexWriterVisitor::getPinTypeRow(14, mentor, hostType));
+  EXPECT_STREQ(mentor, "IXO");
+  EXPECT_STREQ(hostType, "BIDIR");
+  ASSERT_TRUE(OrvexWriterVisitor::getPinTypeRow(10, mentor, hostType));
+  EXPECT_STREQ(mentor, "IN");
+  EXPECT_STREQ(hostType, "POWER");
+  EXPECT_FALSE(OrvexWriterVisitor::getPinTypeRow(15, mentor, hostType));
+  EXPECT_FALSE(OrvexWriterVisitor::getPinTypeRow(-1, mentor, hostType));
+}
+
+TEST_F(ExportTest, PinsCarryNameOwnPropertiesAndPinTypes) {
+  host.cell("c");
+  host.symbol("sym_1");
+  host.port("BI", 0, 0, "BIDIR");
+  host.port("PASS", 25, 0, "PASSIVE");
+  TqPort *odd = host.port("ODD", 50, 0, "INPUT");
+  host.portProperty("X", "1");
+  odd->setPinType(15);
+  TqPort *imported = host.port("RESET_N", 75, 0, "INPUT", 3);
+  host.portProperty("PIN", "_RESET");
+  host.portProperty("KTR_MENTOR_SYM_PORT_TYPE", "FOO");
+  host.portProperty("PINTYPE", "IN");
+  ASSERT_NE(imported, nullptr);
+  host.port("D<0..3>", 100, 0, "OUTPUT", 3);
+  const std::string out = scratchDir("pins");
+  KxStatus status;
+  runExport(dmpi, out, "c", "c", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+
+  const json symbol = readJson(out + "/c/sym_1.sym.json");
+  const json &items = symbol["items"];
+  ASSERT_EQ(items.size(), 5u);
+  auto pinProps = [&](int i) { return items[i]["pin"]["properties"]; };
+  auto names = [](const json &props) {
+    std::vector<std::string> list;
+    for (const json &p : props) list.push_back(p["name"].get<std::string>() + "=" + p["value"].get<std::string>());
+    return list;
+  };
+  EXPECT_EQ(names(pinProps(0)), (std::vector<std::string>{"PIN=BI", "PINTYPE=IXO",
+                                                          "KTR_MENTOR_SYM_PORT_TYPE=BIDIR"}));
+  EXPECT_EQ(names(pinProps(1)), (std::vector<std::string>{"PIN=PASS", "PINTYPE=IXO",
+                                                          "KTR_MENTOR_SYM_PORT_TYPE=BIDIR"}));
+  EXPECT_EQ(names(pinProps(2)), (std::vector<std::string>{"PIN=ODD", "X=1"}));
+  EXPECT_EQ(names(pinProps(3)),
+            (std::vector<std::string>{"PIN=_RESET", "KTR_MENTOR_SYM_PORT_TYPE=INPUT", "PINTYPE=IN"}));
+  EXPECT_EQ(names(pinProps(4)), (std::vector<std::string>{"PIN=D(0:3)", "PINTYPE=OUT",
+                                                          "KTR_MENTOR_SYM_PORT_TYPE=OUTPUT"}));
+
+  const json pin = propertyNamed(pinProps(0), "PIN");
+  EXPECT_EQ(pin["hidden"], 0);
+  EXPECT_EQ(pin["fixed"], 2);
+  EXPECT_EQ(pin["text_flag"], 1);
+  EXPECT_EQ(pin["font"], "ARIEL");
+  for (const char *generated : {"PINTYPE", "KTR_MENTOR_SYM_PORT_TYPE"}) {
+    const json scalar = propertyNamed(pinProps(3), generated);
+    EXPECT_EQ(scalar["hidden"], 1) << generated;
+    EXPECT_EQ(scalar["fixed"], 1) << generated;
+    EXPECT_EQ(scalar["text_flag"], 0) << generated;
+    EXPECT_EQ(scalar["justification"], 2) << generated;
+    EXPECT_EQ(propertyNamed(pinProps(4), generated)["justification"], 3) << generated;
+  }
+}
+
+// The map file: SYMBOL and PIN lines per function, groups, buses, low-asserted names, then the
+// global pins once; registration names by function group.
+TEST_F(ExportTest, MapFileAndRegistrationFollowThePart) {
+  host.cell("A/B");
+  host.symbol("sym_1");
+  host.line(0, 0, 25, 0);
+  host.port("A", 0, 0, "INPUT");
+  host.port("RESET_N", 0, 25, "INPUT");
+  host.symbol("sym_2");
+  host.port("D<0..7>", 0, 0, "INPUT");
+  host.port("B", 0, 25, "INPUT");
+  host.symbol("sym_3");
+  host.part("P/Q");
+  host.portMap(0, "A", "1", "1");
+  host.portMap(0, "RESET_N", "2", "2x");
+  host.portMap(1, "A", "4", "x");
+  host.portMap(2, "D<0..7>", "12");
+  host.portMap(2, "B", "13");
+  host.global("VCC", "14");
+  host.global("GND", "7");
+  host.global("$NC", "9");
+
+  const std::string out = scratchDir("map");
+  KxStatus status;
+  KxString outputDir(out.c_str()), library("LIB"), cell("A/B"), part("P/Q");
+  OrvexWriterVisitor visitor(&outputDir, &library, &cell, &part, &dmpi, &status);
+  const std::string expected =
+      "SYMBOL 1 0\n"
+      " PIN \"A\" \"1\" 1\n"
+      " PIN \"_RESET\" \"2\" 2\n"
+      "SYMBOL 2 0\n"
+      " PIN \"A\" \"4\" 0\n"
+      "SYMBOL 3 0\n"
+      " PIN \"D(0:7)\" \"12\"\n"
+      " PIN \"B\" \"13\"\n"
+      "POWER \"VCC\" \"14\"\n"
+      "POWER \"GND\" \"7\"\n"
+      "NC NC \"9\"\n";
+  // A second write gives the same file, not every global pin twice.
+  for (int round = 0; round < 2; ++round) {
+    visitor.write(&status);
+    ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+    EXPECT_EQ(readFile(out + "/A_B/P_Q.map"), expected) << "write " << round + 1;
+  }
+  EXPECT_EQ(filesIn(out), std::vector<std::string>{"A_B"});
+  EXPECT_EQ(filesIn(out + "/A_B"), (std::vector<std::string>{"P_Q.map", "sym_1.sym.json",
+                                                            "sym_2.sym.json", "sym_3.sym.json"}));
+  EXPECT_EQ(readJson(out + "/A_B/sym_1.sym.json")["registration"],
+            json::parse(R"({"name": "1[2]", "flag": 1})"));
+  EXPECT_EQ(readJson(out + "/A_B/sym_2.sym.json")["registration"],
+            json::parse(R"({"name": "2[1]", "flag": 1})"));
+  EXPECT_EQ(readJson(out + "/A_B/sym_3.sym.json")["registration"],
+            json::parse(R"({"name": "", "flag": 1})"));
+}
+
+struct RefusalCase {
+  const char *label;
+  const char *cell;
+  const char *part;
+  const char *number;
+};
+
+class ExportRefusal : public ExportTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// A name that would leave the output directory, or a cell that is not there: a message, the
+// failure mark and nothing written.
+TEST_P(ExportRefusal, RefusedExportWritesNothing) {
+  const RefusalCase &c = GetParam();
+  host.cell("good");
+  host.symbol("sym_1");
+  host.part("good");
+  if (std::string(c.cell) != "" && std::string(c.cell) != "missing") {
+    host.cell(c.cell);
+    host.symbol("sym_1");
+    host.line(0, 0, 25, 0);
+    host.part(c.part);
+  }
+  const std::string out = scratchDir(std::string("refused_") + c.label);
+  KxStatus status;
+  runExport(dmpi, out, c.cell, c.part, status);
+  EXPECT_FALSE(status.isSuccess(1));
+  EXPECT_EQ(messageNumbers(status), std::vector<std::string>{c.number});
+  EXPECT_TRUE(filesIn(out).empty());
+  EXPECT_FALSE(std::filesystem::exists(out + "/../sym_1.sym.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ExportRefusal,
+    ::testing::Values(RefusalCase{"dotdot_cell", "..", "p", "382"},
+                      RefusalCase{"dot_cell", ".", "p", "382"},
+                      RefusalCase{"empty_cell", "", "p", "382"},
+                      RefusalCase{"backslash_cell", "a\\b", "p", "382"},
+                      RefusalCase{"dotdot_part", "c", "..", "382"},
+                      RefusalCase{"backslash_part", "c", "x\\y", "382"},
+                      RefusalCase{"missing_cell", "missing", "p", "380"}),
+    [](const ::testing::TestParamInfo<RefusalCase> &param) { return std::string(param.param.label); });
+
+// A failure while closing the second symbol stops the export: the first symbol is written, the
+// second and third keep the files of the export before.
+TEST_F(ExportTest, FailureAtTheSecondCloseKeepsEarlierFiles) {
+  host.cell("c");
+  for (const char *name : {"sym_1", "sym_2", "sym_3"}) {
+    host.symbol(name);
+    host.line(0, 0, 25, 0);
+  }
+  const std::string out = scratchDir("second_close");
+  KxStatus first;
+  runExport(dmpi, out, "c", "c", first);
+  ASSERT_TRUE(first.isSuccess(1)) << first.getMessageText().c_str();
+  const std::string before2 = readFile(out + "/c/sym_2.sym.json");
+  const std::string before3 = readFile(out + "/c/sym_3.sym.json");
+  for (const char *name : {"sym_1", "sym_2", "sym_3"}) {
+    host.select(name);
+    host.symbolProperty("NEW", name);
+  }
+
+  const int closed = sim.calls("ddp__close_symbol");
+  sim.fail("ddp__close_symbol", 0x79500109, 2);
+  KxStatus second;
+  runExport(dmpi, out, "c", "c", second);
+  EXPECT_FALSE(second.isSuccess(1));
+  EXPECT_EQ(messageNumbers(second), std::vector<std::string>{"376"});
+  EXPECT_EQ(sim.calls("ddp__close_symbol"), closed + 2);
+  EXPECT_EQ(readJson(out + "/c/sym_1.sym.json")["items"][0]["graphics"]["properties"][0]["value"],
+            "sym_1");
+  EXPECT_EQ(readFile(out + "/c/sym_2.sym.json"), before2);
+  EXPECT_EQ(readFile(out + "/c/sym_3.sym.json"), before3);
+  EXPECT_EQ(filesIn(out + "/c"),
+            (std::vector<std::string>{"sym_1.sym.json", "sym_2.sym.json", "sym_3.sym.json"}));
+}
+
+}  // namespace

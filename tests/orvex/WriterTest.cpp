@@ -1,0 +1,318 @@
+// The symbol writer on the stand-in symbol library: one library call per operation under its own
+// name, failures as messages without stopping, the file it leaves, where properties land, and the
+// binding released by a writer's destruction.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "DdpSimControls.h"
+#include "KxMessage.h"
+#include "KxStatus.h"
+#include "KxString.h"
+#include "OrvexDatatype.h"
+#include "OrvexDdpBinding.h"
+#include "OrvexWriter.h"
+
+namespace {
+
+using Rec = OrvexDatatype;
+using nlohmann::json;
+
+const int kInjected = 0x79500181;
+
+std::string scratchDir(const std::string &name) {
+  const std::filesystem::path dir =
+      std::filesystem::path(ORVEX_BUILD_DIR) / "scratch" / "writer" / name;
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  std::filesystem::create_directories(dir);
+  return dir.generic_string();
+}
+
+json readJson(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return json::parse(in);
+}
+
+Rec::MgcDDPPropertyInfo property(const char *name, const char *value) {
+  Rec::MgcDDPPropertyInfo record{};
+  std::strcpy(record.name, name);
+  std::strcpy(record.value, value);
+  std::strcpy(record.fontName, "ARIEL");
+  record.charHeight = 1.0;
+  return record;
+}
+
+std::vector<std::string> messages376(const KxStatus &status) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < status.getMessageCount(); ++i) {
+    const KxMessage *message = status.getMessage(i);
+    if (message->getNumber().equals("376") && message->getArg(0) != nullptr)
+      texts.push_back(message->getArg(0)->c_str());
+  }
+  return texts;
+}
+
+class WriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sim.loaded());
+    sim.reset();
+  }
+  DdpSimControls sim;
+};
+
+struct DrawCase {
+  const char *label;
+  const char *entry;
+  std::function<void(OrvexWriter &, KxStatus &)> call;
+};
+
+std::ostream &operator<<(std::ostream &out, const DrawCase &c) { return out << c.label; }
+
+class WriterCalls : public WriterTest, public ::testing::WithParamInterface<DrawCase> {};
+
+// Each operation makes its own call, and a failure of it is reported under the entry point's name
+// in the status the writer reports into.
+TEST_P(WriterCalls, OperationCallsItsEntryPointAndReportsItsFailure) {
+  const DrawCase &c = GetParam();
+  const std::string dir = scratchDir(std::string("calls_") + c.label);
+  KxStatus status;
+  OrvexWriter writer(&status);
+  ASSERT_TRUE(writer.isDDPInitialized());
+  writer.initSymbolWrite(dir.c_str(), "s", "1[1]", 1.0, &status);
+  Rec::MgcDDPLocationT a{0, 0}, b{1, 0};
+  Rec::MgcDDPPolylineInfo attrs{1, 0, 0};
+  writer.drawLine(a, b, attrs);
+  Rec::MgcDDPPinInfo pin{};
+  writer.drawPin(pin, property("PIN", "A"));
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+
+  const int before = sim.calls(c.entry);
+  sim.fail(c.entry, kInjected, 1);
+  c.call(writer, status);
+  EXPECT_EQ(sim.calls(c.entry), before + 1);
+  EXPECT_FALSE(status.isSuccess(1));
+  const std::vector<std::string> texts = messages376(status);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].rfind(std::string("ERROR Bad status 79500181 from ") + c.entry + " :: ", 0), 0u)
+      << texts[0];
+}
+
+Rec::MgcDDPPointInfo &threePoints() {
+  static Rec::MgcDDPPointInfo points{};
+  points.numPoints = 3;
+  for (int i = 0; i < 3; ++i) points.points[i] = {double(i), double(i * i)};
+  return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOperation, WriterCalls,
+    ::testing::Values(
+        DrawCase{"arc", "ddp__add_arc",
+                 [](OrvexWriter &w, KxStatus &) {
+                   w.drawArc(Rec::MgcDDPArcInfo{0, 1, 1, 0, 0, -1, 0, 0}, Rec::MgcDDPPolylineInfo{1, 0, 0});
+                 }},
+        DrawCase{"line", "ddp__add_polyline",
+                 [](OrvexWriter &w, KxStatus &) {
+                   w.drawLine(Rec::MgcDDPLocationT{0, 0}, Rec::MgcDDPLocationT{2, 2},
+                              Rec::MgcDDPPolylineInfo{1, 0, 0});
+                 }},
+        DrawCase{"polyline", "ddp__add_polyline",
+                 [](OrvexWriter &w, KxStatus &) { w.drawPolyLine(threePoints(), Rec::MgcDDPPolylineInfo{1, 0, 0}); }},
+        DrawCase{"polygon", "ddp__add_polygon",
+                 [](OrvexWriter &w, KxStatus &) {
+                   w.drawPolygon(threePoints(), Rec::MgcDDPPolygonInfo{1, 0, 0, 0, 0});
+                 }},
+        DrawCase{"rectangle", "ddp__add_rectangle",
+                 [](OrvexWriter &w, KxStatus &) {
+                   w.drawRectangle(Rec::MgcDDPRectInfo{1, 0, 0, 0, 0, 0, 0, 2, 2});
+                 }},
+        DrawCase{"text", "ddp__add_text",
+                 [](OrvexWriter &w, KxStatus &) {
+                   Rec::MgcDDPTextInfo text{};
+                   std::strcpy(text.text, "hello");
+                   w.drawTextInfo(text);
+                 }},
+        DrawCase{"circle", "ddp__add_circle",
+                 [](OrvexWriter &w, KxStatus &) {
+                   w.drawCircle(Rec::MgcDDPCircleInfo{1, 1, 0.5}, Rec::MgcDDPPolygonInfo{1, 0, 0, 0, 0});
+                 }},
+        DrawCase{"pin", "ddp__add_pin",
+                 [](OrvexWriter &w, KxStatus &) {
+                   Rec::MgcDDPPinInfo pin{};
+                   pin.x = 3;
+                   w.drawPin(pin, property("PIN", "B"));
+                 }},
+        DrawCase{"pinprop", "ddp__add_property",
+                 [](OrvexWriter &w, KxStatus &) { w.setPinProp(property("X", "1")); }},
+        DrawCase{"sympinprop", "ddp__add_property",
+                 [](OrvexWriter &w, KxStatus &) { w.setSymPinProp(property("X", "1")); }},
+        DrawCase{"symbolprop", "ddp__add_property",
+                 [](OrvexWriter &w, KxStatus &) { w.setSymbolProp(property("X", "1")); }},
+        DrawCase{"create", "ddp__create_symbol",
+                 [](OrvexWriter &w, KxStatus &s) {
+                   EXPECT_TRUE(w.initSymbolWrite("nowhere", "t", "", 1.0, &s));
+                 }},
+        DrawCase{"close", "ddp__close_symbol",
+                 [](OrvexWriter &w, KxStatus &s) { EXPECT_TRUE(w.closeSymbolWrite(&s, true)); }}),
+    [](const ::testing::TestParamInfo<DrawCase> &param) { return std::string(param.param.label); });
+
+TEST_F(WriterTest, FailingDotSetUpStillAddsTheDotAndBothFailuresAreReported) {
+  const std::string dir = scratchDir("dot");
+  KxStatus status;
+  OrvexWriter writer(&status);
+  writer.initSymbolWrite(dir.c_str(), "s", "", 1.0, &status);
+  sim.fail("ddp__setup_dot", kInjected, 1);
+  sim.fail("ddp__add_dot", kInjected + 1, 1);
+  writer.drawDot(Rec::MgcDDPLocationT{1, 1}, Rec::MgcDDPDotInfoT{1, 0.25, 0});
+  EXPECT_EQ(sim.calls("ddp__setup_dot"), 1);
+  EXPECT_EQ(sim.calls("ddp__add_dot"), 1);
+  const std::vector<std::string> texts = messages376(status);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find("from ddp__setup_dot :: "), std::string::npos);
+  EXPECT_NE(texts[1].find("79500182 from ddp__add_dot :: "), std::string::npos);
+}
+
+TEST_F(WriterTest, InformationStatusIsSuccessAndAddsNoMessage) {
+  const std::string dir = scratchDir("info");
+  KxStatus status;
+  OrvexWriter writer(&status);
+  writer.initSymbolWrite(dir.c_str(), "s", "", 1.0, &status);
+  sim.fail("ddp__add_rectangle", 0x79500180, 1);
+  KxStatus *result = writer.drawRectangle(Rec::MgcDDPRectInfo{1, 0, 0, 0, 0, 0, 0, 1, 1});
+  EXPECT_EQ(result, &status);
+  EXPECT_TRUE(status.isSuccess(1));
+  EXPECT_EQ(status.getMessageCount(), 0);
+}
+
+TEST_F(WriterTest, OriginFailureReachesOnlyTheStatusGivenToIt) {
+  const std::string dir = scratchDir("origin");
+  KxStatus status;
+  KxStatus originStatus;
+  OrvexWriter writer(&status);
+  writer.initSymbolWrite(dir.c_str(), "s", "", 1.0, &status);
+  sim.fail("ddp__set_symbol_origin", kInjected, 1);
+  writer.setOrigin(Rec::MgcDDPLocationT{0, 0}, &originStatus);
+  EXPECT_FALSE(originStatus.isSuccess(1));
+  EXPECT_EQ(messages376(originStatus).size(), 1u);
+  Rec::MgcDDPRectInfo rect{1, 0, 0, 0, 0, 0, 0, 1, 1};
+  EXPECT_EQ(writer.drawRectangle(rect), &status);
+  EXPECT_TRUE(status.isSuccess(1));
+}
+
+// The written file: registration, one unit per step, a pin with its properties, an empty
+// polyline, and symbol properties on the last line or polyline, not on later shapes.
+TEST_F(WriterTest, SymbolFileHoldsWhatWasDrawnAndPropertiesLandOnTheirObjects) {
+  const std::string dir = scratchDir("file");
+  KxStatus status;
+  OrvexWriter writer(&status);
+  writer.initSymbolWrite(dir.c_str(), "gate", "2[4]", 1.0, &status);
+  writer.setOrigin(Rec::MgcDDPLocationT{0, 0}, &status);
+  writer.drawLine(Rec::MgcDDPLocationT{0, 0}, Rec::MgcDDPLocationT{2, 4}, Rec::MgcDDPPolylineInfo{3, 2, 5});
+  Rec::MgcDDPPointInfo none{};
+  writer.drawPolyLine(none, Rec::MgcDDPPolylineInfo{1, 0, 0});
+  writer.drawRectangle(Rec::MgcDDPRectInfo{1, 0, 0, 0, 0, 0, 0, 1, 1});
+  writer.setSymbolProp(property("COMP", "74X00"));
+  writer.setSymPinProp(property("REF", "U?"));
+  Rec::MgcDDPPinInfo pin{};
+  pin.x = 4;
+  pin.y = 2;
+  writer.drawPin(pin, property("PIN", "A"));
+  writer.setPinProp(property("PINTYPE", "IN"));
+  writer.closeSymbolWrite(&status, false);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+
+  const json symbol = readJson(dir + "/gate.sym.json");
+  EXPECT_EQ(symbol["registration"]["name"], "2[4]");
+  EXPECT_EQ(symbol["registration"]["flag"], 0);
+  EXPECT_EQ(symbol["coord"]["units_per_grid"], 1.0);
+  ASSERT_EQ(symbol["properties"].size(), 1u);
+  EXPECT_EQ(symbol["properties"][0]["name"], "REF");
+  const json &items = symbol["items"];
+  ASSERT_EQ(items.size(), 4u);
+  const json &line = items[0]["graphics"];
+  EXPECT_EQ(line["elements"][0]["points"], json::parse("[[0, 0], [2, 4]]"));
+  EXPECT_EQ(line["elements"][0]["width"], 3);
+  EXPECT_EQ(line["elements"][0]["style"], 2);
+  EXPECT_EQ(line["elements"][0]["color"], 5);
+  EXPECT_EQ(line.value("properties", json::array()).size(), 0u);
+  const json &empty = items[1]["graphics"];
+  EXPECT_EQ(empty["elements"][0].value("points", json::array()).size(), 0u);
+  ASSERT_EQ(empty["properties"].size(), 1u);
+  EXPECT_EQ(empty["properties"][0]["name"], "COMP");
+  EXPECT_EQ(items[2]["graphics"].value("properties", json::array()).size(), 0u);
+  const json &pinItem = items[3]["pin"];
+  EXPECT_EQ(pinItem["at"], json::parse("[4, 2]"));
+  ASSERT_EQ(pinItem["properties"].size(), 2u);
+  EXPECT_EQ(pinItem["properties"][0]["value"], "A");
+  EXPECT_EQ(pinItem["properties"][1]["name"], "PINTYPE");
+}
+
+// A symbol without lines keeps its own properties instead of handing them to the symbol before.
+TEST_F(WriterTest, SymbolWithoutLinesTakesItsPropertiesItself) {
+  const std::string dir = scratchDir("nolines");
+  KxStatus status;
+  OrvexWriter writer(&status);
+  writer.initSymbolWrite(dir.c_str(), "first", "", 1.0, &status);
+  writer.drawLine(Rec::MgcDDPLocationT{0, 0}, Rec::MgcDDPLocationT{1, 0}, Rec::MgcDDPPolylineInfo{1, 0, 0});
+  writer.setSymbolProp(property("NAME", "first"));
+  writer.closeSymbolWrite(&status, true);
+  writer.initSymbolWrite(dir.c_str(), "second", "", 1.0, &status);
+  writer.drawRectangle(Rec::MgcDDPRectInfo{1, 0, 0, 0, 0, 0, 0, 1, 1});
+  writer.setSymbolProp(property("NAME", "second"));
+  writer.closeSymbolWrite(&status, true);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+
+  const json first = readJson(dir + "/first.sym.json");
+  EXPECT_EQ(first["items"][0]["graphics"]["properties"][0]["value"], "first");
+  const json second = readJson(dir + "/second.sym.json");
+  ASSERT_EQ(second["properties"].size(), 1u);
+  EXPECT_EQ(second["properties"][0]["value"], "second");
+}
+
+TEST_F(WriterTest, LongTextsAreCutToTheirFieldWhenTheRecordLacksItsEnd) {
+  const std::string dir = scratchDir("unterminated");
+  KxStatus status;
+  OrvexWriter writer(&status);
+  writer.initSymbolWrite(dir.c_str(), "s", "", 1.0, &status);
+  Rec::MgcDDPTextInfo text{};
+  std::memset(text.text, 'x', sizeof(text.text));  // no terminator anywhere
+  writer.drawTextInfo(text);
+  writer.closeSymbolWrite(&status, true);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  const json symbol = readJson(dir + "/s.sym.json");
+  EXPECT_EQ(symbol["items"][0]["graphics"]["elements"][0]["text"].get<std::string>().size(),
+            std::size_t(Rec::TextSize));
+}
+
+TEST_F(WriterTest, DestroyingAWriterReleasesTheLibraryAndTheNextOneBindsAgain) {
+  const int initialized = sim.calls("ddp__initialize");
+  KxStatus status;
+  {
+    OrvexWriter writer(&status);
+    EXPECT_TRUE(writer.isDDPInitialized());
+    EXPECT_TRUE(isMentorDDPLoaded());
+    EXPECT_EQ(writer.getClassName()->c_str(), std::string("OrvexWriter"));
+  }
+  EXPECT_FALSE(isMentorDDPLoaded());
+  EXPECT_GE(sim.calls("ddp__terminate"), 1);
+
+  const std::string dir = scratchDir("rebind");
+  OrvexWriter again(&status);
+  EXPECT_TRUE(again.isDDPInitialized());
+  EXPECT_TRUE(isMentorDDPLoaded());
+  EXPECT_EQ(sim.calls("ddp__initialize"), initialized + 2);
+  again.initSymbolWrite(dir.c_str(), "s", "", 1.0, &status);
+  again.closeSymbolWrite(&status, true);
+  EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  EXPECT_TRUE(std::filesystem::exists(dir + "/s.sym.json"));
+}
+
+}  // namespace
