@@ -182,7 +182,12 @@ int OrvexTool::run(int argc, char **argv) {
     if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
       return app.exit(error) == 0 ? Success : BadUsage;
     }
-    std::fprintf(stderr, "orvex: %s\n", usageReason(error, app).c_str());
+    std::string reason = usageReason(error, app);
+    const std::vector<std::string> rest = app.remaining();
+    if (app.get_subcommands().empty() && !rest.empty() && rest.front()[0] != '-') {
+      reason = "unknown command \"" + rest.front() + "\" (see orvex --help)";
+    }
+    std::fprintf(stderr, "orvex: %s\n", reason.c_str());
     return BadUsage;
   }
 

@@ -1,0 +1,109 @@
+// The tool's own pieces in process: the comparison of two cells and the SVG picture.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "CatalogJob.h"
+#include "LibraryDiff.h"
+#include "SvgRenderer.h"
+#include "ToolError.h"
+#include "ToolPaths.h"
+
+using nlohmann::json;
+
+namespace {
+
+json cell() {
+  return json::parse(R"({
+    "name": "C", "properties": [],
+    "symbols": [ {
+      "name": "sym_1",
+      "properties": [ { "name": "KTR_MENTOR_SYM_NAME", "value": "body" },
+                      { "name": "KTR_MENTOR_SYM_XLATE_X", "value": "25" },
+                      { "name": "REF", "value": "U<1>",
+                        "display": { "at": [0, 100], "height": 12, "justification": 6,
+                                     "visible": true } },
+                      { "name": "SECRET", "value": "hidden-value",
+                        "display": { "at": [0, 0], "visible": false } } ],
+      "graphics": [ { "kind": "line", "points": [0, 0, 100, 0] },
+                    { "kind": "arc", "points": [[0, 0], [50, 50], [100, 0]] },
+                    { "kind": "arc", "center": [50, 50], "radii": [10, 10], "angles": [0, 360] },
+                    { "kind": "rectangle", "corners": [0, 0, 100, 80], "filled": true } ],
+      "ports": [ { "name": "A", "kind": "scalar", "pin_type": 1, "hot_spot": [-25, 50],
+                   "connect": [-25, 50], "name_at": [-20, 55], "name_visible": true },
+                 { "name": "D<0..7>", "kind": "bus", "hot_spot": [125, 50],
+                   "connect": [125, 50], "name_at": [120, 55], "name_visible": false } ] } ],
+    "parts": [ { "name": "C", "port_maps": [ { "port": "A", "pin": "1", "pin_type": 1 } ] } ]
+  })");
+}
+
+TEST(LibraryDiffTest, MatchesByNameAndLeavesOutTheIgnoredProperties) {
+  LibraryDiff diff;
+  diff.ignoreProperty("KTR_MENTOR_SYM_XLATE_X");
+  const json first = cell();
+  EXPECT_TRUE(diff.compare(first, first).empty());
+
+  json second = cell();
+  second["symbols"][0]["properties"][1]["value"] = "0";
+  // Reordered ports are still the same ports.
+  std::swap(second["symbols"][0]["ports"][0], second["symbols"][0]["ports"][1]);
+  EXPECT_TRUE(diff.compare(first, second).empty());
+
+  second["symbols"][0]["ports"][1]["pin_type"] = 3;
+  second["symbols"][0]["graphics"][0]["points"][2] = 75;
+  second["parts"][0]["port_maps"][0]["pin"] = "2";
+  const std::vector<std::string> lines = diff.compare(first, second);
+  const std::vector<std::string> expected = {
+      "/parts/C/port_maps/A=1: only in the first",
+      "/parts/C/port_maps/A=2: only in the second",
+      "/symbols/sym_1/graphics/0/points: [0,0,100,0] -> [0,0,75,0]",
+      "/symbols/sym_1/ports/A/pin_type: 1 -> 3",
+  };
+  EXPECT_EQ(lines, expected);
+  // 3 and 3.0 are one coordinate.
+  json real = cell();
+  real["symbols"][0]["graphics"][0]["points"][2] = 100.0;
+  EXPECT_TRUE(diff.compare(first, real).empty());
+}
+
+TEST(SvgRendererTest, DrawsGraphicsPinsAndVisiblePropertiesOnly) {
+  const std::string svg = SvgRenderer().render(cell(), "");
+  for (const char *shown : {"<line ", "<path d=\"M ", "<ellipse ", "<rect class=\"filled\"",
+                            "<rect class=\"hot\"", "<rect class=\"bus\"", ">A</text>",
+                            ">U&lt;1&gt;</text>", "C / sym_1 (body)"}) {
+    EXPECT_NE(svg.find(shown), std::string::npos) << shown;
+  }
+  EXPECT_EQ(svg.find("hidden-value"), std::string::npos);
+  // A name that is not shown is still the pin's tooltip.
+  EXPECT_EQ(svg.find(">D&lt;0..7&gt;</text>"), std::string::npos);
+  EXPECT_NE(svg.find("<title>D&lt;0..7&gt;</title>"), std::string::npos);
+}
+
+TEST(SvgRendererTest, TheArcThroughThreePointsBulgesThroughItsMiddlePoint) {
+  // Host y grows upward: the middle point (50, 50) is above the chord, so on screen the arc
+  // from the left end to the right end turns clockwise (sweep 1) over the smaller side.
+  const std::string svg = SvgRenderer().render(cell(), "body");
+  const std::size_t arc = svg.find("<path d=\"M ");
+  ASSERT_NE(arc, std::string::npos);
+  const std::string path = svg.substr(arc, svg.find('"', arc + 9) - arc);
+  EXPECT_NE(path.find(" 0 0 1 "), std::string::npos) << path;
+}
+
+TEST(SvgRendererTest, AnUnknownSymbolOrAnEmptyCellIsAToolError) {
+  EXPECT_THROW(SvgRenderer().render(cell(), "nope"), ToolError);
+  EXPECT_THROW(SvgRenderer().render(json::parse(R"({"name": "E", "symbols": []})"), ""),
+               ToolError);
+}
+
+TEST(ToolPathsTest, NamesOfPaths) {
+  EXPECT_EQ(ToolPaths::getBaseName("a/b/74x00/"), "74x00");
+  EXPECT_EQ(ToolPaths::getBaseName("C:\\lib\\74x00"), "74x00");
+  EXPECT_EQ(ToolPaths::getStem("libs/my.lib.json"), "my.lib");
+  EXPECT_EQ(ToolPaths::getStem("libs/.hidden"), ".hidden");
+  EXPECT_EQ(CatalogJob::quoteCsv("plain"), "plain");
+  EXPECT_EQ(CatalogJob::quoteCsv("a,b"), "\"a,b\"");
+  EXPECT_EQ(CatalogJob::quoteCsv("say \"x\""), "\"say \"\"x\"\"\"");
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+// The orvex executable driven as a user would: options, defaults and exit codes over the
+// examples, and bad input, each with its exit code, its message and no file changed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "KxStatus.h"
+#include "KxString.h"
+#include "TqCell.h"
+#include "TqLibDMPI.h"
+#include "TqLibrary.h"
+#include "TqLibraryFile.h"
+#include "ToolProcess.h"
+
+#if __has_include("OrvexWriterVisitor.h")
+#define TOOL_TEST_HAS_EXPORT 1
+#else
+#define TOOL_TEST_HAS_EXPORT 0
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
+
+void writeText(const std::string &path, const std::string &text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+class ToolRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    scratch = (fs::path(ORVEX_BUILD_DIR) / "scratch" / "tools" / info->name()).generic_string();
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    fs::create_directories(scratch + "/run");
+    // The tests work on copies: nothing they do can touch the examples.
+    fs::copy(kExamples, scratch + "/examples", fs::copy_options::recursive);
+    examples = scratch + "/examples";
+  }
+
+  ToolRun orvex(const std::vector<std::string> &args,
+                std::map<std::string, std::string> env = {}) const {
+    if (!env.count("ORVEX_EXAMPLES")) env["ORVEX_EXAMPLES"] = examples;
+    return ToolProcess::run(ORVEX_TOOL_PATH, args, scratch + "/run", env);
+  }
+
+  std::string component(const char *name) const { return examples + "/" + name; }
+  std::string path(const char *name) const { return scratch + "/" + name; }
+
+  // Loads a library file as the host would; empty name when it cannot.
+  std::string loadLibrary(const std::string &file, TqLibDMPI &dmpi) const {
+    KxStatus status;
+    KxString name;
+    TqLibraryFile::load(dmpi, file.c_str(), &status, &name);
+    return status.isSuccess(1) ? std::string(name.c_str()) : std::string();
+  }
+
+  std::string scratch;
+  std::string examples;
+};
+
+// Lines of text that hold the fragment.
+int countLines(const std::string &text, const std::string &fragment) {
+  int count = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (text.substr(start, end - start).find(fragment) != std::string::npos) ++count;
+    start = end + 1;
+  }
+  return count;
+}
+
+TEST_F(ToolRunTest, UsageErrorsExitWithTwoAndOneLineOfReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char *reason;
+  };
+  const Case cases[] = {
+      {{}, "subcommand"},
+      {{"frobnicate"}, "frobnicate"},
+      {{"import", "x"}, "--library"},
+      {{"import", "--library", "lib.json"}, "components"},
+      {{"export", "--library", "lib.json", "--cell", "C"}, "--out"},
+      {{"render", "--library", "lib.json", "--out", "a.svg"}, "--cell"},
+      {{"--grid", "0", "report", "x"}, "--grid"},
+      {{"report", "x", "--bogus"}, "--bogus"},
+  };
+  for (const Case &c : cases) {
+    std::string shown;
+    for (const std::string &arg : c.args) shown += arg + " ";
+    SCOPED_TRACE(shown);
+    const ToolRun run = orvex(c.args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(countLines(run.err, ""), 1) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST_F(ToolRunTest, HelpAndVersionExitWithZero) {
+  const ToolRun help = orvex({"--help"});
+  EXPECT_EQ(help.code, 0);
+  for (const char *word : {"import", "export", "report", "catalog", "render", "roundtrip",
+                           "--mgc-home", "--ddp-version", "--grid", "--quiet"}) {
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  }
+  const ToolRun version = orvex({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("orvex ", 0), 0u) << version.out;
+  const ToolRun importHelp = orvex({"import", "--help"});
+  EXPECT_EQ(importHelp.code, 0);
+  EXPECT_NE(importHelp.out.find("--map"), std::string::npos);
+}
+
+TEST_F(ToolRunTest, ImportDefaultsNameTheLibraryAfterTheFileAndTheCellAfterTheDirectory) {
+  const std::string library = path("parts.json");
+  const ToolRun run = orvex({"import", component("74x00"), "--library", library});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "orvex import: 1 component, 1 symbol, 3 pins, 8 graphics, 1 part, 0 messages; "
+            "library \"parts\" saved to " + library + "\n");
+  TqLibDMPI dmpi;
+  ASSERT_EQ(loadLibrary(library, dmpi), "parts");
+  TqCell *cell = dmpi.findLibrary("parts")->findCell("74x00");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_NE(cell->findPart("74x00"), nullptr);
+}
+
+TEST_F(ToolRunTest, ImportAddsToAnExistingFileAndNamesAreOptions) {
+  const std::string library = path("lib.json");
+  ASSERT_EQ(orvex({"import", component("lm358"), component("74x374"), "--library", library,
+                   "--name", "LIB", "-q"})
+                .code,
+            0);
+  // One component may be given its cell and map file.
+  const ToolRun second = orvex({"import", component("74x00"), "--library", library, "--cell",
+                                "NAND", "--map", component("74x00") + "/74x00.map"});
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_NE(second.err.find("library \"LIB\" saved"), std::string::npos) << second.err;
+  TqLibDMPI dmpi;
+  ASSERT_EQ(loadLibrary(library, dmpi), "LIB");
+  TqLibrary *lib = dmpi.findLibrary("LIB");
+  ASSERT_EQ(lib->getCellCount(), 3);
+  EXPECT_NE(lib->findCell("lm358"), nullptr);
+  EXPECT_NE(lib->findCell("74x374"), nullptr);
+  ASSERT_NE(lib->findCell("NAND"), nullptr);
+  EXPECT_NE(lib->findCell("NAND")->findPart("NAND"), nullptr);
+
+  // A quiet run prints nothing at all.
+  const ToolRun quiet = orvex({"-q", "import", component("hdr2x20"), "--library", library});
+  EXPECT_EQ(quiet.code, 0);
+  EXPECT_EQ(quiet.err, "");
+  // Another library name than the file's is refused.
+  const std::string before = ToolProcess::readText(library);
+  const ToolRun other = orvex({"import", component("hdr2x20"), "--library", library, "--name", "X"});
+  EXPECT_EQ(other.code, 2);
+  EXPECT_NE(other.err.find("holds the library \"LIB\""), std::string::npos) << other.err;
+  EXPECT_EQ(ToolProcess::readText(library), before);
+}
+
+TEST_F(ToolRunTest, BadInputExitsWithItsCodeAndMessageAndChangesNoFile) {
+  const std::string library = path("lib.json");
+  ASSERT_EQ(orvex({"-q", "import", component("lm358"), "--library", library}).code, 0);
+  const std::string good = ToolProcess::readText(library);
+
+  // A symbol file the symbol library cannot read.
+  fs::copy(component("74x00"), path("broken"), fs::copy_options::recursive);
+  writeText(path("broken") + "/nand2.sym.json", "{ \"format\": \"ddp-symbol\", ");
+  // A library file the host cannot read.
+  const std::string malformed = path("malformed.json");
+  writeText(malformed, "{ \"format\": \"host-library\", \"version\": 1, \"name\": 7 }\n");
+
+  struct Case {
+    const char *what;
+    std::vector<std::string> args;
+    int code;
+    const char *message;
+    std::string file;  // left as it was
+  };
+  const Case cases[] = {
+      {"missing component", {"import", path("nowhere"), "--library", library}, 2,
+       "orvex: no such component directory: ", library},
+      {"one missing among several",
+       {"import", component("74x00"), path("nowhere"), "--library", library}, 2,
+       "no such component directory", library},
+      {"malformed symbol file", {"import", path("broken"), "--library", library}, 1, "qlx 376: ",
+       library},
+      {"malformed library file", {"import", component("74x00"), "--library", malformed}, 2,
+       "tqdm 111: Malformed host library file", malformed},
+      {"export of a missing cell",
+       {"export", "--library", library, "--cell", "NOPE", "--out", path("out")}, 2,
+       "has no cell \"NOPE\"", library},
+      {"export from a missing file",
+       {"export", "--library", path("none.json"), "--cell", "lm358", "--out", path("out")}, 2,
+       "no such library file", library},
+      {"render of a missing cell",
+       {"render", "--library", library, "--cell", "NOPE", "--out", path("a.svg")}, 2,
+       "has no cell \"NOPE\"", library},
+      {"render of a missing symbol",
+       {"render", "--library", library, "--cell", "lm358", "--symbol", "x", "--out",
+        path("a.svg")},
+       2, "has no symbol \"x\"", library},
+      {"report of a missing component", {"report", path("nowhere"), "--out", path("r.txt")}, 2,
+       "no such component directory", library},
+      {"missing catalog", {"catalog", path("none.catalog.json"), "--out", path("c.csv")}, 2,
+       "no such catalog file", library},
+      {"missing map file",
+       {"import", component("74x00"), "--library", library, "--map", path("none.map")}, 2,
+       "no such map file", library},
+      {"missing vendor home", {"--mgc-home", path("nohome"), "report", component("74x00")}, 2,
+       "no such MGC_HOME directory", library},
+  };
+  const std::string malformedBefore = ToolProcess::readText(malformed);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.args[0] == "export" && !TOOL_TEST_HAS_EXPORT) continue;
+    const std::string before = ToolProcess::readText(c.file);
+    const ToolRun run = orvex(c.args);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(ToolProcess::readText(c.file), before);
+    EXPECT_FALSE(fs::exists(path("out")));
+    EXPECT_FALSE(fs::exists(path("a.svg")));
+    EXPECT_FALSE(fs::exists(path("r.txt")));
+    EXPECT_FALSE(fs::exists(path("c.csv")));
+  }
+  EXPECT_EQ(ToolProcess::readText(library), good);
+  EXPECT_EQ(ToolProcess::readText(malformed), malformedBefore);
+  // No temporary file is left beside the library file.
+  int files = 0;
+  for (const auto &entry : fs::directory_iterator(scratch)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 2);
+}
+
+TEST_F(ToolRunTest, AFailedComponentLeavesTheLibraryFileAsItWas) {
+  const std::string library = path("lib.json");
+  fs::copy(component("74x00"), path("broken"), fs::copy_options::recursive);
+  writeText(path("broken") + "/nand2.sym.json", "[]");
+  const ToolRun run = orvex({"import", component("lm358"), path("broken"), "--library", library});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("1 failed, library file " + library + " left as it was"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(library));
+}
+
+TEST_F(ToolRunTest, TheVendorHomeComesFromTheOptionTheEnvironmentOrBesideTheTool) {
+  // Without MGC_HOME the stand-ins of the build are found beside the executable.
+  const ToolRun bundled = orvex({"report", component("74x00")}, {{"MGC_HOME", ""}});
+  EXPECT_EQ(bundled.code, 0) << bundled.err;
+  EXPECT_NE(bundled.out.find("PIN"), std::string::npos);
+  // A home without the library: the job runs and fails on the library's message.
+  fs::create_directories(path("emptyhome") + "/lib");
+  const ToolRun empty = orvex({"--mgc-home", path("emptyhome"), "report", component("74x00")});
+  EXPECT_EQ(empty.code, 1);
+  EXPECT_NE(empty.err.find("qlx 377: "), std::string::npos) << empty.err;
+  // The version names the library file: there is no mgc_ddp9_1.dll in the default home, and
+  // there is in the 9_1 home.
+  const ToolRun wrongVersion = orvex({"--ddp-version", "9_1", "report", component("74x00")});
+  EXPECT_EQ(wrongVersion.code, 1);
+  EXPECT_NE(wrongVersion.err.find("mgc_ddp9_1.dll"), std::string::npos) << wrongVersion.err;
+  const ToolRun version = orvex({"--ddp-version", "9_1", "--mgc-home", ORVEX_MGC_HOME_9_1,
+                                 "report", component("74x00")});
+  EXPECT_EQ(version.code, 0) << version.err;
+  EXPECT_EQ(version.out, bundled.out);
+}
+
+TEST_F(ToolRunTest, TheGridScalesTheImport) {
+  const std::string library = path("lib.json");
+  ASSERT_EQ(orvex({"-q", "--grid", "100", "import", component("74x374"), "--library", library})
+                .code,
+            0);
+  TqLibDMPI dmpi;
+  ASSERT_EQ(loadLibrary(library, dmpi), "lib");
+  const std::string text = TqLibraryFile::dump(*dmpi.findLibrary("lib")).c_str();
+  // The register's body is 6 by 12 vendor units: 600 by 1200 host units at a grid of 100.
+  EXPECT_NE(text.find("1200"), std::string::npos);
+  const ToolRun plain = orvex({"-q", "import", component("74x374"), "--library", path("b.json")});
+  ASSERT_EQ(plain.code, 0);
+  EXPECT_EQ(ToolProcess::readText(path("b.json")).find("1200"), std::string::npos);
+}
+
+TEST_F(ToolRunTest, ReportGoesToTheFileOrToStandardOutput) {
+  const std::string report = path("report.txt");
+  const ToolRun toFile = orvex({"report", component("74x374"), "--out", report});
+  ASSERT_EQ(toFile.code, 0) << toFile.err;
+  EXPECT_EQ(toFile.out, "");
+  const ToolRun toOut = orvex({"report", component("74x374")});
+  ASSERT_EQ(toOut.code, 0) << toOut.err;
+  EXPECT_EQ(toOut.out, ToolProcess::readText(report));
+  EXPECT_NE(toOut.out.find("D(0:7)"), std::string::npos);
+  // The cell only names the map file, which the report does not read.
+  const ToolRun named = orvex({"report", component("74x374"), "--cell", "REG"});
+  EXPECT_EQ(named.out, toOut.out);
+}
+
+TEST_F(ToolRunTest, CatalogIsOneCsvLinePerEntry) {
+  const std::string csv = path("catalog.csv");
+  const ToolRun run = orvex({"catalog", examples + "/examples.catalog.json", "--out", csv});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string text = ToolProcess::readText(csv);
+  EXPECT_EQ(countLines(text, ","), 4) << text;
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "74X00," + examples + "/74x00," + examples + "/74x00/74x00.map,74X00");
+  EXPECT_NE(text.find("\nHDR2X20," + examples + "/hdr2x20,"), std::string::npos) << text;
+  const ToolRun toOut = orvex({"-q", "catalog", examples + "/examples.catalog.json"});
+  EXPECT_EQ(toOut.out, text);
+  // Without $ORVEX_EXAMPLES the catalog's paths lead to the examples that come with the tool.
+  const ToolRun bundled = orvex({"-q", "catalog", examples + "/examples.catalog.json"},
+                                {{"ORVEX_EXAMPLES", ""}});
+  EXPECT_EQ(bundled.code, 0) << bundled.err;
+  EXPECT_NE(bundled.out.find(std::string(ORVEX_SOURCE_EXAMPLES) + "/lm358/lm358.map"),
+            std::string::npos)
+      << bundled.out;
+}
+
+TEST_F(ToolRunTest, RenderDrawsEverySymbolWithItsPinsAndProperties) {
+  const std::string library = path("lib.json");
+  ASSERT_EQ(orvex({"-q", "import", component("74x374"), component("74x00"), "--library", library})
+                .code,
+            0);
+  const std::string svg = path("reg.svg");
+  const ToolRun run = orvex({"render", "--library", library, "--cell", "74x374", "--out", svg});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string text = ToolProcess::readText(svg);
+  EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+  for (const char *shown : {">D&lt;0..7&gt;<", ">Q&lt;0..7&gt;<", ">CLK<", ">OE_N<", ">74X374<",
+                            ">U?<", "<rect class=\"bus\"", "74x374 / sym_1 (reg8)"}) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown;
+  }
+  // Hidden properties are not drawn.
+  EXPECT_EQ(text.find(">IN<"), std::string::npos);
+  // One symbol by its vendor name.
+  const ToolRun one = orvex({"render", "--library", library, "--cell", "74x00", "--symbol",
+                             "nand2", "--out", path("nand.svg")});
+  EXPECT_EQ(one.code, 0) << one.err;
+  EXPECT_NE(ToolProcess::readText(path("nand.svg")).find("(nand2)"), std::string::npos);
+}
+
+TEST_F(ToolRunTest, ExportWritesTheComponentUnderTheCellsDirectory) {
+  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
+  const std::string library = path("lib.json");
+  ASSERT_EQ(orvex({"-q", "import", component("74x00"), "--library", library}).code, 0);
+  const ToolRun run = orvex({"export", "--library", library, "--cell", "74x00", "--out", path("out")});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(fs::is_regular_file(path("out") + "/74x00/nand2.sym.json"));
+  EXPECT_TRUE(fs::is_regular_file(path("out") + "/74x00/74x00.map"));
+  // A part the cell lacks is refused before anything is written.
+  const ToolRun part = orvex({"export", "--library", library, "--cell", "74x00", "--part", "P",
+                              "--out", path("out2")});
+  EXPECT_EQ(part.code, 2);
+  EXPECT_NE(part.err.find("no electrical part \"P\""), std::string::npos) << part.err;
+  EXPECT_FALSE(fs::exists(path("out2")));
+}
+
+TEST_F(ToolRunTest, EveryExampleComesBackFromARoundTrip) {
+  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
+  for (const char *name : {"74x00", "lm358", "74x374", "hdr2x20"}) {
+    SCOPED_TRACE(name);
+    const ToolRun run = orvex({"roundtrip", component(name)});
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("nothing differs"), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
