@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "DdpSimControls.h"
+#include "KxArrayOb.h"
 #include "KxStatus.h"
 #include "TqGraphic.h"
 #include "TqLibDMPI.h"
+#include "TqPoint2D.h"
 #include "TqPortBundled.h"
 #include "TqPortReference.h"
 #include "WriterTestSupport.h"
@@ -261,6 +263,25 @@ TEST_F(ExportTest, MapFileAndRegistrationFollowThePart) {
             json::parse(R"({"name": "2[1]", "flag": 1})"));
   EXPECT_EQ(readJson(out + "/A_B/sym_3.sym.json")["registration"],
             json::parse(R"({"name": "", "flag": 1})"));
+}
+
+// What a record cannot hold is cut to it, with a warning that leaves the export successful.
+TEST_F(ExportTest, LongPointListsAndTextsAreCutWithWarnings) {
+  host.cell("c");
+  host.symbol("sym_1");
+  KxArrayOb points(true, false, false);
+  for (int i = 0; i < 4001; ++i) points.setAt(i, new TqPoint2D(i, i % 3));
+  dmpi.addPolygon(&points, 0, 1, 0, 4, nullptr, false, nullptr);
+  const std::string longText(1500, 'x');
+  host.text(longText.c_str(), 0, 0, 25, 6);
+  const std::string out = scratchDir("capacity");
+  KxStatus status;
+  runExport(dmpi, out, "c", "c", status);
+  EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  EXPECT_EQ(messageNumbers(status), (std::vector<std::string>{"378", "383"}));
+  const json symbol = readJson(out + "/c/sym_1.sym.json");
+  EXPECT_EQ(symbol["items"][0]["graphics"]["elements"][0]["points"].size(), 4000u);
+  EXPECT_EQ(symbol["items"][1]["graphics"]["elements"][0]["text"], std::string(1023, 'x'));
 }
 
 struct RefusalCase {
