@@ -114,6 +114,8 @@ KxTableEx *OrvexCatalogReader::readCatalog(KxTableEx *table, KxStatus *status) {
 
   int row = kFirstRow;
   CfItr *entries = c.CfCatalogGetEntries(catalog, kAll, 0);
+  // A failed entry scan reads as an empty catalog: it must not pass for one.
+  if (cfpiFailed()) status->markFailure();
   while (CfEntry *entry = c.CfItrNextEntry(entries)) {
     const char *key = c.CfEntryGetKeyIndexValue(entry);
     if (key == nullptr) {

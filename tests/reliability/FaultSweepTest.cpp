@@ -1,0 +1,461 @@
+// The fault sweep: every entry point of the two vendor libraries that the system calls is made to
+// fail, at its first call and at a later one, in every job that calls it. The cases are made at
+// start-up from the binding lists and from a clean run of each job, which tells which jobs call an
+// entry point and how often; an entry point marked as called that no job calls fails the sweep.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "CfpiEntryPointTable.h"
+#include "CfpiSimControls.h"
+#include "DdpEntryPointTable.h"
+#include "DdpSimControls.h"
+#include "KxListOb.h"
+#include "KxMessage.h"
+#include "KxMessageSink.h"
+#include "Orvex.h"
+#include "OrvexReader.h"
+#include "SweepJobs.h"
+
+namespace {
+
+using sweep::Outcome;
+using sweep::SweepJob;
+
+enum class Library { Ddp, Cfpi };
+
+struct Entry {
+  Library library;
+  std::string name;
+};
+
+std::vector<Entry> calledEntries() {
+  std::vector<Entry> entries;
+#define SWEEP_DDP_ENTRY(use, result, name, params) \
+  if (std::strcmp(#use, "CALLED") == 0) entries.push_back(Entry{Library::Ddp, #name});
+  ORVEX_DDP_ENTRY_POINTS(SWEEP_DDP_ENTRY)
+#undef SWEEP_DDP_ENTRY
+#define SWEEP_CFPI_ENTRY(use, result, name, params) \
+  if (std::strcmp(#use, "CALLED") == 0) entries.push_back(Entry{Library::Cfpi, #name});
+  ORVEX_CFPI_ENTRY_POINTS(SWEEP_CFPI_ENTRY)
+#undef SWEEP_CFPI_ENTRY
+  return entries;
+}
+
+// What a failing call must leave, as the documents of the reader, the writer, the export and the
+// catalog reader say.
+enum class Expect {
+  Reported,     // message 376 with the call's label, and the failure mark
+  Marked,       // the failure mark, no message 376
+  Unbound,      // the library does not bind: message 377 shown, the failure mark, nothing done
+  EndsScan,     // taken as the end of a scan or an unknown kind of item: no message, no mark
+  Transparent,  // its status is not looked at and nothing depends on it: the job's result is the clean one
+  Unreported,   // its status is not looked at; what follows may fail in its own right
+};
+
+// Reached only while another call's failure is being reported.
+const std::set<std::string> kFailurePathOnly = {"ddp__get_status_message"};
+
+struct Case {
+  SweepJob *job;
+  Entry entry;
+  int nth;
+  const Entry *provoker;  // armed at its first call too, for entries reached only on failure
+};
+
+const char *labelOf(const std::string &entry) {
+  // The reader reports the extent under the name of the diagram call.
+  return entry == "ddp__get_item_extent" ? "ddp__diagram_extent" : entry.c_str();
+}
+
+Expect expectationOf(const std::string &job, const Entry &entry) {
+  const std::string &e = entry.name;
+  if (entry.library == Library::Cfpi) {
+    // An entry or property stepped over with the error set is still delivered, and the next
+    // call clears the error before anyone looks.
+    if (e == "CfItrNextEntry" || e == "CfItrNextProperty") return Expect::Transparent;
+    return Expect::Marked;
+  }
+  if (e == "ddp__initialize") return job == "catalog" ? Expect::Marked : Expect::Unbound;
+  if (e == "ddp__terminate" || e == "ddp__error_handling" || e == "ddp__delete_point_info" ||
+      e == "ddp__delete_string_array")
+    return Expect::Transparent;
+  if (e == "ddp__scan_next" || e == "ddp__scan_next_graphical" || e == "ddp__reference_type" ||
+      e == "ddp__get_graphic_type")
+    return Expect::EndsScan;
+  if (e == "ddp__get_symbols_under_component" || e == "ddp__get_hard_path_name") return Expect::Marked;
+  // The export sets the origin into a status of its own that it drops.
+  if (e == "ddp__set_symbol_origin") return job == "export" ? Expect::Unreported : Expect::Reported;
+  if (e.rfind("istr__", 0) == 0 || e.rfind("ddp__init_", 0) == 0 || kFailurePathOnly.count(e) != 0)
+    return Expect::Unreported;
+  return Expect::Reported;
+}
+
+constexpr int kInjected = 0x79500181;
+
+struct Controls {
+  DdpSimControls ddp;
+  CfpiSimControls cfpi;
+};
+Controls *controls = nullptr;
+
+class QuietSink : public KxMessageSink {
+ public:
+  void show(const KxMessage &) override {}
+};
+
+int shown377() {
+  int count = 0;
+  const KxListOb &log = KxMessageSink::getLog();
+  for (int i = 0; i < log.size(); ++i) {
+    const KxMessage *message = static_cast<const KxMessage *>(log.at(i));
+    if (message->getGroup() == "qlx" && message->getNumber() == "377") ++count;
+  }
+  return count;
+}
+
+std::vector<std::string> reports376(const KxStatus &status) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < status.getMessageCount(); ++i) {
+    const KxMessage *message = status.getMessage(i);
+    if (message->getGroup() == "qlx" && message->getNumber() == "376")
+      texts.push_back(message->getArg(0) != nullptr ? message->getArg(0)->c_str() : "");
+  }
+  return texts;
+}
+
+int reportsWithLabel(const KxStatus &status, const char *label) {
+  int count = 0;
+  const std::string needle = std::string(" from ") + label + " :: ";
+  for (const std::string &text : reports376(status))
+    if (text.find(needle) != std::string::npos) ++count;
+  return count;
+}
+
+struct Arm {
+  const Entry *entry;
+  int nth;
+};
+
+struct JobRun {
+  std::unique_ptr<Outcome> outcome;
+  int shown377 = 0;
+  std::map<std::string, int> calls;
+};
+
+JobRun runJob(SweepJob &job, const std::vector<Arm> &arms, const std::vector<Entry> &entries) {
+  job.prepare();
+  // Every job binds the symbol library itself, so that its calls are the same in every run.
+  Orvex::unloadMentorDDP();
+  controls->ddp.reset();
+  controls->cfpi.reset();
+  KxMessageSink::clearLog();
+  for (const Arm &arm : arms) {
+    if (arm.entry->library == Library::Ddp) {
+      controls->ddp.fail(arm.entry->name.c_str(), kInjected, arm.nth);
+    } else {
+      controls->cfpi.fail(arm.entry->name.c_str(), arm.nth);
+    }
+  }
+  JobRun run;
+  run.outcome = std::make_unique<Outcome>();
+  job.run(*run.outcome);
+  run.shown377 = shown377();
+  for (const Entry &entry : entries) {
+    run.calls[entry.name] = entry.library == Library::Ddp ? controls->ddp.calls(entry.name.c_str())
+                                                          : controls->cfpi.calls(entry.name.c_str());
+  }
+  controls->ddp.reset();
+  controls->cfpi.reset();
+  // A release that failed keeps the library's storage until its next end: bind once more and end.
+  { OrvexReader settle; }
+  Orvex::unloadMentorDDP();
+  return run;
+}
+
+std::vector<std::unique_ptr<SweepJob>> jobs;
+std::map<std::string, JobRun> cleanRuns;
+
+// Symbols of a read log: the lines from each "symbol" line to the next, without the map lines.
+std::vector<std::vector<std::string>> symbolsOf(const std::vector<std::string> &log) {
+  std::vector<std::vector<std::string>> symbols;
+  for (const std::string &line : log) {
+    if (line.rfind("map", 0) == 0 || line.rfind("cell ", 0) == 0) continue;
+    if (line.rfind("symbol ", 0) == 0) symbols.emplace_back();
+    if (!symbols.empty()) symbols.back().push_back(line);
+  }
+  return symbols;
+}
+
+std::vector<std::string> mapLinesOf(const std::vector<std::string> &log) {
+  std::vector<std::string> lines;
+  for (const std::string &line : log)
+    if (line.rfind("map", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+void checkRead(const Outcome &clean, const Outcome &faulty, Expect expect, const std::string &entry) {
+  if (expect == Expect::Unbound) {
+    EXPECT_EQ(faulty.facts, std::vector<std::string>{"cell sweep"});
+    return;
+  }
+  // The map file is read whatever happened to the symbols.
+  EXPECT_EQ(mapLinesOf(faulty.facts), mapLinesOf(clean.facts));
+  const auto cleanSymbols = symbolsOf(clean.facts);
+  const auto faultySymbols = symbolsOf(faulty.facts);
+  if (entry == "ddp__get_symbols_under_component") {
+    EXPECT_TRUE(faultySymbols.empty());
+    return;
+  }
+  if (expect != Expect::Reported) return;
+  // Every symbol is still handed on; those before the failing one are whole and unchanged, every
+  // one after it is cut short right after its start.
+  ASSERT_EQ(faultySymbols.size(), cleanSymbols.size());
+  std::size_t failing = 0;
+  while (failing < faultySymbols.size() && faultySymbols[failing] == cleanSymbols[failing]) ++failing;
+  ASSERT_LT(failing, faultySymbols.size()) << "the failure changed nothing";
+  for (std::size_t i = failing; i < faultySymbols.size(); ++i) {
+    EXPECT_EQ(faultySymbols[i].front(), cleanSymbols[i].front());
+    if (i > failing) {
+      EXPECT_EQ(faultySymbols[i].size(), 1u) << "symbol " << i + 1 << " was read on";
+    }
+  }
+}
+
+void checkImport(const Outcome &clean, const Outcome &faulty, Expect expect) {
+  if (expect == Expect::Unbound) {
+    EXPECT_EQ(faulty.facts, (std::vector<std::string>{"symbols 0", "no part"}));
+    return;
+  }
+  ASSERT_EQ(faulty.facts.size(), 2u);
+  EXPECT_EQ(faulty.facts[1], "part") << "the map file is imported whatever happened to the symbols";
+  if (expect == Expect::Reported) {
+    EXPECT_EQ(faulty.facts[0], clean.facts[0]);
+  }
+}
+
+// Before the run the output directory holds an older version of every file (one more line end).
+// Afterwards each file is rewritten as in the clean run, left as it was, or (at most one: the symbol
+// being written when the failure came) written otherwise; files are written in order, and once one
+// is left alone no later one is written. Nothing is half-written and nothing is added or lost.
+void checkFiles(const SweepJob &job, const Outcome &clean, const Outcome &faulty, Expect expect) {
+  std::vector<std::string> cleanNames, faultyNames;
+  for (const auto &f : clean.files) cleanNames.push_back(f.first);
+  for (const auto &f : faulty.files) faultyNames.push_back(f.first);
+  ASSERT_EQ(faultyNames, cleanNames);
+  int rewritten = 0, other = 0, kept = 0;
+  bool stopped = false;
+  for (const std::string &name : job.writeOrder()) {
+    const std::string &now = faulty.files.at(name);
+    const std::string &then = clean.files.at(name);
+    if (name.size() > 9 && name.compare(name.size() - 9, 9, ".sym.json") == 0) {
+      EXPECT_TRUE(nlohmann::json::accept(now)) << name << " is no longer whole";
+    }
+    if (now == then) {
+      ++rewritten;
+      if (expect == Expect::Reported || expect == Expect::Marked) {
+        EXPECT_FALSE(stopped) << name << " was written after the export stopped";
+      }
+    } else if (now == then + "\n") {
+      ++kept;
+      stopped = true;
+    } else {
+      ++other;
+      stopped = true;
+    }
+  }
+  EXPECT_LE(other, 1);
+  if (expect == Expect::Unbound) {
+    EXPECT_EQ(rewritten, 0) << "something was written without the library";
+  }
+  if (expect == Expect::Transparent) {
+    EXPECT_EQ(kept + other, 0);
+  }
+}
+
+void checkCatalog(const Outcome &clean, const Outcome &faulty, Expect expect, const std::string &entry) {
+  const std::set<std::string> nothingRead = {"ddp__initialize", "CfPiInit", "CfCatalogGetPathType",
+                                             "CfCatalogOpen", "CfCatalogGetEntries"};
+  if (nothingRead.count(entry) != 0) {
+    EXPECT_TRUE(faulty.facts.empty());
+    return;
+  }
+  // Rows kept: the keys written are the catalog's, in its order; no row is invented.
+  ASSERT_LE(faulty.facts.size(), clean.facts.size());
+  std::size_t next = 0;
+  for (const std::string &row : faulty.facts) {
+    const std::string key = row.substr(0, row.find('|'));
+    while (next < clean.facts.size() && clean.facts[next].substr(0, clean.facts[next].find('|')) != key) ++next;
+    EXPECT_LT(next, clean.facts.size()) << "row " << row << " is not the catalog's";
+  }
+  (void)expect;
+}
+
+class SweepCase : public ::testing::Test {
+ public:
+  SweepCase(Case given, const std::vector<Entry> *all) : c(std::move(given)), entries(all) {}
+
+  void TestBody() override {
+    const std::string job = c.job->name();
+    const Expect expect = expectationOf(job, c.entry);
+    std::vector<Arm> arms{Arm{&c.entry, c.nth}};
+    if (c.provoker != nullptr) arms.push_back(Arm{c.provoker, 1});
+    const JobRun run = runJob(*c.job, arms, *entries);
+    const Outcome &faulty = *run.outcome;
+    const Outcome &clean = *cleanRuns.at(job).outcome;
+    SCOPED_TRACE(std::string(faulty.status.getMessageText().c_str()));
+
+    ASSERT_GE(run.calls.at(c.entry.name), c.nth) << "the armed call was never made";
+    const char *label = labelOf(c.entry.name);
+    EXPECT_EQ(reportsWithLabel(faulty.status, label), expect == Expect::Reported ? 1 : 0);
+    switch (expect) {
+      case Expect::Reported:
+        EXPECT_FALSE(faulty.status.isSuccess(1));
+        break;
+      case Expect::Marked:
+        EXPECT_FALSE(faulty.status.isSuccess(1));
+        EXPECT_TRUE(reports376(faulty.status).empty());
+        break;
+      case Expect::Unbound:
+        EXPECT_FALSE(faulty.status.isSuccess(1));
+        EXPECT_TRUE(reports376(faulty.status).empty());
+        EXPECT_EQ(run.shown377, 1);
+        break;
+      case Expect::EndsScan:
+        EXPECT_TRUE(faulty.status.isSuccess(1));
+        EXPECT_EQ(faulty.status.getMessageCount(), 0);
+        break;
+      case Expect::Transparent:
+        EXPECT_TRUE(faulty.status.isSuccess(1));
+        EXPECT_EQ(faulty.status.getMessageCount(), 0);
+        EXPECT_EQ(faulty.facts, clean.facts);
+        break;
+      case Expect::Unreported:
+        break;
+    }
+    if (c.provoker != nullptr) {
+      // The failure that led here is still reported, with whatever text the library gave.
+      EXPECT_EQ(reportsWithLabel(faulty.status, labelOf(c.provoker->name)), 1);
+      EXPECT_FALSE(faulty.status.isSuccess(1));
+    }
+    if (expect != Expect::Unbound) {
+      EXPECT_EQ(run.shown377, 0);
+    }
+
+    if (job == "read") checkRead(clean, faulty, expect, c.entry.name);
+    if (job == "import") checkImport(clean, faulty, expect);
+    if (job == "export" || job == "write") checkFiles(*c.job, clean, faulty, expect);
+    if (job == "catalog") checkCatalog(clean, faulty, expect, c.entry.name);
+  }
+
+ private:
+  Case c;
+  const std::vector<Entry> *entries;
+};
+
+template <typename Body>
+class FunctionTest : public ::testing::Test {
+ public:
+  explicit FunctionTest(Body given) : body(std::move(given)) {}
+  void TestBody() override { body(); }
+
+ private:
+  Body body;
+};
+
+template <typename Body>
+void registerTest(const std::string &suite, const std::string &name, Body body) {
+  ::testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                          [body]() -> ::testing::Test * { return new FunctionTest<Body>(body); });
+}
+
+void registerCase(const std::string &suite, const std::string &name, const Case &c,
+                  const std::vector<Entry> *entries) {
+  ::testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                          [c, entries]() -> ::testing::Test * { return new SweepCase(c, entries); });
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  QuietSink sink;
+  KxMessageSink *previousSink = KxMessageSink::install(&sink);
+  Controls owned;
+  controls = &owned;
+  static const std::vector<Entry> entries = calledEntries();
+
+  if (!controls->ddp.loaded() || !controls->cfpi.loaded() || !controls->cfpi.hasControls()) {
+    registerTest("FaultSweep", "StandInsLoad", [] { FAIL() << "the stand-in libraries cannot be loaded"; });
+    return RUN_ALL_TESTS();
+  }
+
+  jobs.push_back(std::make_unique<sweep::ReadJob>());
+  jobs.push_back(std::make_unique<sweep::ImportJob>());
+  jobs.push_back(std::make_unique<sweep::ExportJob>());
+  jobs.push_back(std::make_unique<sweep::WriteJob>());
+  jobs.push_back(std::make_unique<sweep::CatalogJob>());
+  for (const auto &job : jobs) {
+    JobRun run = runJob(*job, {}, entries);
+    job->keepCleanFiles(run.outcome->files);
+    cleanRuns.emplace(job->name(), std::move(run));
+  }
+
+  registerTest("FaultSweep", "CleanRunsSucceed", [] {
+    for (const auto &job : jobs) {
+      const Outcome &clean = *cleanRuns.at(job->name()).outcome;
+      EXPECT_TRUE(clean.status.isSuccess(1)) << job->name() << ": " << clean.status.getMessageText().c_str();
+      EXPECT_EQ(clean.status.getMessageCount(), 0) << job->name();
+      EXPECT_FALSE(clean.facts.empty() && clean.files.empty()) << job->name() << " did nothing";
+    }
+  });
+
+  std::vector<std::string> uncalled;
+  for (const Entry &entry : entries) {
+    bool called = false;
+    for (const auto &job : jobs) {
+      const Entry *provoker = nullptr;
+      int count = cleanRuns.at(job->name()).calls.at(entry.name);
+      if (count == 0 && kFailurePathOnly.count(entry.name) != 0) {
+        // Provoke the failure of the first reported call this job makes, and count again.
+        for (const Entry &other : entries) {
+          if (expectationOf(job->name(), other) == Expect::Reported &&
+              cleanRuns.at(job->name()).calls.at(other.name) > 0) {
+            provoker = &other;
+            break;
+          }
+        }
+        if (provoker == nullptr) continue;
+        count = runJob(*job, {Arm{provoker, 1}}, entries).calls.at(entry.name);
+      }
+      if (count == 0) continue;
+      called = true;
+      const std::string suite = std::string("FaultSweep_") + job->name();
+      registerCase(suite, entry.name + "_first", Case{job.get(), entry, 1, provoker}, &entries);
+      if (count > 1) {
+        registerCase(suite, entry.name + "_later", Case{job.get(), entry, count / 2 + 1, provoker},
+                     &entries);
+      }
+    }
+    if (!called) uncalled.push_back(entry.name);
+  }
+  registerTest("FaultSweep", "EveryCalledEntryIsCalledByAJob", [uncalled] {
+    std::string names;
+    for (const std::string &name : uncalled) names += " " + name;
+    EXPECT_TRUE(uncalled.empty()) << "marked as called, but no job calls:" << names;
+  });
+
+  const int result = RUN_ALL_TESTS();
+  jobs.clear();
+  cleanRuns.clear();
+  KxMessageSink::install(previousSink);
+  return result;
+}
