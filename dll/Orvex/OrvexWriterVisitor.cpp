@@ -324,6 +324,8 @@ void OrvexWriterVisitor::copyProps(TqProperty *property, Rec::MgcDDPPropertyInfo
   record.propCode = 0;
   const TqDisplayAttrProperty *attr = property->getDisplayAttr();
   if (attr == nullptr) return;
+  // A property the host does not show stays hidden, so an export and an import keep it hidden.
+  if (!attr->isVisible()) record.hidden = 1;
   record.charHeight = attr->getCharHeight() / gridSize;
   record.extent[0] = attr->getBoxX1() / gridSize;
   record.extent[1] = attr->getBoxY1() / gridSize;

@@ -9,7 +9,6 @@
 #include "DdpSimControls.h"
 #include "KxStatus.h"
 #include "TqCell.h"
-#include "TqDisplayAttrProperty.h"
 #include "TqDisplayAttrSymbolPort.h"
 #include "TqProperty.h"
 #include "TqLibDMPI.h"
@@ -34,16 +33,9 @@ std::ostream &operator<<(std::ostream &out, const Component &c) { return out << 
 const std::string kExport = std::string(ORVEX_TEST_DATA) + "/export";
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 
-void visibleAll(TqDbObject &object) {
-  for (int i = 0; i < object.getPropertyCount(); ++i) {
-    TqDisplayAttrProperty *attr = object.getPropertyAt(i)->getDisplayAttr();
-    if (attr != nullptr) attr->setVisible(true);
-  }
-}
-
 // The exceptions of the second round trip: translation properties, and the pin-type properties
-// the export writes afresh on every pin, port boxes (the import gives ports none, the move to the
-// origin shifts the empty box) and the visibility of properties (the export shows them all).
+// the export writes afresh on every pin, and port boxes (the import gives ports none, the move to
+// the origin shifts the empty box).
 std::string comparable(TqLibDMPI &dmpi, const char *cellName) {
   TqLibrary *library = dmpi.findLibrary("LIB");
   if (library == nullptr) return "<no library>";
@@ -57,9 +49,7 @@ std::string comparable(TqLibDMPI &dmpi, const char *cellName) {
       TqPort *port = symbol->getPortAt(p);
       port->removeProperty("PINTYPE");
       port->getDisplayAttr()->setCorners(0, 0, 0, 0);
-      visibleAll(*port);
     }
-    visibleAll(*symbol);
   }
   return TqLibraryFile::dump(*library).c_str();
 }
