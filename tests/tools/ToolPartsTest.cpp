@@ -67,6 +67,25 @@ TEST(LibraryDiffTest, MatchesByNameAndLeavesOutTheIgnoredProperties) {
   EXPECT_TRUE(diff.compare(first, real).empty());
 }
 
+TEST(LibraryDiffTest, KnownRoundTripChangesAreNotDifferences) {
+  LibraryDiff diff;
+  diff.ignoreKeyIn("ports", "box");
+  diff.treatAsSame("pin_type", 14, 3);
+  json first = cell();
+  json second = cell();
+  first["symbols"][0]["ports"][0]["pin_type"] = 14;
+  second["symbols"][0]["ports"][0]["pin_type"] = 3;
+  first["symbols"][0]["ports"][0]["box"] = {1, 2, 3, 4};
+  // Two properties of one name: the later one is what the other side keeps.
+  first["symbols"][0]["properties"].push_back({{"name", "REF"}, {"value", "U9"}});
+  second["symbols"][0]["properties"][2] = {{"name", "REF"}, {"value", "U9"}};
+  EXPECT_TRUE(diff.compare(first, second).empty());
+  // A box elsewhere still counts.
+  second["symbols"][0]["graphics"][3]["corners"] = {0, 0, 100, 90};
+  EXPECT_EQ(diff.compare(first, second),
+            std::vector<std::string>{"/symbols/sym_1/graphics/3/corners: [0,0,100,80] -> [0,0,100,90]"});
+}
+
 TEST(SvgRendererTest, DrawsGraphicsPinsAndVisiblePropertiesOnly) {
   const std::string svg = SvgRenderer().render(cell(), "");
   for (const char *shown : {"<line ", "<path d=\"M ", "<ellipse ", "<rect class=\"filled\"",

@@ -369,7 +369,8 @@ TEST_F(ToolRunTest, EveryExampleComesBackFromARoundTrip) {
     const ToolRun run = orvex({"roundtrip", component(name)});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("nothing differs"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(": 1 symbol, "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(", 1 part, 0 messages; nothing differs"), std::string::npos) << run.err;
   }
 }
 

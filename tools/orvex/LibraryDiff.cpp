@@ -39,42 +39,71 @@ std::string LibraryDiff::show(const json &value) {
 }
 
 json LibraryDiff::withoutIgnored(const json &properties) const {
-  if (!properties.is_array() || ignoredProperties.empty()) return properties;
+  if (!properties.is_array()) return properties;
   json kept = json::array();
+  std::map<std::string, std::size_t> position;
   for (const json &property : properties) {
-    if (!property.is_object() || !ignoredProperties.count(property.value("name", ""))) {
+    if (!property.is_object()) {
+      kept.push_back(property);
+      continue;
+    }
+    const std::string name = property.value("name", "");
+    if (ignoredProperties.count(name)) continue;
+    const auto earlier = position.find(name);
+    if (earlier != position.end()) {
+      kept[earlier->second] = property;
+    } else {
+      position[name] = kept.size();
       kept.push_back(property);
     }
   }
   return kept;
 }
 
+bool LibraryDiff::isSame(const std::string &key, const json &first, const json &second) const {
+  if (first.is_number() && second.is_number()) {
+    if (first.get<double>() == second.get<double>()) return true;
+  } else if (first == second) {
+    return true;
+  }
+  for (const SameValue &same : sameValues) {
+    if (same.key == key && ((first == same.a && second == same.b) ||
+                            (first == same.b && second == same.a))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::vector<std::string> LibraryDiff::compare(const json &first, const json &second) const {
   std::vector<std::string> out;
-  compareValues("", first, second, out);
+  compareValues("", "", first, second, out);
   return out;
 }
 
-void LibraryDiff::compareValues(const std::string &path, const json &first, const json &second,
+void LibraryDiff::compareValues(const std::string &path, const std::string &collection,
+                                const json &first, const json &second,
                                 std::vector<std::string> &out) const {
   if (first.is_object() && second.is_object()) {
     std::set<std::string> keys;
     for (auto it = first.begin(); it != first.end(); ++it) keys.insert(it.key());
     for (auto it = second.begin(); it != second.end(); ++it) keys.insert(it.key());
     for (const std::string &key : keys) {
-      if (ignoredKeys.count(key)) continue;
+      if (ignoredKeys.count(key) || ignoredKeysIn.count(collection + "/" + key)) continue;
       const json a = first.contains(key) ? first[key] : json();
       const json b = second.contains(key) ? second[key] : json();
       if (key == "properties") {
-        compareValues(path + "/" + key, withoutIgnored(a), withoutIgnored(b), out);
+        compareValues(path + "/" + key, key, withoutIgnored(a), withoutIgnored(b), out);
+      } else if (!a.is_structured() && !b.is_structured()) {
+        if (!isSame(key, a, b)) out.push_back(path + "/" + key + ": " + show(a) + " -> " + show(b));
       } else {
-        compareValues(path + "/" + key, a, b, out);
+        compareValues(path + "/" + key, key, a, b, out);
       }
     }
     return;
   }
   if (first.is_array() && second.is_array()) {
-    compareArrays(path, first, second, out);
+    compareArrays(path, collection, first, second, out);
     return;
   }
   // Numbers compare by value: 3 and 3.0 are the same coordinate.
@@ -87,7 +116,8 @@ void LibraryDiff::compareValues(const std::string &path, const json &first, cons
   if (first != second) out.push_back(path + ": " + show(first) + " -> " + show(second));
 }
 
-void LibraryDiff::compareArrays(const std::string &path, const json &first, const json &second,
+void LibraryDiff::compareArrays(const std::string &path, const std::string &collection,
+                                const json &first, const json &second,
                                 std::vector<std::string> &out) const {
   std::map<std::string, const json *> firstIndex;
   std::map<std::string, const json *> secondIndex;
@@ -98,7 +128,7 @@ void LibraryDiff::compareArrays(const std::string &path, const json &first, cons
       if (match == secondIndex.end()) {
         out.push_back(path + "/" + entry.first + ": only in the first");
       } else {
-        compareValues(path + "/" + entry.first, *entry.second, *match->second, out);
+        compareValues(path + "/" + entry.first, collection, *entry.second, *match->second, out);
       }
     }
     for (const auto &entry : secondIndex) {
@@ -124,7 +154,7 @@ void LibraryDiff::compareArrays(const std::string &path, const json &first, cons
     return;
   }
   for (std::size_t i = 0; i < common; ++i) {
-    compareValues(path + "/" + std::to_string(i), first[i], second[i], out);
+    compareValues(path + "/" + std::to_string(i), collection, first[i], second[i], out);
   }
   for (std::size_t i = common; i < first.size(); ++i) {
     out.push_back(path + "/" + std::to_string(i) + ": only in the first: " + show(first[i]));

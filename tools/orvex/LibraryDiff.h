@@ -1,6 +1,7 @@
 // Compares two cells in the library file's form and lists what differs, one line per difference,
 // as "<path>: <first> -> <second>". Elements that carry names are matched by name, so the paths
-// read like /symbols/sym_1/ports/A/pin_type; properties the caller names are left out.
+// read like /symbols/sym_1/ports/A/pin_type; properties the caller names are left out, and of
+// properties that share a name only the last counts (the vendor side keeps one of a name).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -15,17 +16,39 @@ class LibraryDiff {
   void ignoreProperty(const std::string &name) { ignoredProperties.insert(name); }
   // Keys of these names are not compared, wherever they are.
   void ignoreKey(const std::string &key) { ignoredKeys.insert(key); }
+  // The key is not compared in objects held under collection ("ports" for the elements of a
+  // ports array, "display" for a display object).
+  void ignoreKeyIn(const std::string &collection, const std::string &key) {
+    ignoredKeysIn.insert(collection + "/" + key);
+  }
+  // Values a and b of key count as the same (a value the round trip is known to change).
+  void treatAsSame(const std::string &key, const nlohmann::json &a, const nlohmann::json &b) {
+    sameValues.push_back({key, a, b});
+  }
 
   std::vector<std::string> compare(const nlohmann::json &first, const nlohmann::json &second) const;
 
  private:
-  void compareValues(const std::string &path, const nlohmann::json &first,
-                     const nlohmann::json &second, std::vector<std::string> &out) const;
-  void compareArrays(const std::string &path, const nlohmann::json &first,
-                     const nlohmann::json &second, std::vector<std::string> &out) const;
+  struct SameValue {
+    std::string key;
+    nlohmann::json a;
+    nlohmann::json b;
+  };
+
+  // collection: the key the compared values are held under.
+  void compareValues(const std::string &path, const std::string &collection,
+                     const nlohmann::json &first, const nlohmann::json &second,
+                     std::vector<std::string> &out) const;
+  void compareArrays(const std::string &path, const std::string &collection,
+                     const nlohmann::json &first, const nlohmann::json &second,
+                     std::vector<std::string> &out) const;
+  bool isSame(const std::string &key, const nlohmann::json &first,
+              const nlohmann::json &second) const;
   nlohmann::json withoutIgnored(const nlohmann::json &properties) const;
   static std::string show(const nlohmann::json &value);
 
   std::set<std::string> ignoredProperties;
   std::set<std::string> ignoredKeys;
+  std::set<std::string> ignoredKeysIn;
+  std::vector<SameValue> sameValues;
 };

@@ -30,6 +30,11 @@ void LibraryStore::openOrCreate(const std::string &requested) {
   if (!dmpi.addLibrary(KxString(name.c_str()))) throw ToolError("");
 }
 
+void LibraryStore::createInMemory(const std::string &libraryName) {
+  name = libraryName;
+  if (!dmpi.addLibrary(KxString(name.c_str()))) throw ToolError("");
+}
+
 void LibraryStore::openExisting(const std::string &requested) {
   if (!ToolPaths::isFile(path)) throw ToolError("no such library file: " + path);
   load(requested);

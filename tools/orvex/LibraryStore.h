@@ -33,6 +33,8 @@ class LibraryStore {
   void openOrCreate(const std::string &name);
   // Loads the file, which must exist. Throws ToolError as above.
   void openExisting(const std::string &name);
+  // An empty library of that name, held in memory only.
+  void createInMemory(const std::string &name);
   // Saves the library; throws ToolError (the host has shown why) when it cannot.
   void save();
 

@@ -32,12 +32,24 @@ class ScratchDir {
 
 }  // namespace
 
+// The differences an import, export and import are known to make (docs/export.md, "Round trips").
 LibraryDiff RoundtripJob::makeDiff() {
   LibraryDiff diff;
-  // The translation at symbol end is recorded by the import and not copied by the export: the
-  // exported symbol has its origin at (0, 0), so the second import records no move.
+  // The first import records the move of the vendor origin; the second finds it at (0, 0).
   diff.ignoreProperty("KTR_MENTOR_SYM_XLATE_X");
   diff.ignoreProperty("KTR_MENTOR_SYM_XLATE_Y");
+  // Written afresh on every pin.
+  diff.ignoreProperty("PINTYPE");
+  // The import gives ports an empty box, which the first import's move shifts.
+  diff.ignoreKeyIn("ports", "box");
+  // Every copied property is written visible.
+  diff.ignoreKeyIn("display", "visible");
+  // Both are written as "BIDIR".
+  diff.treatAsSame("pin_type", 14, 3);
+  // Not kept by the host, written afresh by the export.
+  diff.ignoreKeyIn("graphics", "font");
+  diff.ignoreKeyIn("graphics", "mirrored");
+  diff.ignoreKeyIn("ports", "mirrored");
   return diff;
 }
 
@@ -60,8 +72,8 @@ int RoundtripJob::run(ToolContext &context) const {
   // Each import in a data model of its own, as two runs of the host would have it.
   LibraryStore first("");
   LibraryStore second("");
-  first.getDmpi().addLibrary(kLibrary);
-  second.getDmpi().addLibrary(kLibrary);
+  first.createInMemory(kLibrary);
+  second.createInMemory(kLibrary);
   const auto fail = [&](const std::string &step) {
     context.printSummary("roundtrip", "cell \"" + cellName + "\": " + step + " failed, " +
                                           context.messageCount());
