@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The main job on the bundled stand-ins: builds the native tree (preset "native") and lists the
-# symbols of every component under examples/ through the stand-in symbol library, bound from the
-# build's MGC_HOME. Installs the Debian packages it needs when run as root; safe to run again.
+# The main job on the bundled stand-ins: builds the native tree (preset "native"), then runs the
+# orvex tool's import, export, report, render, roundtrip and catalog over every component under
+# examples/, with the vendor stand-ins of the build's MGC_HOME. Installs the Debian packages it
+# needs when run as root; safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -16,11 +17,10 @@ if ! { cmake --preset native && cmake --build --preset native -j"$(orvex_jobs)";
   exit 1
 fi
 
-lister=$build/bin/orvex-list-symbols
-if [ ! -x "$lister" ] || [ scripts/list-symbols.cpp -nt "$lister" ] || [ "$build/lib/liborvex_win32.a" -nt "$lister" ]; then
-  c++ -std=c++17 -O1 -Wall -Wextra -Werror -Idll/Orvex/platform -o "$lister" \
-    scripts/list-symbols.cpp "$build/lib/liborvex_win32.a" -ldl
-fi
+tool=$build/bin/orvex
+out=$build/examples-out
+rm -rf "$out"
+mkdir -p "$out/report" "$out/render" "$out/roundtrip"
 
 components=()
 for dir in examples/*/; do
@@ -31,4 +31,26 @@ if [ ${#components[@]} -eq 0 ]; then
   exit 1
 fi
 export ORVEX_EXAMPLES="$PWD/examples"
-MGC_HOME="$PWD/$build/mgc_home" "$lister" "${components[@]}"
+orvex() { "$tool" --mgc-home "$build/mgc_home" "$@"; }
+
+# Every job runs on every example; a failing job is reported at the end, the others still run.
+failed=0
+orvex import "${components[@]}" --library "$out/examples.json" || failed=1
+for dir in "${components[@]}"; do
+  cell=$(basename "$dir")
+  orvex export --library "$out/examples.json" --cell "$cell" --out "$out/export" || failed=1
+  orvex report "$dir" --out "$out/report/$cell.txt" || failed=1
+  orvex render --library "$out/examples.json" --cell "$cell" --out "$out/render/$cell.svg" || failed=1
+  orvex roundtrip "$dir" >"$out/roundtrip/$cell.txt" || failed=1
+done
+orvex catalog examples/examples.catalog.json --out "$out/catalog.csv" || failed=1
+
+echo
+echo "Outputs in $out/:"
+echo "  examples.json       the host library of all examples (import)"
+echo "  export/<cell>/      each cell exported again as a component: symbols and map file"
+echo "  report/<cell>.txt   the text report of each component"
+echo "  render/<cell>.svg   the symbols of each cell as the host holds them"
+echo "  roundtrip/<cell>.txt what differs after import, export and import (empty: nothing)"
+echo "  catalog.csv         the example catalog as a table"
+exit "$failed"

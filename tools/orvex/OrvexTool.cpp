@@ -81,6 +81,8 @@ int OrvexTool::run(int argc, char **argv) {
   app.set_version_flag("--version", std::string("orvex ") + ORVEX_VERSION_TEXT);
   app.require_subcommand(1);
   app.fallthrough();
+  // Paths start with "/" under Wine and on POSIX: options are written with dashes only.
+  app.allow_windows_style_options(false);
 
   GlobalOptions global;
   app.add_option("--mgc-home", global.mgcHome,
