@@ -10,34 +10,40 @@ const int kPointCapacity = 8000;
 }  // namespace
 
 BareDdp::BareDdp(const std::string &home)
-    : module(nullptr), ddp{}, names{}, points{}, property{}, text{}, pin{}, sink(0.0) {
+    : module(nullptr), ddp{}, names{}, points{}, writeProperty{}, writeText{}, pin{}, sink(0.0) {
   module = LoadLibraryA((home + "/lib/mgc_ddp8_9.dll").c_str());
   if (module == nullptr) return;
 #define BARE_DDP_BIND(use, result, name, params) ddp.name = orvexProcAddress<name##_fn>(module, #name);
   ORVEX_DDP_ENTRY_POINTS(BARE_DDP_BIND)
 #undef BARE_DDP_BIND
+}
+
+// Storage is made per component: an export by the system ends the library's session, which
+// releases everything it handed out before.
+void BareDdp::makeStorage() {
   ddp.ddp__init_string_array(kNameCapacity, &names);
   ddp.ddp__init_point_info(kPointCapacity, &points);
-  // Made once and refilled: the floor keeps no strings it does not need.
-  ddp.ddp__init_prop_info(&property);
-  ddp.ddp__init_text_info(&text);
+  ddp.ddp__init_prop_info(&writeProperty);
+  ddp.ddp__init_text_info(&writeText);
   ddp.istr__new(&pin.handle);
 }
 
-BareDdp::~BareDdp() {
-  if (module == nullptr) return;
-  ddp.istr__delete(&property.name);
-  ddp.istr__delete(&property.value);
-  ddp.istr__delete(&property.attr.font);
-  ddp.istr__delete(&text.text);
-  ddp.istr__delete(&text.attr.font);
+void BareDdp::releaseStorage() {
+  ddp.istr__delete(&writeProperty.name);
+  ddp.istr__delete(&writeProperty.value);
+  ddp.istr__delete(&writeProperty.attr.font);
+  ddp.istr__delete(&writeText.text);
+  ddp.istr__delete(&writeText.attr.font);
   ddp.istr__delete(&pin.handle);
   ddp.ddp__delete_point_info(&points);
   ddp.ddp__delete_string_array(&names);
-  FreeLibrary(module);
 }
 
-void BareDdp::readProperties(ddp__object *owner) {
+BareDdp::~BareDdp() {
+  if (module != nullptr) FreeLibrary(module);
+}
+
+void BareDdp::readProperties(ddp__object *owner, ddp__property_info &property) {
   ddp__scan scan{};
   ddp__object reference{};
   ddp.ddp__setup_property_scan(owner, &scan);
@@ -48,7 +54,7 @@ void BareDdp::readProperties(ddp__object *owner) {
   }
 }
 
-void BareDdp::readGraphics(ddp__object *item) {
+void BareDdp::readGraphics(ddp__object *item, ddp__text_info &text) {
   ddp__scan scan{};
   ddp__gfx_reference graphic{};
   ddp.ddp__setup_graphics_scan(item, &scan);
@@ -108,7 +114,11 @@ void BareDdp::readGraphics(ddp__object *item) {
 
 long BareDdp::readComponent(const std::string &dir) {
   long pins = 0;
-  if (ddp.ddp__get_symbols_under_component(dir.c_str(), &names) != 0) return -1;
+  makeStorage();
+  if (ddp.ddp__get_symbols_under_component(dir.c_str(), &names) != 0) {
+    releaseStorage();
+    return -1;
+  }
   ddp__symbol_file_info info{};
   ddp.ddp__init_symbol_file_info(&info);
   ddp.istr__copy_from_static(dir.c_str(), info.component);
@@ -116,6 +126,11 @@ long BareDdp::readComponent(const std::string &dir) {
     ddp.istr__copy_from_static(ddp.istr__c_string(names.strings[i]), info.symbol);
     ddp__object symbol{};
     if (ddp.ddp__open_symbol(&info, 1, &symbol) != 0) continue;
+    // One structure of each per symbol: the strings they are read into go with the symbol.
+    ddp__property_info property{};
+    ddp.ddp__init_prop_info(&property);
+    ddp__text_info text{};
+    ddp.ddp__init_text_info(&text);
     double box[4] = {0.0, 0.0, 0.0, 0.0};
     ddp.ddp__get_item_extent(&symbol, box);
     ddp__location origin{};
@@ -124,7 +139,7 @@ long BareDdp::readComponent(const std::string &dir) {
     ddp.ddp__get_grid_info(&symbol, &grid);
     ddp__coord_info coord{};
     ddp.ddp__get_coord_info(&symbol, &coord);
-    readProperties(&symbol);
+    readProperties(&symbol, property);
     ddp__scan items{};
     ddp__object item{};
     ddp.ddp__setup_area_scan(&symbol, box, &items);
@@ -132,16 +147,17 @@ long BareDdp::readComponent(const std::string &dir) {
       const int type = ddp.ddp__reference_type(&item);
       if (type == 6) {
         ddp.ddp__get_pin_info(&item, &pin);
-        readProperties(&item);
+        readProperties(&item, property);
         ++pins;
       } else if (type == 12) {
-        readGraphics(&item);
+        readGraphics(&item, text);
       }
     }
     ddp.ddp__quit_symbol(&symbol);
   }
   ddp.istr__delete(&info.component);
   ddp.istr__delete(&info.symbol);
+  releaseStorage();
   return pins;
 }
 
@@ -149,6 +165,7 @@ long BareDdp::writeComponent(const WorkloadGenerator::Component &component,
                              const std::string &dir) {
   using G = WorkloadGenerator::Graphic;
   long pins = 0;
+  makeStorage();
   ddp__symbol_file_info info{};
   ddp.ddp__init_symbol_file_info(&info);
   ddp.istr__copy_from_static(dir.c_str(), info.component);
@@ -157,12 +174,12 @@ long BareDdp::writeComponent(const WorkloadGenerator::Component &component,
   ddp.istr__copy_from_static("1[4]", registration.name);
   registration.flag = 1;
   auto setProperty = [this](const WorkloadGenerator::Property &p) {
-    ddp.istr__copy_from_static(p.name.c_str(), property.name);
-    ddp.istr__copy_from_static(p.value.c_str(), property.value);
-    property.hidden = p.hidden;
-    property.attr.x = p.x;
-    property.attr.y = p.y;
-    property.attr.char_height = 1.0;
+    ddp.istr__copy_from_static(p.name.c_str(), writeProperty.name);
+    ddp.istr__copy_from_static(p.value.c_str(), writeProperty.value);
+    writeProperty.hidden = p.hidden;
+    writeProperty.attr.x = p.x;
+    writeProperty.attr.y = p.y;
+    writeProperty.attr.char_height = 1.0;
   };
   for (const WorkloadGenerator::Symbol &s : component.symbols) {
     ddp.istr__copy_from_static(s.name.c_str(), info.symbol);
@@ -199,11 +216,11 @@ long BareDdp::writeComponent(const WorkloadGenerator::Component &component,
           break;
         }
         case G::Text:
-          ddp.istr__copy_from_static(("T" + std::to_string(g)).c_str(), text.text);
-          text.attr.x = -20.0;
-          text.attr.y = y;
-          text.attr.char_height = 1.0;
-          ddp.ddp__add_text(&symbol, &text, &item);
+          ddp.istr__copy_from_static(("T" + std::to_string(g)).c_str(), writeText.text);
+          writeText.attr.x = -20.0;
+          writeText.attr.y = y;
+          writeText.attr.char_height = 1.0;
+          ddp.ddp__add_text(&symbol, &writeText, &item);
           break;
         case G::Circle: {
           ddp__circle_info circle{-15.0, y, 0.5};
@@ -222,23 +239,24 @@ long BareDdp::writeComponent(const WorkloadGenerator::Component &component,
       ddp__location at{p.x, p.y};
       ddp__object added{};
       setProperty(p.props[0]);
-      ddp.ddp__add_pin(&symbol, &at, &property, &added);
+      ddp.ddp__add_pin(&symbol, &at, &writeProperty, &added);
       for (std::size_t i = 1; i < p.props.size(); ++i) {
         ddp__object prop{};
         setProperty(p.props[i]);
-        ddp.ddp__add_property(&added, &property, &prop);
+        ddp.ddp__add_property(&added, &writeProperty, &prop);
       }
       ++pins;
     }
     for (const WorkloadGenerator::Property &p : s.props) {
       ddp__object prop{};
       setProperty(p);
-      ddp.ddp__add_property(&symbol, &property, &prop);
+      ddp.ddp__add_property(&symbol, &writeProperty, &prop);
     }
     ddp.ddp__close_symbol(&symbol, &registration);
   }
   ddp.istr__delete(&info.component);
   ddp.istr__delete(&info.symbol);
   ddp.istr__delete(&registration.name);
+  releaseStorage();
   return pins;
 }

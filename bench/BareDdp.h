@@ -25,15 +25,17 @@ class BareDdp {
   const DdpEntryPointTable &table() const { return ddp; }
 
  private:
-  void readProperties(ddp__object *owner);
-  void readGraphics(ddp__object *item);
+  void makeStorage();
+  void releaseStorage();
+  void readProperties(ddp__object *owner, ddp__property_info &property);
+  void readGraphics(ddp__object *item, ddp__text_info &text);
 
   HMODULE module;
   DdpEntryPointTable ddp;
   ddp__string_array names;
   ddp__point_info points;
-  ddp__property_info property;
-  ddp__text_info text;
+  ddp__property_info writeProperty;
+  ddp__text_info writeText;
   ddp__pin_info pin;
   double sink;
 };

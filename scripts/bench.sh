@@ -44,7 +44,7 @@ if [ "$have_cli" -eq 1 ]; then
   data=$build/bench-data/c2000_s4_p14_q2_g6
   rm -f "$out/lib74.library.json"
   start=$(date +%s.%N)
-  taskset -c 0 "$build/bin/orvex" import "$data"/c* --library "$out/lib74.library.json" \
+  taskset -c 0 "$build/bin/orvex" import "$data"/c[0-9]* --library "$out/lib74.library.json" \
     --name bench >"$out/cli.log" 2>&1 || { echo "orvex import failed, see $out/cli.log"; }
   end=$(date +%s.%N)
   python3 -c "import sys; s=float(sys.argv[2])-float(sys.argv[1]); print(f'cli import: 112000 pins in {s:.2f} s = {112000/s:,.0f} pins per second')" \

@@ -132,6 +132,7 @@ int DdpSimLibrary::initialize(bool fail) {
 int DdpSimLibrary::terminate() {
   open_.clear();
   strings_.clear();
+  stringOwners_.clear();
   for (auto &list : pointLists_) delete[] list.first;
   pointLists_.clear();
   for (auto &array : stringArrays_) delete[] array.first;
@@ -397,6 +398,7 @@ int DdpSimLibrary::openSymbol(ddp__symbol_file_info *info, int mode, ddp__object
   }
   open.symbol = DdpSimSymbolFile::read(path);
   const std::uint32_t id = nextSymbol_++;
+  open.id = id;
   open_.emplace(id, std::move(open));
   *symbol = symbolObject(id);
   return kDdpSimOk;
@@ -413,6 +415,7 @@ int DdpSimLibrary::createSymbol(ddp__symbol_file_info *info, ddp__coord_info *co
   open.symbol.coordValue = coord->value;
   open.symbol.unitsPerGrid = coord->units_per_grid;
   const std::uint32_t id = nextSymbol_++;
+  open.id = id;
   open_.emplace(id, std::move(open));
   *symbol = symbolObject(id);
   return kDdpSimOk;
@@ -424,6 +427,7 @@ int DdpSimLibrary::closeSymbol(ddp__object *symbol, ddp__symbol_reg_info *info) 
   open.symbol.registrationName = strings_.at(info->name, "the registration name string");
   open.symbol.registrationFlag = info->flag;
   // The symbol is released whatever the outcome: a writer goes on with its next symbol.
+  releaseReadStrings(open);
   Open closing = std::move(open);
   open_.erase(symbol->words[1]);
   writeFile(closing, DdpSimSymbolFile::format(closing.symbol));
@@ -471,7 +475,7 @@ void DdpSimLibrary::writeFile(const Open &open, const std::string &text) {
 }
 
 int DdpSimLibrary::quitSymbol(ddp__object *symbol) {
-  symbolOf(symbol, "the symbol");
+  releaseReadStrings(symbolOf(symbol, "the symbol"));
   open_.erase(symbol->words[1]);
   return kDdpSimOk;
 }
@@ -654,9 +658,10 @@ int DdpSimLibrary::scanNext(ddp__object *reference, ddp__scan *scan) {
   if (s.kind == Scan::Kind::Graphics) {
     throw DdpSimError(kDdpSimWrongKind, "a graphics scan steps with ddp__scan_next_graphical");
   }
+  // The end is how every scan stops: a status, not a throw, which would cost more than the step.
   if (s.next >= s.references.size()) {
-    throw DdpSimError(kDdpSimEndOfScan, "the scan of symbol " + inQuotes(open->name) + " has delivered all its " +
-                                            std::to_string(s.references.size()) + " references");
+    return record(kDdpSimEndOfScan, "the scan of symbol " + inQuotes(open->name) + " has delivered all its " +
+                                        std::to_string(s.references.size()) + " references");
   }
   *reference = s.references[s.next++];
   return kDdpSimOk;
@@ -671,9 +676,9 @@ int DdpSimLibrary::scanNextGraphical(ddp__gfx_reference *reference, ddp__scan *s
   }
   const std::size_t count = open->symbol.items[s.item].elements.size();
   if (s.next >= count) {
-    throw DdpSimError(kDdpSimEndOfScan, "the graphics scan of item " + std::to_string(s.item) + " of symbol " +
-                                            inQuotes(open->name) + " has delivered all its " + std::to_string(count) +
-                                            " elements");
+    return record(kDdpSimEndOfScan, "the graphics scan of item " + std::to_string(s.item) + " of symbol " +
+                                        inQuotes(open->name) + " has delivered all its " + std::to_string(count) +
+                                        " elements");
   }
   const std::uint32_t *w = scan->words;
   *reference = ddp__gfx_reference{{kGraphicTag, w[1], s.item + 1, static_cast<std::uint32_t>(s.next + 1), 0, 0, 0}};
@@ -752,7 +757,26 @@ int DdpSimLibrary::getPropertyInfo(ddp__object *property, ddp__property_info *in
   info->flag1 = p.flag1;
   info->fixed = p.fixed;
   info->flag2 = p.flag2;
+  bindToSymbol(*target.open, info->name);
+  bindToSymbol(*target.open, info->value);
+  bindToSymbol(*target.open, info->attr.font);
   return kDdpSimOk;
+}
+
+// Readers make a structure for every read and never release its strings; tied to the symbol they
+// were read from, they go when it does, instead of piling up for the life of the process.
+void DdpSimLibrary::bindToSymbol(Open &open, istr__string string) {
+  if (stringOwners_.emplace(string, open.id).second) open.readStrings.push_back(string);
+}
+
+void DdpSimLibrary::releaseReadStrings(Open &open) {
+  for (istr__string string : open.readStrings) {
+    auto owner = stringOwners_.find(string);
+    if (owner == stringOwners_.end() || owner->second != open.id) continue;
+    stringOwners_.erase(owner);
+    if (strings_.alive(string)) strings_.remove(string, "a read string");
+  }
+  open.readStrings.clear();
 }
 
 int DdpSimLibrary::addPin(ddp__object *symbol, ddp__location *location, ddp__property_info *first, ddp__object *pin) {
@@ -1003,6 +1027,11 @@ int DdpSimLibrary::getTextInfo(ddp__gfx_reference *reference, ddp__text_info *te
   strings_.at(text->attr.font, "the font string");
   content = e.text;
   textAttrTo(e.attr, text->attr);
+  auto open = open_.find(reference->words[1]);
+  if (open != open_.end()) {
+    bindToSymbol(open->second, text->text);
+    bindToSymbol(open->second, text->attr.font);
+  }
   return kDdpSimOk;
 }
 

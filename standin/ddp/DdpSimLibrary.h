@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class DdpSimLibrary {
@@ -104,12 +105,14 @@ class DdpSimLibrary {
     std::size_t next = 0;
   };
   struct Open {
+    std::uint32_t id = 0;
     DdpSimSymbol symbol;
     bool writable = false;
     std::string component;
     std::string name;
     int pins = 0;
     std::vector<Scan> scans;
+    std::vector<istr__string> readStrings;  // filled by reads of this symbol, released with it
   };
   // What a four-word object names.
   struct Target {
@@ -142,8 +145,11 @@ class DdpSimLibrary {
   std::vector<ddp__point> pointsFrom(const ddp__point_info &list);
   void pointsTo(const std::vector<ddp__point> &points, std::int32_t aux, ddp__point_info &list);
   void writeFile(const Open &open, const std::string &text);
+  void bindToSymbol(Open &open, istr__string string);
+  void releaseReadStrings(Open &open);
 
   DdpSimStrings strings_;
+  std::unordered_map<istr__string, std::uint32_t> stringOwners_;  // read string -> its symbol
   std::map<std::uint32_t, Open> open_;
   std::uint32_t nextSymbol_ = 1;
   std::map<ddp__point *, int> pointLists_;       // storage handed out, with its capacity
