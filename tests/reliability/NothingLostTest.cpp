@@ -2,6 +2,7 @@
 // killed at random moments, is always either the old or the new file, never a part of one.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -83,9 +84,9 @@ TEST(LibrarySave, KilledSaveLeavesTheOldOrTheNewFile) {
   sweep::freshDir(dir);
   const std::string path = dir + "/lib.json";
   TqLibDMPI older;
-  buildLibrary(older, 100);
+  buildLibrary(older, 60);
   TqLibDMPI newer;
-  buildLibrary(newer, 101);
+  buildLibrary(newer, 61);
   const std::string oldText = dumpOf(older);
   const std::string newText = dumpOf(newer);
   ASSERT_NE(oldText, newText);
@@ -93,8 +94,12 @@ TEST(LibrarySave, KilledSaveLeavesTheOldOrTheNewFile) {
   TqLibraryFile::save(older, sweep::kLibrary, path.c_str(), &status);
   ASSERT_TRUE(status.isSuccess(1));
 
+  // Kill moments spread over about three saves, as long as a save takes on this machine.
+  const auto start = std::chrono::steady_clock::now();
+  TqLibraryFile::save(older, sweep::kLibrary, path.c_str(), &status);
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   std::mt19937 random(20240611u);
-  std::uniform_int_distribution<int> pause(0, 100000);  // microseconds: a few saves
+  std::uniform_int_distribution<long long> pause(0, 3 * took.count() + 1000);
   int oldSeen = 0, newSeen = 0;
   for (int round = 0; round < 20; ++round) {
     const pid_t child = fork();
