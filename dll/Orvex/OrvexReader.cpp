@@ -104,7 +104,7 @@ KxString *OrvexReader::getClassName() const {
 }
 
 bool OrvexReader::isKindOf(const char *className) const {
-  if (className != nullptr && getClassName()->equals(className)) return true;
+  if (className != nullptr && OrvexReader::getClassName()->equals(className)) return true;
   return KxObject::isKindOf(className);
 }
 

@@ -18,7 +18,7 @@ KxString *OrvexUtils::getClassName() const {
 }
 
 bool OrvexUtils::isKindOf(const char *className) const {
-  if (className != nullptr && getClassName()->equals(className)) return true;
+  if (className != nullptr && OrvexUtils::getClassName()->equals(className)) return true;
   return KxObject::isKindOf(className);
 }
 

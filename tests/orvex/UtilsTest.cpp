@@ -5,6 +5,7 @@
 
 #include "KxConfig.h"
 #include "OrvexParser.h"
+#include "OrvexReader.h"
 #include "OrvexUtils.h"
 
 namespace {
@@ -44,6 +45,23 @@ TEST(UtilsTest, ResultMayBeTheBaseName) {
   EXPECT_EQ(name, "mgc_ddp8_9.dll");
 }
 
+// Subclasses that name themselves: a class still answers for its own name.
+class RenamedUtils : public OrvexUtils {
+ public:
+  KxString *getClassName() const override {
+    static KxString *const name = new KxString("RenamedUtils");
+    return name;
+  }
+};
+
+class RenamedReader : public OrvexReader {
+ public:
+  KxString *getClassName() const override {
+    static KxString *const name = new KxString("RenamedReader");
+    return name;
+  }
+};
+
 TEST(UtilsTest, ClassNamesAreExactAndOwnedByTheClass) {
   OrvexUtils utils;
   OrvexParser parser;
@@ -56,6 +74,17 @@ TEST(UtilsTest, ClassNamesAreExactAndOwnedByTheClass) {
   EXPECT_TRUE(parser.isKindOf("OrvexParser"));
   EXPECT_TRUE(parser.isKindOf("KxParser"));
   EXPECT_FALSE(parser.isKindOf("OrvexReader"));
+
+  OrvexReader reader;
+  EXPECT_EQ(*reader.getClassName(), "OrvexReader");
+  EXPECT_TRUE(reader.isKindOf("OrvexReader"));
+  EXPECT_FALSE(reader.isKindOf("OrvexReaderX"));
+  EXPECT_TRUE(reader.isKindOf("KxObject"));
+
+  RenamedUtils renamedUtils;
+  RenamedReader renamedReader;
+  EXPECT_TRUE(renamedUtils.isKindOf("OrvexUtils"));
+  EXPECT_TRUE(renamedReader.isKindOf("OrvexReader"));
 }
 
 }  // namespace
