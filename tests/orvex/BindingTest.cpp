@@ -136,15 +136,16 @@ TEST_F(BindingHome, UnsetHomeIsRefusedEvenWhenLoaded) {
 
 TEST_F(BindingHome, OverlongHomeOrPathIsRefused) {
   const std::string saved = home();
-  // 1024 characters do not fit the home buffer; 250 fit, but not with "/lib/mgc_ddp8_9.dll" in
-  // the 259 characters of a path.
-  for (const std::string &value : {std::string(1024, 'h'), "/" + std::string(249, 'h')}) {
+  // 1024 characters do not fit the home buffer; 1023 and 250 fit, but not with
+  // "/lib/mgc_ddp8_9.dll" in the 259 characters of a path.
+  for (const std::string &value :
+       {std::string(1024, 'h'), std::string(1023, 'h'), "/" + std::string(249, 'h')}) {
     setHome(value.c_str());
     OrvexReader refused;
     EXPECT_FALSE(refused.isDDPInitialized());
   }
   setHome(saved.c_str());
-  EXPECT_EQ(shown377("mgc_ddp8_9.dll"), 2);
+  EXPECT_EQ(shown377("mgc_ddp8_9.dll"), 3);
   EXPECT_FALSE(isMentorDDPLoaded());
   EXPECT_EQ(sim.calls("ddp__initialize"), 0);
 }

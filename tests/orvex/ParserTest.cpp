@@ -283,8 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CapacityCase{"polyline", 4001, 4000, "378", false},
                       CapacityCase{"polygon", 8000, 4000, "378", false},
                       CapacityCase{"polyline", 8001, 0, nullptr, true},
+                      CapacityCase{"polygon", 100000, 0, nullptr, true},
                       CapacityCase{"pin", 1028, 1028, nullptr, false},
-                      CapacityCase{"pin", 1029, 1028, "379", false}));
+                      CapacityCase{"pin", 1029, 1028, "379", false},
+                      CapacityCase{"pin", 5000, 1028, "379", false}));
 
 // Map files: every line of a file of edge cases, with either line end.
 const Log kEdgeLines = {

@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ReaderStatusTest,
 
 TEST_F(ReaderTest, TextsAreCutTo1023Characters) {
   const std::string dir = reader_scratch::freshDir("long-texts");
-  const std::string value(1500, 'v');
+  const std::string value(100000, 'v');
   const std::string name(1023, 'n');
   const std::string text(1024, 't');
   reader_scratch::writeFile(
@@ -301,10 +301,21 @@ TEST_F(ReaderTest, TextsAreCutTo1023Characters) {
 TEST_F(ReaderTest, MoreThan5000SymbolsCannotBeListed) {
   const std::string dir = reader_scratch::freshDir("many-symbols");
   const std::string symbol = reader_scratch::symbolFile("");
-  for (int i = 0; i <= 5000; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     reader_scratch::writeFile(dir + "/s" + std::to_string(i) + ".sym.json", symbol);
   }
   KxString path(dir.c_str());
+  {
+    // 5000 fit: every one is listed and opened.
+    OrvexReader reader(&path);
+    KxStatus status;
+    ASSERT_TRUE(reader.initSymbolIter(&status));
+    int listed = 0;
+    while (reader.getNextSymbol(&status) != nullptr) ++listed;
+    EXPECT_EQ(listed, 5000);
+    EXPECT_TRUE(status.isSuccess(1));
+  }
+  reader_scratch::writeFile(dir + "/s5000.sym.json", symbol);
   OrvexReader reader(&path);
   KxStatus status;
   EXPECT_FALSE(reader.initSymbolIter(&status));
