@@ -51,6 +51,9 @@ double anchorY(double y, int justification, double charHeight) {
   return y;
 }
 
+// An origin held at the lowest int has no negative in int; the nearest one keeps the move's sense.
+int negated(int value) { return value == INT_MIN ? INT_MAX : -value; }
+
 int pointCount(const Rec::MgcDDPPointInfo &points) {
   if (points.numPoints < 0) return 0;
   return points.numPoints > Rec::MaxPoints ? static_cast<int>(Rec::MaxPoints)
@@ -271,8 +274,8 @@ void OrvexToDM::processSymbolEnd() {
   symbolContext->getRevision()->setRevision(1);
   if (symbolOrigin == nullptr) return;
 
-  int tx = -symbolOrigin->getX();
-  int ty = -symbolOrigin->getY();
+  int tx = negated(symbolOrigin->getX());
+  int ty = negated(symbolOrigin->getY());
   TqGraphic::getClosestGridPoint(tx, ty, -1);
   TqTransformVisitor move(&status, nullptr);
   move.setTransform(1, 0, 0, 1, tx, ty);

@@ -451,6 +451,42 @@ TEST_F(ImportTest, ComponentWithoutMapFileOrStepGetsNoPartAndKeepsTheScale) {
   EXPECT_EQ(value(plain, "KTR_MENTOR_SYM_XLATE_X"), "0");
 }
 
+// Numbers come from the second field as atoi reads it: 0 and a non-number step on from the last
+// symbol, a missing field keeps it; quotes go before the line is split.
+TEST_F(ImportTest, MapLinesNumberSymbolsAndSplitAfterTheQuotesGo) {
+  KxStatus status;
+  runImport(dmpi, kImport + "/maplines", "maplines", status);
+  EXPECT_TRUE(dmpi.getStatus()->isSuccess(1)) << dmpi.getStatus()->getMessageText().c_str();
+  TqPartElectrical *part = dmpi.findLibrary("LIB")->findCell("maplines")->findPart("maplines");
+  ASSERT_NE(part, nullptr);
+  struct Row {
+    int symbolIndex;
+    const char *port;
+    const char *pin;
+    const char *group;
+  };
+  const Row rows[] = {{2, "A", "1", "<none>"}, {3, "A", "B", "1"}, {4, "B", "2", "7"}};
+  ASSERT_EQ(part->getPortMapCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    TqPortMap *map = part->getPortMapAt(i);
+    EXPECT_EQ(map->getSymbolIndex(), rows[i].symbolIndex);
+    EXPECT_STREQ(map->getPortName()->c_str(), rows[i].port);
+    EXPECT_STREQ(map->getPinName()->c_str(), rows[i].pin);
+    EXPECT_EQ(value(map, "PIN_GROUP"), rows[i].group);
+  }
+}
+
+// An origin beyond the host's range is held at its edge; the move back must not overflow.
+TEST_F(ImportTest, FarOriginIsMovedTowardsTheHostOrigin) {
+  KxStatus status;
+  runImport(dmpi, kImport + "/far", "far", status);
+  TqSymbol *far = dmpi.findLibrary("LIB")->findCell("far")->getSymbolAt(0);
+  ASSERT_NE(far, nullptr);
+  EXPECT_EQ(value(far, "KTR_MENTOR_SYM_XLATE_X"), "2147483647");
+  EXPECT_EQ(value(far, "KTR_MENTOR_SYM_XLATE_Y"), "0");
+}
+
 TEST_F(ImportTest, ScaleFollowsTheHostGridSize) {
   ASSERT_TRUE(TqGraphic::setGridSize(10));
   KxStatus status;
