@@ -59,8 +59,9 @@ OrvexCatalogReader &OrvexCatalogReader::operator=(const OrvexCatalogReader &othe
 OrvexCatalogReader::~OrvexCatalogReader() = default;
 
 KxString *OrvexCatalogReader::getClassName() const {
-  static KxString *const name = new KxString("OrvexCatalogReader");
-  return name;
+  // One per process, released at exit.
+  static KxString name("OrvexCatalogReader");
+  return &name;
 }
 
 bool OrvexCatalogReader::isKindOf(const char *className) const {

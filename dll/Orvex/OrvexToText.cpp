@@ -82,8 +82,9 @@ OrvexToText &OrvexToText::operator=(const OrvexToText &other) {
 OrvexToText::~OrvexToText() = default;
 
 KxString *OrvexToText::getClassName() const {
-  static KxString *const name = new KxString("OrvexToText");
-  return name;
+  // One per process, released at exit.
+  static KxString name("OrvexToText");
+  return &name;
 }
 
 bool OrvexToText::isKindOf(const char *className) const {
