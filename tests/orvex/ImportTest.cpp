@@ -481,10 +481,10 @@ TEST_F(ImportTest, MapLinesNumberSymbolsAndSplitAfterTheQuotesGo) {
 TEST_F(ImportTest, FarOriginIsMovedTowardsTheHostOrigin) {
   KxStatus status;
   runImport(dmpi, kImport + "/far", "far", status);
-  TqSymbol *far = dmpi.findLibrary("LIB")->findCell("far")->getSymbolAt(0);
-  ASSERT_NE(far, nullptr);
-  EXPECT_EQ(value(far, "KTR_MENTOR_SYM_XLATE_X"), "2147483647");
-  EXPECT_EQ(value(far, "KTR_MENTOR_SYM_XLATE_Y"), "0");
+  TqSymbol *moved = dmpi.findLibrary("LIB")->findCell("far")->getSymbolAt(0);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(value(moved, "KTR_MENTOR_SYM_XLATE_X"), "2147483647");
+  EXPECT_EQ(value(moved, "KTR_MENTOR_SYM_XLATE_Y"), "0");
 }
 
 TEST_F(ImportTest, ScaleFollowsTheHostGridSize) {
