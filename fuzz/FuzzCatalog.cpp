@@ -8,19 +8,14 @@
 
 #include "CfpiSimControls.h"
 #include "DdpSimControls.h"
+#include "FuzzQuietSink.h"
 #include "FuzzScratch.h"
-#include "KxMessageSink.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxTableEx.h"
 #include "OrvexCatalogReader.h"
 
 namespace {
-
-class QuietSink : public KxMessageSink {
- public:
-  void show(const KxMessage &) override {}
-};
 
 const char *const kAll = CfpiSimControls::kMatchAll;
 
@@ -95,9 +90,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static FuzzScratch scratch("catalog");
-  static QuietSink sink;
-  KxMessageSink::install(&sink);
-  KxMessageSink::clearLog();
+  const FuzzQuietSink sink;
 
   const std::string path = scratch.write("catalog.json", data, size);
   walkLibrary(library(), path);

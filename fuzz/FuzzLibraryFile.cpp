@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "FuzzQuietSink.h"
 #include "FuzzScratch.h"
-#include "KxMessageSink.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "TqLibDMPI.h"
@@ -17,11 +17,6 @@
 #include "TqLibraryFile.h"
 
 namespace {
-
-class QuietSink : public KxMessageSink {
- public:
-  void show(const KxMessage &) override {}
-};
 
 [[noreturn]] void fail(const char *what, const std::string &detail) {
   std::fprintf(stderr, "fuzz_library_file: %s\n%s\n", what, detail.c_str());
@@ -32,9 +27,7 @@ class QuietSink : public KxMessageSink {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static FuzzScratch scratch("library");
-  static QuietSink sink;
-  KxMessageSink::install(&sink);
-  KxMessageSink::clearLog();
+  const FuzzQuietSink sink;
 
   const std::string path = scratch.write("input.json", data, size);
   TqLibDMPI dmpi;

@@ -1,6 +1,7 @@
 // The map file reader: the input is a map file, read by the parser driver into the importer's map
-// callbacks (an empty container, so no symbol library is involved); the library made must save as
-// exactly its canonical text.
+// callbacks; the library made must save as exactly its canonical text. Built twice: with an empty
+// container (no symbol library involved), and as fuzz_import_map over a fixed component, so that
+// the map lines meet real ports.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,8 +10,11 @@
 #include <iterator>
 #include <string>
 
+#if defined(ORVEX_FUZZ_COMPONENT)
+#include "DdpSimControls.h"
+#endif
+#include "FuzzQuietSink.h"
 #include "FuzzScratch.h"
-#include "KxMessageSink.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "OrvexToDM.h"
@@ -18,24 +22,38 @@
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
 
+#if defined(ORVEX_FUZZ_COMPONENT)
 namespace {
 
-class QuietSink : public KxMessageSink {
- public:
-  void show(const KxMessage &) override {}
-};
+DdpSimControls *symbolLibrary = nullptr;
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  FuzzScratch::defaultEnvironment("MGC_HOME", ORVEX_FUZZ_MGC_HOME);
+  // Loaded before the run, so the fuzzer sees the symbol library's coverage too.
+  static DdpSimControls controls;
+  if (!controls.loaded()) {
+    std::fprintf(stderr, "fuzz_import_map: cannot load %s\n", controls.path().c_str());
+    std::exit(1);
+  }
+  symbolLibrary = &controls;
+  return 0;
+}
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static FuzzScratch scratch("map");
-  static QuietSink sink;
-  KxMessageSink::install(&sink);
-  KxMessageSink::clearLog();
+  const FuzzQuietSink sink;
 
   KxString mapFile(scratch.write("input.map", data, size).c_str());
+#if defined(ORVEX_FUZZ_COMPONENT)
+  KxString container(ORVEX_FUZZ_COMPONENT);
+  KxString cell(ORVEX_FUZZ_CELL);
+#else
   KxString container;
   KxString cell("FUZZ");
+#endif
   KxString library("LIB");
   TqLibDMPI dmpi;
   KxStatus status;
@@ -45,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     importer.read(&status);
     importer.close(&status);
   }
+#if defined(ORVEX_FUZZ_COMPONENT)
+  // The reader keeps its last symbol open by design; release it so nothing outlives the input.
+  symbolLibrary->ddp().ddp__terminate();
+#endif
   const TqLibrary *made = dmpi.findLibrary("LIB");
   if (made == nullptr) return 0;
   // Through save, which refuses texts JSON cannot carry; dump is only asked of what saves.

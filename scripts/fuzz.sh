@@ -2,7 +2,7 @@
 # Builds the fuzz targets (preset "fuzz": clang, libFuzzer, address and undefined-behaviour
 # sanitizers) and runs each for SECONDS (default 30) over its seed corpus, then replays the known
 # reproducers. Prints executions and crashes per target; fails when a target found a crash.
-#   scripts/fuzz.sh [SECONDS] [TARGET...]      targets: map symbol_file catalog library_file
+#   scripts/fuzz.sh [SECONDS] [TARGET...]      targets: map import_map symbol_file catalog library_file
 # Builds in $ORVEX_FUZZ_BUILD (default out/fuzz). Installs what it needs when run as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +11,7 @@ source scripts/packages.sh
 seconds=${1:-30}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(map symbol_file catalog library_file)
+[ ${#targets[@]} -eq 0 ] && targets=(map import_map symbol_file catalog library_file)
 build=${ORVEX_FUZZ_BUILD:-out/fuzz}
 root=$PWD
 
