@@ -7,7 +7,9 @@
 #include <random>
 #include <string>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,9 +40,6 @@ void buildLibrary(TqLibDMPI &dmpi, int count, int first = 0) {
   }
 }
 
-std::string dumpOf(TqLibDMPI &dmpi) {
-  return TqLibraryFile::dump(*dmpi.findLibrary(sweep::kLibrary)).c_str();
-}
 
 TEST(LibrarySave, FailedSaveLeavesThePreviousFile) {
   const std::string dir = sweep::scratchDir("failed-save");
@@ -79,6 +78,10 @@ TEST(LibrarySave, FailedSaveLeavesThePreviousFile) {
 }
 
 #if !defined(_WIN32)
+std::string dumpOf(TqLibDMPI &dmpi) {
+  return TqLibraryFile::dump(*dmpi.findLibrary(sweep::kLibrary)).c_str();
+}
+
 TEST(LibrarySave, KilledSaveLeavesTheOldOrTheNewFile) {
   const std::string dir = sweep::scratchDir("killed-save");
   sweep::freshDir(dir);
