@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "KxListOb.h"
 #include "KxStatus.h"
 #include "KxString.h"
@@ -36,6 +42,15 @@ inline const char *const kLibrary = "LIB";
 inline std::string scratchDir(const std::string &name) {
   const std::filesystem::path dir = std::filesystem::path(ORVEX_BUILD_DIR) / "scratch" / "reliability" / name;
   return dir.generic_string();
+}
+
+// Tells apart the directories of test processes that run at the same time.
+inline std::string processTag() {
+#if defined(_WIN32)
+  return std::to_string(GetCurrentProcessId());
+#else
+  return std::to_string(getpid());
+#endif
 }
 
 inline void freshDir(const std::string &dir) {
@@ -78,7 +93,10 @@ struct Outcome {
 
 class SweepJob {
  public:
-  virtual ~SweepJob() = default;
+  virtual ~SweepJob() {
+    std::error_code ignored;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+  }
   virtual const char *name() const = 0;
   // Work done before the failure is armed.
   virtual void prepare() {}
@@ -90,11 +108,12 @@ class SweepJob {
   void keepCleanFiles(const std::map<std::string, std::string> &files) { cleanFiles = files; }
 
  protected:
-  void layOutOlderFiles(const std::string &dir) const {
-    freshDir(dir);
-    for (const auto &file : cleanFiles) writeFile(dir + "/" + file.first, file.second + "\n");
+  void layOutOlderFiles(const std::string &target) const {
+    freshDir(target);
+    for (const auto &file : cleanFiles) writeFile(target + "/" + file.first, file.second + "\n");
   }
   std::map<std::string, std::string> cleanFiles;
+  std::string dir;  // output directory of a job that writes files
 };
 
 class ReadJob : public SweepJob {
@@ -146,6 +165,7 @@ class ImportJob : public SweepJob {
 
 class ExportJob : public SweepJob {
  public:
+  ExportJob() { dir = scratchDir("sweep-export-" + processTag()); }
   const char *name() const override { return "export"; }
   void prepare() override {
     dmpi = std::make_unique<TqLibDMPI>();
@@ -171,7 +191,6 @@ class ExportJob : public SweepJob {
   }
 
  private:
-  std::string dir = scratchDir("sweep-export");
   std::unique_ptr<TqLibDMPI> dmpi;
 };
 
@@ -179,6 +198,7 @@ class ExportJob : public SweepJob {
 // property targets, two symbols, stopping after a symbol that failed.
 class WriteJob : public SweepJob {
  public:
+  WriteJob() { dir = scratchDir("sweep-write-" + processTag()); }
   const char *name() const override { return "write"; }
   void prepare() override { layOutOlderFiles(dir); }
   void run(Outcome &out) override {
@@ -247,8 +267,6 @@ class WriteJob : public SweepJob {
     writer.setSymbolProp(property("REFDES", "U?"));
     writer.closeSymbolWrite(&status, true);
   }
-
-  std::string dir = scratchDir("sweep-write");
 };
 
 class CatalogJob : public SweepJob {
