@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -79,9 +80,9 @@ Json properties(const TqDbObject &object) {
       display["rotation"] = attr->getRotation()->getDefaultId();
       display["color"] = attr->getColor()->getDefaultId();
       display["visible"] = attr->isVisible();
-      entry["display"] = display;
+      entry["display"] = std::move(display);
     }
-    list.push_back(entry);
+    list.push_back(std::move(entry));
   }
   return list;
 }
@@ -190,66 +191,91 @@ Json portMapEntry(const TqPortMap &portMap, bool global) {
   return entry;
 }
 
-Json libraryJson(const TqLibrary &library) {
+Json cellJson(const TqCell &cell) {
+  Json cellEntry;
+  cellEntry["name"] = cell.getName()->c_str();
+  KxString original;
+  cellEntry["temporary"] = cell.isTempCell(original);
+  cellEntry["original"] = cell.getOriginalName()->c_str();
+  cellEntry["properties"] = properties(cell);
+  Json symbols = Json::array();
+  for (int s = 0; s < cell.getSymbolCount(); ++s) {
+    const TqSymbol &symbol = *cell.getSymbolAt(s);
+    Json symbolEntry;
+    symbolEntry["name"] = symbol.getName()->c_str();
+    symbolEntry["revision"] = symbol.getRevision()->getRevision();
+    symbolEntry["fixed_size"] = symbol.isFixedSize();
+    symbolEntry["comment_body"] = symbol.isCommentBody();
+    symbolEntry["type"] = symbol.getSymbolType();
+    symbolEntry["properties"] = properties(symbol);
+    Json graphics = Json::array();
+    for (int g = 0; g < symbol.getGraphicCount(); ++g) {
+      graphics.push_back(graphic(*symbol.getGraphicAt(g)));
+    }
+    symbolEntry["graphics"] = std::move(graphics);
+    Json ports = Json::array();
+    for (int p = 0; p < symbol.getPortCount(); ++p) ports.push_back(portEntry(*symbol.getPortAt(p)));
+    symbolEntry["ports"] = std::move(ports);
+    symbols.push_back(std::move(symbolEntry));
+  }
+  cellEntry["symbols"] = std::move(symbols);
+  Json parts = Json::array();
+  for (int p = 0; p < cell.getPartCount(); ++p) {
+    const TqPartElectrical &part = *cell.getPartAt(p);
+    Json partEntry;
+    partEntry["name"] = part.getName()->c_str();
+    partEntry["type"] = part.getPartType();
+    partEntry["properties"] = properties(part);
+    Json maps = Json::array();
+    for (int m = 0; m < part.getPortMapCount(); ++m) {
+      maps.push_back(portMapEntry(*part.getPortMapAt(m), false));
+    }
+    partEntry["port_maps"] = std::move(maps);
+    Json globals = Json::array();
+    for (int m = 0; m < part.getGlobalPortMapCount(); ++m) {
+      globals.push_back(portMapEntry(*part.getGlobalPortMapAt(m), true));
+    }
+    partEntry["global_port_maps"] = std::move(globals);
+    parts.push_back(std::move(partEntry));
+  }
+  cellEntry["parts"] = std::move(parts);
+  return cellEntry;
+}
+
+// Writes the library's text in pieces to out, a cell at a time: the text of a large library
+// is hundreds of megabytes, and a tree of the whole of it several times more. The pieces are
+// exactly what dumping the whole tree would give. Throws for texts that are not UTF-8.
+template <typename Out>
+void writeLibrary(const TqLibrary &library, Out &&out) {
   Json root;
   root["format"] = kFormat;
   root["version"] = kVersion;
   root["name"] = library.getName()->c_str();
   root["properties"] = properties(library);
-  Json cells = Json::array();
-  for (int c = 0; c < library.getCellCount(); ++c) {
-    const TqCell &cell = *library.getCellAt(c);
-    Json cellEntry;
-    cellEntry["name"] = cell.getName()->c_str();
-    KxString original;
-    cellEntry["temporary"] = cell.isTempCell(original);
-    cellEntry["original"] = cell.getOriginalName()->c_str();
-    cellEntry["properties"] = properties(cell);
-    Json symbols = Json::array();
-    for (int s = 0; s < cell.getSymbolCount(); ++s) {
-      const TqSymbol &symbol = *cell.getSymbolAt(s);
-      Json symbolEntry;
-      symbolEntry["name"] = symbol.getName()->c_str();
-      symbolEntry["revision"] = symbol.getRevision()->getRevision();
-      symbolEntry["fixed_size"] = symbol.isFixedSize();
-      symbolEntry["comment_body"] = symbol.isCommentBody();
-      symbolEntry["type"] = symbol.getSymbolType();
-      symbolEntry["properties"] = properties(symbol);
-      Json graphics = Json::array();
-      for (int g = 0; g < symbol.getGraphicCount(); ++g) {
-        graphics.push_back(graphic(*symbol.getGraphicAt(g)));
-      }
-      symbolEntry["graphics"] = graphics;
-      Json ports = Json::array();
-      for (int p = 0; p < symbol.getPortCount(); ++p) ports.push_back(portEntry(*symbol.getPortAt(p)));
-      symbolEntry["ports"] = ports;
-      symbols.push_back(symbolEntry);
-    }
-    cellEntry["symbols"] = symbols;
-    Json parts = Json::array();
-    for (int p = 0; p < cell.getPartCount(); ++p) {
-      const TqPartElectrical &part = *cell.getPartAt(p);
-      Json partEntry;
-      partEntry["name"] = part.getName()->c_str();
-      partEntry["type"] = part.getPartType();
-      partEntry["properties"] = properties(part);
-      Json maps = Json::array();
-      for (int m = 0; m < part.getPortMapCount(); ++m) {
-        maps.push_back(portMapEntry(*part.getPortMapAt(m), false));
-      }
-      partEntry["port_maps"] = maps;
-      Json globals = Json::array();
-      for (int m = 0; m < part.getGlobalPortMapCount(); ++m) {
-        globals.push_back(portMapEntry(*part.getGlobalPortMapAt(m), true));
-      }
-      partEntry["global_port_maps"] = globals;
-      parts.push_back(partEntry);
-    }
-    cellEntry["parts"] = parts;
-    cells.push_back(cellEntry);
+  root["cells"] = Json::array();
+  std::string text = root.dump(2);
+  if (library.getCellCount() == 0) {
+    out(text + "\n");
+    return;
   }
-  root["cells"] = cells;
-  return root;
+  static const char kEmptyCells[] = "[]\n}";
+  text.resize(text.size() - (sizeof kEmptyCells - 1));
+  text += "[\n";
+  for (int c = 0; c < library.getCellCount(); ++c) {
+    if (c > 0) text += ",\n";
+    // A cell stands two levels deep; strings hold no raw line breaks, so every one is a line.
+    const std::string cell = cellJson(*library.getCellAt(c)).dump(2);
+    text += "    ";
+    std::size_t from = 0;
+    for (std::size_t at; (at = cell.find('\n', from)) != std::string::npos; from = at + 1) {
+      text.append(cell, from, at + 1 - from);
+      text += "    ";
+    }
+    text.append(cell, from, std::string::npos);
+    out(text);
+    text.clear();
+  }
+  out("\n  ]\n}\n");
 }
 
 // Reading ----------------------------------------------------------------------------------
@@ -644,7 +670,13 @@ std::string temporaryPath(const char *path) {
 }  // namespace
 
 KxString TqLibraryFile::dump(const TqLibrary &library) {
-  const std::string text = libraryJson(library).dump(2) + "\n";
+  std::string text;
+  writeLibrary(library, [&text](const std::string &piece) { text += piece; });
+  return KxString(text.c_str(), static_cast<int>(text.size()));
+}
+
+KxString TqLibraryFile::dumpCell(const TqCell &cell) {
+  const std::string text = cellJson(cell).dump(2) + "\n";
   return KxString(text.c_str(), static_cast<int>(text.size()));
 }
 
@@ -661,21 +693,24 @@ KxStatus *TqLibraryFile::save(TqLibDMPI &dmpi, const char *libraryName, const ch
     report(status, "112", "", "no path given");
     return status;
   }
-  std::string text;
-  try {
-    text = libraryJson(*library).dump(2) + "\n";
-  } catch (const std::exception &error) {
-    // Texts that are not UTF-8 cannot be written as JSON.
-    report(status, "112", path, error.what());
-    return status;
-  }
   const std::string temporary = temporaryPath(path);
   FILE *file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) {
     report(status, "112", path, "the temporary file cannot be created");
     return status;
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  bool written = true;
+  try {
+    writeLibrary(*library, [&](const std::string &piece) {
+      written = written && std::fwrite(piece.data(), 1, piece.size(), file) == piece.size();
+    });
+  } catch (const std::exception &error) {
+    // Texts that are not UTF-8 cannot be written as JSON.
+    std::fclose(file);
+    std::remove(temporary.c_str());
+    report(status, "112", path, error.what());
+    return status;
+  }
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed || !replaceFile(temporary, path)) {
     std::remove(temporary.c_str());

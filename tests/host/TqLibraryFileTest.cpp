@@ -147,6 +147,28 @@ TEST_F(LibraryFileTest, ADifferenceShowsInTheCanonicalForm) {
   EXPECT_FALSE(TqLibraryFile::isEqual(*a.findLibrary("LIB"), *b.findLibrary("LIB")));
 }
 
+TEST_F(LibraryFileTest, ACellDumpIsItsEntryInTheLibraryDump) {
+  TqLibDMPI dm;
+  fill(dm);
+  dm.setObjContext(1, "LIB");
+  dm.addCell("74X04", nullptr);
+  dm.setObjContext(2, "74X04");
+  dm.addSymbol("inv", false, false, nullptr, 0);
+  const TqLibrary &library = *dm.findLibrary("LIB");
+  const std::string whole = TqLibraryFile::dump(library).c_str();
+  std::size_t from = whole.find("\"cells\": [");
+  ASSERT_NE(from, std::string::npos);
+  for (int c = 0; c < library.getCellCount(); ++c) {
+    // Each cell stands in the library text indented by four, its lines ending with "," between.
+    std::string indented;
+    std::istringstream lines(TqLibraryFile::dumpCell(*library.getCellAt(c)).c_str());
+    for (std::string line; std::getline(lines, line);) indented += "\n    " + line;
+    const std::size_t at = whole.find(indented, from);
+    ASSERT_NE(at, std::string::npos) << library.getCellAt(c)->getName()->c_str();
+    from = at + indented.size();
+  }
+}
+
 TEST_F(LibraryFileTest, MalformedFilesAreErrorsWithFileAndPositionAndChangeNothing) {
   const struct {
     const char *text;

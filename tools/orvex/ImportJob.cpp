@@ -66,7 +66,7 @@ int ImportJob::run(ToolContext &context) const {
       context.getMessages().showStatus(status);
       context.getMessages().showStatus(*store.getDmpi().getStatus());
       if (!done) ++failed;
-      counts += LibraryStore::countCell(store.dumpCell(cellName));
+      counts += LibraryStore::countCell(store.findCell(cellName));
     }
     progress.update(static_cast<int>(components.size()), "");
   }

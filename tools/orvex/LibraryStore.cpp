@@ -6,6 +6,7 @@
 #include "TqCell.h"
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
+#include "TqSymbol.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
 
@@ -67,13 +68,10 @@ TqCell *LibraryStore::findCell(const std::string &cell) const {
 }
 
 nlohmann::json LibraryStore::dumpCell(const std::string &cell) const {
-  TqLibrary *library = getLibrary();
-  if (!library) return nullptr;
-  const nlohmann::json whole = nlohmann::json::parse(TqLibraryFile::dump(*library).c_str());
-  for (const nlohmann::json &each : whole.value("cells", nlohmann::json::array())) {
-    if (each.value("name", std::string()) == cell) return each;
-  }
-  return nullptr;
+  const TqCell *found = findCell(cell);
+  if (!found) return nullptr;
+  // Only this cell: dumping the whole library made a loop over cells quadratic.
+  return nlohmann::json::parse(TqLibraryFile::dumpCell(*found).c_str());
 }
 
 LibraryStore::Counts LibraryStore::countCell(const nlohmann::json &cell) {
@@ -85,5 +83,18 @@ LibraryStore::Counts LibraryStore::countCell(const nlohmann::json &cell) {
     counts.graphics += static_cast<long>(symbol.value("graphics", nlohmann::json::array()).size());
   }
   counts.parts = static_cast<long>(cell.value("parts", nlohmann::json::array()).size());
+  return counts;
+}
+
+LibraryStore::Counts LibraryStore::countCell(const TqCell *cell) {
+  Counts counts;
+  if (!cell) return counts;
+  for (int s = 0; s < cell->getSymbolCount(); ++s) {
+    const TqSymbol *symbol = cell->getSymbolAt(s);
+    ++counts.symbols;
+    counts.pins += symbol->getPortCount();
+    counts.graphics += symbol->getGraphicCount();
+  }
+  counts.parts = cell->getPartCount();
   return counts;
 }

@@ -47,6 +47,8 @@ class LibraryStore {
   nlohmann::json dumpCell(const std::string &cell) const;
 
   static Counts countCell(const nlohmann::json &cell);
+  // The same counts read from the data model; zero for a null cell.
+  static Counts countCell(const TqCell *cell);
 
  private:
   void load(const std::string &requested);

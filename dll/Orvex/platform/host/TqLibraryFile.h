@@ -5,6 +5,7 @@
 #include "KxString.h"
 
 class KxStatus;
+class TqCell;
 class TqLibDMPI;
 class TqLibrary;
 
@@ -21,5 +22,7 @@ class HOST_API TqLibraryFile {
                         KxString *libraryName = nullptr);
   // The canonical text of a library, exactly what save writes: equal texts, equal libraries.
   static KxString dump(const TqLibrary &library);
+  // One cell of that text, as it stands in the library's "cells".
+  static KxString dumpCell(const TqCell &cell);
   static bool isEqual(const TqLibrary &a, const TqLibrary &b);
 };
