@@ -54,6 +54,14 @@ double anchorY(double y, int justification, double charHeight) {
 // An origin held at the lowest int has no negative in int; the nearest one keeps the move's sense.
 int negated(int value) { return value == INT_MIN ? INT_MAX : -value; }
 
+// Symbol numbers come from the map file as written; a step past the int range stays at its edge.
+int steppedBy(int value, int step) {
+  const long long stepped = static_cast<long long>(value) + step;
+  if (stepped > INT_MAX) return INT_MAX;
+  if (stepped < INT_MIN) return INT_MIN;
+  return static_cast<int>(stepped);
+}
+
 int pointCount(const Rec::MgcDDPPointInfo &points) {
   if (points.numPoints < 0) return 0;
   return points.numPoints > Rec::MaxPoints ? static_cast<int>(Rec::MaxPoints)
@@ -382,7 +390,7 @@ void OrvexToDM::processMapFileSymbolLine(KxString &line) {
   const MapFields fields(line);
   if (!fields.has(2)) return;
   const int number = fields.field(2).toInt();
-  mapSymbolIndex = number != 0 ? number : mapSymbolIndex + 1;
+  mapSymbolIndex = number != 0 ? number : steppedBy(mapSymbolIndex, 1);
 }
 
 void OrvexToDM::processMapFilePinLine(KxString &line) {
@@ -400,8 +408,8 @@ void OrvexToDM::processMapFilePinLine(KxString &line) {
   const KxObject *stored = pinTypes->getKey(base.c_str());
   const int pinType = stored != nullptr ? static_cast<const KxString *>(stored)->toInt() : 0;
   rewriteLowAsserted(port);
-  dmpi->addPortMap(mapSymbolIndex - 1, port, pin, pinType, false, false, true, kModelDomain,
-                   &properties, nullptr, 0, nullptr);
+  dmpi->addPortMap(steppedBy(mapSymbolIndex, -1), port, pin, pinType, false, false, true,
+                   kModelDomain, &properties, nullptr, 0, nullptr);
 }
 
 void OrvexToDM::processMapFilePinsetLine(KxString &) {}

@@ -477,6 +477,19 @@ TEST_F(ImportTest, MapLinesNumberSymbolsAndSplitAfterTheQuotesGo) {
   }
 }
 
+// Symbol numbers at the ends of the int range: stepping stays at the edge instead of wrapping, so a
+// PIN line after the lowest number is refused by the host and one after the highest keeps its sense.
+TEST_F(ImportTest, MapSymbolNumbersAtTheIntEdgesDoNotWrap) {
+  KxStatus status;
+  runImport(dmpi, kImport + "/edgenumbers", "edgenumbers", status);
+  TqPartElectrical *part = dmpi.findLibrary("LIB")->findCell("edgenumbers")->findPart("edgenumbers");
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(part->getPortMapCount(), 1);
+  EXPECT_EQ(part->getPortMapAt(0)->getSymbolIndex(), 2147483646);
+  EXPECT_STREQ(part->getPortMapAt(0)->getPortName()->c_str(), "B");
+  EXPECT_FALSE(dmpi.getStatus()->isSuccess(1));
+}
+
 // An origin beyond the host's range is held at its edge; the move back must not overflow.
 TEST_F(ImportTest, FarOriginIsMovedTowardsTheHostOrigin) {
   KxStatus status;
