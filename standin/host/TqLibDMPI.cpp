@@ -88,7 +88,7 @@ void TqLibDMPI::registerMessages() {
   KxMessageCatalog::registerText(MessageGroup, "104",
                                  "addPortMap refused: the port map of port \"%1\" to pin \"%2\" "
                                  "has the symbol index %3; a port map belongs to a symbol "
-                                 "(SYMBOL line) of index 0 or more");
+                                 "(SYMBOL line) of index 0 to 2147483646");
   KxMessageCatalog::registerText(MessageGroup, "105",
                                  "addPortMap refused: no symbol of cell \"%1\" holds the port "
                                  "\"%2\" (pin \"%3\")");
@@ -494,7 +494,7 @@ bool TqLibDMPI::addPortMap(int symbolIndex, const KxString &portName, const KxSt
     target->addGlobalPortMap(portMap);
     return true;
   }
-  if (symbolIndex < 0) {
+  if (symbolIndex < 0 || symbolIndex > TqPartElectrical::MaxSymbolIndex) {
     refuse("104", portName.c_str(), pinName.c_str(), KxString::fromInt(symbolIndex).c_str());
     return false;
   }

@@ -534,7 +534,8 @@ TqPortMap *readPortMap(const Reader &entry, bool global) {
     portMap->setGlobal(true);
   } else {
     const int index = entry.at("symbol_index").asInt();
-    if (index < 0) entry.at("symbol_index").fail("a symbol index of 0 or more is expected");
+    if (index < 0 || index > TqPartElectrical::MaxSymbolIndex)
+      entry.at("symbol_index").fail("a symbol index of 0 to 2147483646 is expected");
     KxString base;
     if (TqStrategyPort::parsePortName(KxString(port.c_str()), base)) {
       portMap = new TqPortMapBundled(index, port.c_str(), pin.c_str(), pinType);

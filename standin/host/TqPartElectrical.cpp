@@ -31,6 +31,10 @@ TqCell *TqPartElectrical::getCell() const {
 
 void TqPartElectrical::addPortMap(TqPortMap *portMap) {
   if (portMap == nullptr) return;
+  if (portMap->getSymbolIndex() < 0 || portMap->getSymbolIndex() > MaxSymbolIndex) {
+    delete portMap;  // no function could hold it; the adders refuse such maps before this
+    return;
+  }
   portMap->setParent(this);
   portMaps.push_back(portMap);
   const int index = portMap->getSymbolIndex() + 1;

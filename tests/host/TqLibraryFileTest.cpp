@@ -181,6 +181,10 @@ TEST_F(LibraryFileTest, MalformedFilesAreErrorsWithFileAndPositionAndChangeNothi
       {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"colour\": 1}", "/colour"},
       {"{\"format\": \"host-library\", \"version\": 2, \"name\": \"X\"}", "/version"},
       {"", "line 1"},
+      {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"cells\": [{\"name\": "
+       "\"C\", \"parts\": [{\"name\": \"C\", \"port_maps\": [{\"symbol_index\": 2147483647, "
+       "\"port\": \"A\", \"pin\": \"1\"}]}]}]}",
+       "/cells/0/parts/0/port_maps/0/symbol_index"},
   };
   for (const auto &each : cases) {
     TqLibDMPI dm;

@@ -151,12 +151,15 @@ TEST_F(PartTest, PortMapsForIndexMinusOneOrUnknownPortsAreRefused) {
   TqPartElectrical *part = startPart();
   EXPECT_FALSE(map(-1, "A", "1"));
   EXPECT_FALSE(map(0, "NOPE", "2"));
+  // Its function would have the index one past the largest int.
+  EXPECT_FALSE(map(2147483647, "A", "4"));
   EXPECT_TRUE(map(0, "A", "3"));
   EXPECT_EQ(part->getPortMapCount(), 1);
   EXPECT_EQ(part->getFunctionCount(), 1);
-  ASSERT_EQ(dm.getStatus()->getMessageCount(), 2);
+  ASSERT_EQ(dm.getStatus()->getMessageCount(), 3);
   EXPECT_TRUE(dm.getStatus()->getMessage(0)->getText().contains("-1"));
   EXPECT_TRUE(dm.getStatus()->getMessage(1)->getText().contains("NOPE"));
+  EXPECT_TRUE(dm.getStatus()->getMessage(2)->getText().contains("2147483647"));
 }
 
 TEST_F(PartTest, PortMapsKeepTheirEndsPinTypeAndGroup) {

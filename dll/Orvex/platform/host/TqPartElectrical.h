@@ -5,6 +5,7 @@
 // visits (its port maps, then the global port maps), end visit.
 #pragma once
 
+#include <climits>
 #include <map>
 #include <vector>
 
@@ -24,8 +25,11 @@ class HOST_API TqPartElectrical : public TqDbObject {
   TqCell *getCell() const;
   int getPartType() const { return partType; }
 
+  // The highest symbol index a port map can have: its function's index is one more.
+  static constexpr int MaxSymbolIndex = INT_MAX - 1;
+
   // Takes an ordinary port map: it joins the function of index symbolIndex + 1, made when first
-  // needed. The symbol index must be 0 or more (the caller checks).
+  // needed. The symbol index must be 0 to MaxSymbolIndex (the caller checks).
   void addPortMap(TqPortMap *portMap);
   // Takes a global port map.
   void addGlobalPortMap(TqPortMap *portMap);
