@@ -61,221 +61,301 @@ void report(KxStatus *status, const char *number, const char *arg1, const char *
 
 // Writing ----------------------------------------------------------------------------------
 
-Json pair(int x, int y) { return Json::array({x, y}); }
-Json quad(int a, int b, int c, int d) { return Json::array({a, b, c, d}); }
+// Writes JSON text exactly as Json::dump(2) lays it out, straight from the model: a tree of a
+// large library, then its text, cost several times the time and memory of the text alone.
+class TextWriter {
+ public:
+  explicit TextWriter(std::string &text) : out(text) {}
 
-Json properties(const TqDbObject &object) {
-  Json list = Json::array();
+  void beginObject() { open('{', '}'); }
+  void beginArray() { open('[', ']'); }
+  void end() {
+    const Level level = levels.back();
+    levels.pop_back();
+    if (!level.first) {
+      out += '\n';
+      indent();
+    }
+    out += level.close;
+  }
+  // An object member's name; its value follows.
+  TextWriter &key(const char *name) {
+    item();
+    out += '"';
+    out += name;
+    out += "\": ";
+    keyed = true;
+    return *this;
+  }
+  void value(bool flag) {
+    item();
+    out += flag ? "true" : "false";
+  }
+  void value(int number) {
+    item();
+    out += std::to_string(number);
+  }
+  void value(double number) {
+    item();
+    out += Json(number).dump();
+  }
+  void value(const char *text) {
+    item();
+    const char *end = text;
+    bool plain = true;
+    for (; *end != '\0'; ++end) {
+      const unsigned char c = static_cast<unsigned char>(*end);
+      plain = plain && c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+    }
+    if (plain) {
+      out += '"';
+      out.append(text, static_cast<size_t>(end - text));
+      out += '"';
+    } else {
+      // Escapes and the UTF-8 check (which throws) as the library does them.
+      out += Json(text).dump();
+    }
+  }
+  void pair(int x, int y) {
+    beginArray();
+    value(x);
+    value(y);
+    end();
+  }
+  void quad(int a, int b, int c, int d) {
+    beginArray();
+    value(a);
+    value(b);
+    value(c);
+    value(d);
+    end();
+  }
+
+ private:
+  struct Level {
+    char close;
+    bool first;
+  };
+  void open(char opening, char closing) {
+    item();
+    out += opening;
+    levels.push_back({closing, true});
+  }
+  // Starts a value: after its key in an object, on a line of its own in an array.
+  void item() {
+    if (keyed) {
+      keyed = false;
+      return;
+    }
+    if (levels.empty()) return;
+    Level &level = levels.back();
+    out += level.first ? "\n" : ",\n";
+    level.first = false;
+    indent();
+  }
+  void indent() { out.append(2 * levels.size(), ' '); }
+
+  std::string &out;
+  std::vector<Level> levels;
+  bool keyed = false;
+};
+
+void properties(TextWriter &w, const TqDbObject &object) {
+  w.key("properties").beginArray();
   for (int i = 0; i < object.getPropertyCount(); ++i) {
     const TqProperty *property = object.getPropertyAt(i);
-    Json entry;
-    entry["name"] = property->getName()->c_str();
-    entry["value"] = property->getValue()->c_str();
+    w.beginObject();
+    w.key("name").value(property->getName()->c_str());
+    w.key("value").value(property->getValue()->c_str());
     if (const TqDisplayAttrProperty *attr = property->getDisplayAttr()) {
-      Json display;
-      display["at"] = pair(attr->getLocation()->getX(), attr->getLocation()->getY());
-      display["box"] = quad(attr->getBoxX1(), attr->getBoxY1(), attr->getBoxX2(), attr->getBoxY2());
-      display["height"] = attr->getCharHeight();
-      display["justification"] = attr->getJustification()->getDefaultId();
-      display["rotation"] = attr->getRotation()->getDefaultId();
-      display["color"] = attr->getColor()->getDefaultId();
-      display["visible"] = attr->isVisible();
-      entry["display"] = std::move(display);
+      w.key("display").beginObject();
+      w.key("at").pair(attr->getLocation()->getX(), attr->getLocation()->getY());
+      w.key("box").quad(attr->getBoxX1(), attr->getBoxY1(), attr->getBoxX2(), attr->getBoxY2());
+      w.key("height").value(attr->getCharHeight());
+      w.key("justification").value(attr->getJustification()->getDefaultId());
+      w.key("rotation").value(attr->getRotation()->getDefaultId());
+      w.key("color").value(attr->getColor()->getDefaultId());
+      w.key("visible").value(attr->isVisible());
+      w.end();
     }
-    list.push_back(std::move(entry));
+    w.end();
   }
-  return list;
+  w.end();
 }
 
-void lineAttributes(Json &entry, const TqGraphic &graphic) {
-  entry["color"] = graphic.getColor()->getDefaultId();
-  entry["width"] = graphic.getLineWidth()->getDefaultId();
-  entry["style"] = graphic.getLineStyle()->getStyle();
-  entry["filled"] = graphic.isFilled();
-}
-
-Json pointList(const TqPolygon &polygon) {
-  Json points = Json::array();
+void pointList(TextWriter &w, const TqPolygon &polygon) {
+  w.key("points").beginArray();
   for (int i = 0; i < polygon.getPointCount(); ++i) {
-    points.push_back(pair(polygon.getPointAt(i)->getX(), polygon.getPointAt(i)->getY()));
+    w.pair(polygon.getPointAt(i)->getX(), polygon.getPointAt(i)->getY());
   }
-  return points;
+  w.end();
 }
 
-Json graphic(const TqGraphic &item) {
-  Json entry;
+void graphic(TextWriter &w, const TqGraphic &item) {
+  w.beginObject();
   if (item.isKindOf("TqLine2D")) {
     const auto &line = static_cast<const TqLine2D &>(item);
-    entry["kind"] = "line";
-    entry["points"] = quad(line.getX1(), line.getY1(), line.getX2(), line.getY2());
-    entry["layer"] = line.getLayer();
+    w.key("kind").value("line");
+    w.key("points").quad(line.getX1(), line.getY1(), line.getX2(), line.getY2());
+    w.key("layer").value(line.getLayer());
   } else if (item.isKindOf("TqArc")) {
     const auto &arc = static_cast<const TqArc &>(item);
-    entry["kind"] = "arc";
+    w.key("kind").value("arc");
     if (arc.isThreePoint()) {
-      Json points = Json::array();
-      for (int i = 0; i < 3; ++i) points.push_back(pair(arc.getPoint(i)->getX(), arc.getPoint(i)->getY()));
-      entry["points"] = points;
+      w.key("points").beginArray();
+      for (int i = 0; i < 3; ++i) w.pair(arc.getPoint(i)->getX(), arc.getPoint(i)->getY());
+      w.end();
     } else {
-      entry["center"] = pair(arc.getCenterX(), arc.getCenterY());
-      entry["radii"] = pair(arc.getRadiusX(), arc.getRadiusY());
-      entry["angles"] = Json::array({arc.getStartAngle(), arc.getEndAngle()});
+      w.key("center").pair(arc.getCenterX(), arc.getCenterY());
+      w.key("radii").pair(arc.getRadiusX(), arc.getRadiusY());
+      w.key("angles").beginArray();
+      w.value(arc.getStartAngle());
+      w.value(arc.getEndAngle());
+      w.end();
     }
   } else if (item.isKindOf("TqPolyLine")) {
-    entry["kind"] = "polyline";
-    entry["points"] = pointList(static_cast<const TqPolygon &>(item));
+    w.key("kind").value("polyline");
+    pointList(w, static_cast<const TqPolygon &>(item));
   } else if (item.isKindOf("TqPolygon")) {
-    entry["kind"] = "polygon";
-    entry["points"] = pointList(static_cast<const TqPolygon &>(item));
+    w.key("kind").value("polygon");
+    pointList(w, static_cast<const TqPolygon &>(item));
   } else if (item.isKindOf("TqRectangle")) {
     const auto &rectangle = static_cast<const TqRectangle &>(item);
-    entry["kind"] = "rectangle";
-    entry["corners"] =
-        quad(rectangle.getX1(), rectangle.getY1(), rectangle.getX2(), rectangle.getY2());
+    w.key("kind").value("rectangle");
+    w.key("corners").quad(rectangle.getX1(), rectangle.getY1(), rectangle.getX2(),
+                          rectangle.getY2());
   } else if (item.isKindOf("TqCommentText")) {
     const auto &text = static_cast<const TqCommentText &>(item);
-    entry["kind"] = "text";
-    entry["text"] = text.getText()->c_str();
-    entry["at"] = pair(text.getLocation()->getX(), text.getLocation()->getY());
-    entry["box"] = quad(text.getBoxX1(), text.getBoxY1(), text.getBoxX2(), text.getBoxY2());
-    entry["height"] = text.getCharHeight();
-    entry["font"] = text.getFont()->getName().c_str();
-    entry["justification"] = text.getJustification()->getDefaultId();
-    entry["rotation"] = text.getRotation()->getDefaultId();
-    entry["mirrored"] = text.isMirrored();
+    w.key("kind").value("text");
+    w.key("text").value(text.getText()->c_str());
+    w.key("at").pair(text.getLocation()->getX(), text.getLocation()->getY());
+    w.key("box").quad(text.getBoxX1(), text.getBoxY1(), text.getBoxX2(), text.getBoxY2());
+    w.key("height").value(text.getCharHeight());
+    w.key("font").value(text.getFont()->getName().c_str());
+    w.key("justification").value(text.getJustification()->getDefaultId());
+    w.key("rotation").value(text.getRotation()->getDefaultId());
+    w.key("mirrored").value(text.isMirrored());
   }
-  lineAttributes(entry, item);
-  entry["properties"] = properties(item);
-  return entry;
+  w.key("color").value(item.getColor()->getDefaultId());
+  w.key("width").value(item.getLineWidth()->getDefaultId());
+  w.key("style").value(item.getLineStyle()->getStyle());
+  w.key("filled").value(item.isFilled());
+  properties(w, item);
+  w.end();
 }
 
-Json portEntry(TqPort &port) {
-  Json entry;
+void portEntry(TextWriter &w, TqPort &port) {
   const TqDisplayAttrSymbolPort *attr = port.getDisplayAttr();
-  entry["name"] = port.getName()->c_str();
-  entry["kind"] = port.isBus() ? "bus" : "scalar";
-  entry["pin_type"] = port.getPinType()->getTypeId(0);
-  entry["global"] = port.isGlobal();
-  entry["inverted"] = port.isInverted();
-  entry["locked"] = port.isLocked();
-  entry["hot_spot"] = pair(attr->getHotSpot()->getX(), attr->getHotSpot()->getY());
-  entry["connect"] = pair(attr->getConnectPoint()->getX(), attr->getConnectPoint()->getY());
-  entry["name_at"] = pair(attr->getNameLocX(), attr->getNameLocY());
-  entry["name_visible"] = attr->isNameVisible();
-  entry["number_visible"] = attr->isNumberVisible();
-  entry["box"] = quad(attr->getX1(), attr->getY1(), attr->getX2(), attr->getY2());
-  entry["mirrored"] = attr->isMirrored();
-  entry["height"] = attr->getHeight();
-  entry["justification"] = attr->getJustification()->getDefaultId();
-  entry["rotation"] = attr->getRotation()->getDefaultId();
-  entry["color"] = attr->getColor()->getDefaultId();
-  entry["properties"] = properties(port);
-  return entry;
+  w.beginObject();
+  w.key("name").value(port.getName()->c_str());
+  w.key("kind").value(port.isBus() ? "bus" : "scalar");
+  w.key("pin_type").value(port.getPinType()->getTypeId(0));
+  w.key("global").value(port.isGlobal());
+  w.key("inverted").value(port.isInverted());
+  w.key("locked").value(port.isLocked());
+  w.key("hot_spot").pair(attr->getHotSpot()->getX(), attr->getHotSpot()->getY());
+  w.key("connect").pair(attr->getConnectPoint()->getX(), attr->getConnectPoint()->getY());
+  w.key("name_at").pair(attr->getNameLocX(), attr->getNameLocY());
+  w.key("name_visible").value(attr->isNameVisible());
+  w.key("number_visible").value(attr->isNumberVisible());
+  w.key("box").quad(attr->getX1(), attr->getY1(), attr->getX2(), attr->getY2());
+  w.key("mirrored").value(attr->isMirrored());
+  w.key("height").value(attr->getHeight());
+  w.key("justification").value(attr->getJustification()->getDefaultId());
+  w.key("rotation").value(attr->getRotation()->getDefaultId());
+  w.key("color").value(attr->getColor()->getDefaultId());
+  properties(w, port);
+  w.end();
 }
 
-Json portMapEntry(const TqPortMap &portMap, bool global) {
-  Json entry;
-  if (!global) entry["symbol_index"] = portMap.getSymbolIndex();
-  entry[global ? "signal" : "port"] = portMap.getPortName()->c_str();
-  entry["pin"] = portMap.getPinName()->c_str();
+void portMapEntry(TextWriter &w, const TqPortMap &portMap, bool global) {
+  w.beginObject();
+  if (!global) w.key("symbol_index").value(portMap.getSymbolIndex());
+  w.key(global ? "signal" : "port").value(portMap.getPortName()->c_str());
+  w.key("pin").value(portMap.getPinName()->c_str());
   const TqPortMapEnd *end = portMap.isKindOf("TqPortMapBundled")
                                 ? static_cast<const TqPortMapBundled &>(portMap).getPortEnd()
                                 : static_cast<const TqPortMapReference &>(portMap)
                                       .getAssociation()
                                       ->getPortEnd();
-  entry["pin_type"] = end->getPinType()->getTypeId(0);
-  entry["swappable"] = portMap.isSwappable();
-  entry["physical"] = portMap.isPhysical();
-  entry["flags"] = portMap.getFlags();
-  entry["properties"] = properties(portMap);
-  return entry;
+  w.key("pin_type").value(end->getPinType()->getTypeId(0));
+  w.key("swappable").value(portMap.isSwappable());
+  w.key("physical").value(portMap.isPhysical());
+  w.key("flags").value(portMap.getFlags());
+  properties(w, portMap);
+  w.end();
 }
 
-Json cellJson(const TqCell &cell) {
-  Json cellEntry;
-  cellEntry["name"] = cell.getName()->c_str();
+void cellText(TextWriter &w, const TqCell &cell) {
+  w.beginObject();
+  w.key("name").value(cell.getName()->c_str());
   KxString original;
-  cellEntry["temporary"] = cell.isTempCell(original);
-  cellEntry["original"] = cell.getOriginalName()->c_str();
-  cellEntry["properties"] = properties(cell);
-  Json symbols = Json::array();
+  w.key("temporary").value(cell.isTempCell(original));
+  w.key("original").value(cell.getOriginalName()->c_str());
+  properties(w, cell);
+  w.key("symbols").beginArray();
   for (int s = 0; s < cell.getSymbolCount(); ++s) {
     const TqSymbol &symbol = *cell.getSymbolAt(s);
-    Json symbolEntry;
-    symbolEntry["name"] = symbol.getName()->c_str();
-    symbolEntry["revision"] = symbol.getRevision()->getRevision();
-    symbolEntry["fixed_size"] = symbol.isFixedSize();
-    symbolEntry["comment_body"] = symbol.isCommentBody();
-    symbolEntry["type"] = symbol.getSymbolType();
-    symbolEntry["properties"] = properties(symbol);
-    Json graphics = Json::array();
-    for (int g = 0; g < symbol.getGraphicCount(); ++g) {
-      graphics.push_back(graphic(*symbol.getGraphicAt(g)));
-    }
-    symbolEntry["graphics"] = std::move(graphics);
-    Json ports = Json::array();
-    for (int p = 0; p < symbol.getPortCount(); ++p) ports.push_back(portEntry(*symbol.getPortAt(p)));
-    symbolEntry["ports"] = std::move(ports);
-    symbols.push_back(std::move(symbolEntry));
+    w.beginObject();
+    w.key("name").value(symbol.getName()->c_str());
+    w.key("revision").value(symbol.getRevision()->getRevision());
+    w.key("fixed_size").value(symbol.isFixedSize());
+    w.key("comment_body").value(symbol.isCommentBody());
+    w.key("type").value(symbol.getSymbolType());
+    properties(w, symbol);
+    w.key("graphics").beginArray();
+    for (int g = 0; g < symbol.getGraphicCount(); ++g) graphic(w, *symbol.getGraphicAt(g));
+    w.end();
+    w.key("ports").beginArray();
+    for (int p = 0; p < symbol.getPortCount(); ++p) portEntry(w, *symbol.getPortAt(p));
+    w.end();
+    w.end();
   }
-  cellEntry["symbols"] = std::move(symbols);
-  Json parts = Json::array();
+  w.end();
+  w.key("parts").beginArray();
   for (int p = 0; p < cell.getPartCount(); ++p) {
     const TqPartElectrical &part = *cell.getPartAt(p);
-    Json partEntry;
-    partEntry["name"] = part.getName()->c_str();
-    partEntry["type"] = part.getPartType();
-    partEntry["properties"] = properties(part);
-    Json maps = Json::array();
-    for (int m = 0; m < part.getPortMapCount(); ++m) {
-      maps.push_back(portMapEntry(*part.getPortMapAt(m), false));
-    }
-    partEntry["port_maps"] = std::move(maps);
-    Json globals = Json::array();
+    w.beginObject();
+    w.key("name").value(part.getName()->c_str());
+    w.key("type").value(part.getPartType());
+    properties(w, part);
+    w.key("port_maps").beginArray();
+    for (int m = 0; m < part.getPortMapCount(); ++m) portMapEntry(w, *part.getPortMapAt(m), false);
+    w.end();
+    w.key("global_port_maps").beginArray();
     for (int m = 0; m < part.getGlobalPortMapCount(); ++m) {
-      globals.push_back(portMapEntry(*part.getGlobalPortMapAt(m), true));
+      portMapEntry(w, *part.getGlobalPortMapAt(m), true);
     }
-    partEntry["global_port_maps"] = std::move(globals);
-    parts.push_back(std::move(partEntry));
+    w.end();
+    w.end();
   }
-  cellEntry["parts"] = std::move(parts);
-  return cellEntry;
+  w.end();
+  w.end();
 }
 
-// Writes the library's text in pieces to out, a cell at a time: the text of a large library
-// is hundreds of megabytes, and a tree of the whole of it several times more. The pieces are
-// exactly what dumping the whole tree would give. Throws for texts that are not UTF-8.
+// Writes the library's text to out in pieces of about a megabyte. Throws for texts that are not
+// UTF-8.
 template <typename Out>
 void writeLibrary(const TqLibrary &library, Out &&out) {
-  Json root;
-  root["format"] = kFormat;
-  root["version"] = kVersion;
-  root["name"] = library.getName()->c_str();
-  root["properties"] = properties(library);
-  root["cells"] = Json::array();
-  std::string text = root.dump(2);
-  if (library.getCellCount() == 0) {
-    out(text + "\n");
-    return;
-  }
-  static const char kEmptyCells[] = "[]\n}";
-  text.resize(text.size() - (sizeof kEmptyCells - 1));
-  text += "[\n";
+  std::string text;
+  TextWriter w(text);
+  w.beginObject();
+  w.key("format").value(kFormat);
+  w.key("version").value(kVersion);
+  w.key("name").value(library.getName()->c_str());
+  properties(w, library);
+  w.key("cells").beginArray();
   for (int c = 0; c < library.getCellCount(); ++c) {
-    if (c > 0) text += ",\n";
-    // A cell stands two levels deep; strings hold no raw line breaks, so every one is a line.
-    const std::string cell = cellJson(*library.getCellAt(c)).dump(2);
-    text += "    ";
-    std::size_t from = 0;
-    for (std::size_t at; (at = cell.find('\n', from)) != std::string::npos; from = at + 1) {
-      text.append(cell, from, at + 1 - from);
-      text += "    ";
+    cellText(w, *library.getCellAt(c));
+    if (text.size() >= (1u << 20)) {
+      out(text);
+      text.clear();
     }
-    text.append(cell, from, std::string::npos);
-    out(text);
-    text.clear();
   }
-  out("\n  ]\n}\n");
+  w.end();
+  w.end();
+  text += '\n';
+  out(text);
 }
 
 // Reading ----------------------------------------------------------------------------------
@@ -677,7 +757,10 @@ KxString TqLibraryFile::dump(const TqLibrary &library) {
 }
 
 KxString TqLibraryFile::dumpCell(const TqCell &cell) {
-  const std::string text = cellJson(cell).dump(2) + "\n";
+  std::string text;
+  TextWriter writer(text);
+  cellText(writer, cell);
+  text += '\n';
   return KxString(text.c_str(), static_cast<int>(text.size()));
 }
 
