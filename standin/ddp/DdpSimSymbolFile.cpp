@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -36,7 +37,13 @@ void allowOnly(const json &object, const std::string &file, const std::string &w
                std::initializer_list<const char *> keys) {
   for (auto entry = object.begin(); entry != object.end(); ++entry) {
     bool known = false;
-    for (const char *key : keys) known = known || entry.key() == key;
+    const std::string &name = entry.key();
+    for (const char *key : keys) {
+      if (name[0] == key[0] && std::strcmp(name.c_str(), key) == 0) {
+        known = true;
+        break;
+      }
+    }
     if (!known) invalid(file, where + "/" + entry.key(), "unknown key '" + entry.key() + "'");
   }
 }
@@ -53,7 +60,10 @@ double number(const json &value, const std::string &file, const std::string &whe
 
 double numberOf(const json &object, const char *key, const std::string &file, const std::string &where) {
   const json *value = member(object, key);
-  return value ? number(*value, file, where + "/" + key) : 0.0;
+  if (!value) return 0.0;
+  // The path of a value is made only for its error: most reads pass.
+  if (value->is_number()) return value->get<double>();
+  return number(*value, file, where + "/" + key);
 }
 
 long long integer(const json &value, const std::string &file, const std::string &where, long long low,
@@ -69,9 +79,26 @@ long long integer(const json &value, const std::string &file, const std::string 
   return result;
 }
 
+// An integer within [low, high], without the checks' messages.
+bool fits(const json &value, long long low, long long high, long long &out) {
+  if (value.is_number_unsigned()) {
+    const unsigned long long u = value.get<unsigned long long>();
+    if (u > static_cast<unsigned long long>(high)) return false;
+    out = static_cast<long long>(u);
+    return true;
+  }
+  if (!value.is_number_integer()) return false;
+  out = value.get<long long>();
+  return out >= low && out <= high;
+}
+
 std::int32_t int32Of(const json &object, const char *key, const std::string &file, const std::string &where) {
   const json *value = member(object, key);
   if (!value) return 0;
+  long long result;
+  if (fits(*value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), result)) {
+    return static_cast<std::int32_t>(result);
+  }
   return static_cast<std::int32_t>(integer(*value, file, where + "/" + key,
                                            std::numeric_limits<std::int32_t>::min(),
                                            std::numeric_limits<std::int32_t>::max()));
@@ -80,6 +107,10 @@ std::int32_t int32Of(const json &object, const char *key, const std::string &fil
 std::int16_t int16Of(const json &object, const char *key, const std::string &file, const std::string &where) {
   const json *value = member(object, key);
   if (!value) return 0;
+  long long result;
+  if (fits(*value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max(), result)) {
+    return static_cast<std::int16_t>(result);
+  }
   return static_cast<std::int16_t>(integer(*value, file, where + "/" + key,
                                            std::numeric_limits<std::int16_t>::min(),
                                            std::numeric_limits<std::int16_t>::max()));
@@ -106,7 +137,16 @@ void numbers(const json &value, const std::string &file, const std::string &wher
 void numbersOf(const json &object, const char *key, const std::string &file, const std::string &where,
                double *out, std::size_t count) {
   const json *value = member(object, key);
-  if (value) numbers(*value, file, where + "/" + key, out, count);
+  if (!value) return;
+  if (value->is_array() && value->size() == count) {
+    bool all = true;
+    for (std::size_t i = 0; i < count && all; ++i) all = (*value)[i].is_number();
+    if (all) {
+      for (std::size_t i = 0; i < count; ++i) out[i] = (*value)[i].get<double>();
+      return;
+    }
+  }
+  numbers(*value, file, where + "/" + key, out, count);
 }
 
 ddp__point pointOf(const json &object, const char *key, const std::string &file, const std::string &where) {
