@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
-orvex_need_packages cmake ninja-build g++ libbenchmark-dev valgrind python3
+orvex_need_packages cmake ninja-build g++ libbenchmark-dev valgrind python3 time
 
 build=${ORVEX_BENCH_BUILD:-build-perf}
 out=$build/bench-results
@@ -43,12 +43,15 @@ if [ "$have_cli" -eq 1 ]; then
   echo "== command-line import of lib74, library file saved"
   data=$build/bench-data/c2000_s4_p14_q2_g6
   rm -f "$out/lib74.library.json"
+  [ -d "$data" ] || "$build/bin/orvex_bench_gen" "$data" 2000 4 14 2 6 >/dev/null
   start=$(date +%s.%N)
-  taskset -c 0 "$build/bin/orvex" import "$data"/c[0-9]* --library "$out/lib74.library.json" \
-    --name bench >"$out/cli.log" 2>&1 || { echo "orvex import failed, see $out/cli.log"; }
+  /usr/bin/time -v -o "$out/cli.time" taskset -c 0 "$build/bin/orvex" import "$data"/c[0-9]* \
+    --library "$out/lib74.library.json" --name bench >"$out/cli.log" 2>&1 ||
+    { echo "orvex import failed, see $out/cli.log"; }
   end=$(date +%s.%N)
   python3 -c "import sys; s=float(sys.argv[2])-float(sys.argv[1]); print(f'cli import: 112000 pins in {s:.2f} s = {112000/s:,.0f} pins per second')" \
     "$start" "$end" | tee "$out/cli.txt"
+  grep -E "Maximum resident|User time|System time" "$out/cli.time" | tee -a "$out/cli.txt"
 else
   echo "== command-line import: the orvex tool is not in this tree yet" | tee "$out/cli.txt"
 fi
