@@ -65,7 +65,10 @@ void report(KxStatus *status, const char *number, const char *arg1, const char *
 // large library, then its text, cost several times the time and memory of the text alone.
 class TextWriter {
  public:
-  explicit TextWriter(std::string &text) : out(text) {}
+  // A strict writer throws for a text that is not UTF-8, which JSON cannot hold; a canonical one
+  // (for dumps and comparisons) copies such a text's bytes as they are, so it never throws.
+  enum Mode { Strict, Canonical };
+  explicit TextWriter(std::string &text, Mode textMode = Strict) : out(text), mode(textMode) {}
 
   void beginObject() { open('{', '}'); }
   void beginArray() { open('[', ']'); }
@@ -111,9 +114,15 @@ class TextWriter {
       out += '"';
       out.append(text, static_cast<size_t>(end - text));
       out += '"';
-    } else {
+    } else if (mode == Strict) {
       // Escapes and the UTF-8 check (which throws) as the library does them.
       out += Json(text).dump();
+    } else {
+      try {
+        out += Json(text).dump();
+      } catch (const std::exception &) {
+        rawText(text, end);
+      }
     }
   }
   void pair(int x, int y) {
@@ -154,8 +163,28 @@ class TextWriter {
     indent();
   }
   void indent() { out.append(2 * levels.size(), ' '); }
+  // The text quoted with JSON's escapes for quotes, backslashes and control characters, every other
+  // byte as it is.
+  void rawText(const char *text, const char *end) {
+    out += '"';
+    for (const char *at = text; at != end; ++at) {
+      const unsigned char c = static_cast<unsigned char>(*at);
+      if (c == '"' || c == '\\') {
+        out += '\\';
+        out += static_cast<char>(c);
+      } else if (c < 0x20) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof(escaped), "\\u%04x", c);
+        out += escaped;
+      } else {
+        out += static_cast<char>(c);
+      }
+    }
+    out += '"';
+  }
 
   std::string &out;
+  Mode mode;
   std::vector<Level> levels;
   bool keyed = false;
 };
@@ -333,12 +362,12 @@ void cellText(TextWriter &w, const TqCell &cell) {
   w.end();
 }
 
-// Writes the library's text to out in pieces of about a megabyte. Throws for texts that are not
-// UTF-8.
+// Writes the library's text to out in pieces of about a megabyte. A strict writer throws for texts
+// that are not UTF-8.
 template <typename Out>
-void writeLibrary(const TqLibrary &library, Out &&out) {
+void writeLibrary(const TqLibrary &library, Out &&out, TextWriter::Mode mode) {
   std::string text;
-  TextWriter w(text);
+  TextWriter w(text, mode);
   w.beginObject();
   w.key("format").value(kFormat);
   w.key("version").value(kVersion);
@@ -752,13 +781,14 @@ std::string temporaryPath(const char *path) {
 
 KxString TqLibraryFile::dump(const TqLibrary &library) {
   std::string text;
-  writeLibrary(library, [&text](const std::string &piece) { text += piece; });
+  writeLibrary(library, [&text](const std::string &piece) { text += piece; },
+               TextWriter::Canonical);
   return KxString(text.c_str(), static_cast<int>(text.size()));
 }
 
 KxString TqLibraryFile::dumpCell(const TqCell &cell) {
   std::string text;
-  TextWriter writer(text);
+  TextWriter writer(text, TextWriter::Canonical);
   cellText(writer, cell);
   text += '\n';
   return KxString(text.c_str(), static_cast<int>(text.size()));
@@ -785,9 +815,12 @@ KxStatus *TqLibraryFile::save(TqLibDMPI &dmpi, const char *libraryName, const ch
   }
   bool written = true;
   try {
-    writeLibrary(*library, [&](const std::string &piece) {
-      written = written && std::fwrite(piece.data(), 1, piece.size(), file) == piece.size();
-    });
+    writeLibrary(
+        *library,
+        [&](const std::string &piece) {
+          written = written && std::fwrite(piece.data(), 1, piece.size(), file) == piece.size();
+        },
+        TextWriter::Strict);
   } catch (const std::exception &error) {
     // Texts that are not UTF-8 cannot be written as JSON.
     std::fclose(file);

@@ -232,4 +232,23 @@ TEST_F(LibraryFileTest, SaveFailuresAreReportedAndLeaveTheEarlierFile) {
   EXPECT_EQ(readAll(path), "earlier");
 }
 
+// An 8-bit text that is not UTF-8 cannot go into the file, but dumps and comparisons still work.
+TEST_F(LibraryFileTest, ATextThatIsNotUtf8IsRefusedBySaveAndDumpedAsItsBytes) {
+  TqLibDMPI dm;
+  fill(dm);
+  ASSERT_TRUE(dm.setObjContext(TqLibDMPI::ContextLibrary, "LIB"));
+  ASSERT_TRUE(dm.addProperty("LATIN1", "\xb5" "F \"q\"", nullptr, true));
+  writeAll(path, "earlier");
+  KxStatus status;
+  TqLibraryFile::save(dm, "LIB", path.c_str(), &status);
+  EXPECT_FALSE(status.isSuccess(1));
+  EXPECT_EQ(readAll(path), "earlier");
+
+  const std::string dumped = TqLibraryFile::dump(*dm.findLibrary("LIB")).c_str();
+  EXPECT_NE(dumped.find("\"\xb5" "F \\\"q\\\"\""), std::string::npos);
+  TqLibDMPI other;
+  fill(other);
+  EXPECT_FALSE(TqLibraryFile::isEqual(*dm.findLibrary("LIB"), *other.findLibrary("LIB")));
+}
+
 }  // namespace

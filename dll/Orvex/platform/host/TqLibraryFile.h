@@ -20,7 +20,8 @@ class HOST_API TqLibraryFile {
   // the file are left as they were. libraryName, when not null, receives the library's name.
   static KxStatus *load(TqLibDMPI &dmpi, const char *path, KxStatus *status,
                         KxString *libraryName = nullptr);
-  // The canonical text of a library, exactly what save writes: equal texts, equal libraries.
+  // The canonical text of a library, exactly what save writes: equal texts, equal libraries. A
+  // text that is not UTF-8 (which save refuses) stands in it with its bytes as they are.
   static KxString dump(const TqLibrary &library);
   // One cell of that text, as it stands in the library's "cells".
   static KxString dumpCell(const TqCell &cell);
