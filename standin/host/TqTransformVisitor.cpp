@@ -1,5 +1,6 @@
 #include "TqTransformVisitor.h"
 
+#include <climits>
 #include <cmath>
 
 #include "KxListOb.h"
@@ -33,10 +34,22 @@ void TqTransformVisitor::setTransform(double a, double b, double c, double d, do
   m[5] = ty;
 }
 
+namespace {
+
+// Coordinates are ints; a move past the range stays at its edge instead of wrapping.
+int toCoordinate(double value) {
+  const long rounded = TqGraphic::round(value);
+  if (rounded > INT_MAX) return INT_MAX;
+  if (rounded < INT_MIN) return INT_MIN;
+  return static_cast<int>(rounded);
+}
+
+}  // namespace
+
 void TqTransformVisitor::apply(int &x, int &y) const {
   const double px = x, py = y;
-  x = static_cast<int>(TqGraphic::round(m[0] * px + m[1] * py + m[4]));
-  y = static_cast<int>(TqGraphic::round(m[2] * px + m[3] * py + m[5]));
+  x = toCoordinate(m[0] * px + m[1] * py + m[4]);
+  y = toCoordinate(m[2] * px + m[3] * py + m[5]);
 }
 
 void TqTransformVisitor::moveProperties(TqDbObject *object) {
@@ -93,8 +106,7 @@ KxStatus *TqTransformVisitor::visitTqArc(TqArc *arc) {
     // Radii follow the map's scale; angles are kept (exact for moves, which the host uses).
     const double sx = std::sqrt(m[0] * m[0] + m[2] * m[2]);
     const double sy = std::sqrt(m[1] * m[1] + m[3] * m[3]);
-    arc->setRadii(static_cast<int>(TqGraphic::round(arc->getRadiusX() * sx)),
-                  static_cast<int>(TqGraphic::round(arc->getRadiusY() * sy)));
+    arc->setRadii(toCoordinate(arc->getRadiusX() * sx), toCoordinate(arc->getRadiusY() * sy));
   }
   return getStatus();
 }

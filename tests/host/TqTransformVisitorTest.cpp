@@ -107,4 +107,14 @@ TEST(TqTransformVisitorTest, AMapRoundsToHostUnits) {
   EXPECT_EQ(y, -3);  // -2.5 away from zero
 }
 
+TEST(TqTransformVisitorTest, AMovePastTheIntRangeStaysAtItsEdge) {
+  KxStatus status;
+  TqTransformVisitor visitor(&status, nullptr);
+  visitor.setTransform(1, 0, 0, 1, 2147483647.0, -2147483647.0);
+  int x = 10, y = -10;
+  visitor.apply(x, y);
+  EXPECT_EQ(x, 2147483647);
+  EXPECT_EQ(y, -2147483647 - 1);
+}
+
 }  // namespace
