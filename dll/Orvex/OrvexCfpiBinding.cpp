@@ -1,14 +1,9 @@
 #include "OrvexCfpiBinding.h"
 
-#include <cstdio>
-
+#include "OrvexVendorPath.h"
 #include "WinLoader.h"
 
 namespace {
-
-// Room for the environment value and the composed path, NUL included.
-constexpr DWORD kHomeSize = 1024;
-constexpr int kPathSize = 260;
 
 struct Binding {
   HMODULE module = nullptr;
@@ -27,18 +22,10 @@ bool loadMentorCFPI(const char *dllFileName) {
   Binding &b = binding();
   if (b.module != nullptr) return b.boundOk;
 
-  char home[kHomeSize];
-  const DWORD homeLength = GetEnvironmentVariableA("MGC_HOME", home, kHomeSize);
-  // 0 is unset or empty; a value that does not fit comes back as the size it needs.
-  if (homeLength == 0 || homeLength >= kHomeSize) return false;
+  OrvexVendorPath path;
+  if (!path.compose(dllFileName)) return false;
 
-  char path[kPathSize];
-  const int pathLength = std::snprintf(path, sizeof(path), "%s/lib/%s", home,
-                                       dllFileName != nullptr ? dllFileName : "");
-  // A cut path would name another file: refuse it instead.
-  if (pathLength < 0 || pathLength >= kPathSize) return false;
-
-  HMODULE module = LoadLibraryA(path);
+  HMODULE module = LoadLibraryA(path.c_str());
   if (module == nullptr) return false;
   b.module = module;
 

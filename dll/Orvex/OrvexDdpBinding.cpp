@@ -1,17 +1,12 @@
 #include "OrvexDdpBinding.h"
 
-#include <cstdio>
-
 #include "KxMessage.h"
 #include "KxStatus.h"
 #include "KxString.h"
+#include "OrvexVendorPath.h"
 #include "WinLoader.h"
 
 namespace {
-
-// Room the loader gives the environment value and the composed path, NUL included.
-constexpr DWORD kHomeSize = 1024;
-constexpr int kPathSize = 260;
 
 struct Binding {
   HMODULE module = nullptr;
@@ -30,19 +25,13 @@ Binding &binding() {
 
 bool loadMentorDDP(const char *dllFileName) {
   Binding &b = binding();
-  char home[kHomeSize];
-  const DWORD homeLength = GetEnvironmentVariableA("MGC_HOME", home, kHomeSize);
-  // 0 is unset; a value that does not fit comes back as the size it needs.
-  if (homeLength == 0 || homeLength >= kHomeSize) return false;
-
-  char path[kPathSize];
-  const int pathLength = std::snprintf(path, sizeof(path), "%s/lib/%s", home,
-                                       dllFileName != nullptr ? dllFileName : "");
-  if (pathLength < 0 || pathLength >= kPathSize) return false;
+  // The path is checked before the loaded answer: a bad MGC_HOME says false even once loaded.
+  OrvexVendorPath path;
+  if (!path.compose(dllFileName)) return false;
 
   if (b.module != nullptr) return b.bindingOk;
 
-  HMODULE module = LoadLibraryA(path);
+  HMODULE module = LoadLibraryA(path.c_str());
   if (module == nullptr) return false;
   b.module = module;
   ++b.loadCount;
