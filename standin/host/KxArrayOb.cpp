@@ -1,5 +1,6 @@
 #include "KxArrayOb.h"
 
+#include "KxObjectVector.h"
 #include "KxString.h"
 
 KxArrayOb::KxArrayOb(bool ownsElements, bool cloneElements, bool notifies, int initialSize)
@@ -8,8 +9,7 @@ KxArrayOb::KxArrayOb(bool ownsElements, bool cloneElements, bool notifies, int i
 }
 
 KxArrayOb::~KxArrayOb() {
-  if (owns)
-    for (KxObject *element : elements) delete element;
+  if (owns) KxObjectVector::deleteAll(elements);
 }
 
 void KxArrayOb::changed() {
@@ -27,10 +27,7 @@ bool KxArrayOb::setAt(int index, KxObject *element) {
   return true;
 }
 
-KxObject *KxArrayOb::getAt(int index) const {
-  if (index < 0 || index >= size()) return nullptr;
-  return elements[static_cast<size_t>(index)];
-}
+KxObject *KxArrayOb::getAt(int index) const { return KxObjectVector::at(elements, index); }
 
 int KxArrayOb::add(KxObject *element) {
   elements.push_back(element);
@@ -47,12 +44,7 @@ KxObject *KxArrayOb::detachAt(int index) {
 }
 
 void KxArrayOb::clear() {
-  if (elements.empty()) return;
-  std::vector<KxObject *> old;
-  old.swap(elements);
-  if (owns)
-    for (KxObject *element : old) delete element;
-  changed();
+  if (KxObjectVector::clear(elements, owns)) changed();
 }
 
 KxString *KxArrayOb::getClassName() const {
@@ -67,21 +59,12 @@ bool KxArrayOb::isKindOf(const char *className) const {
 bool KxArrayOb::isEqual(const KxObject *other) const {
   if (other == this) return true;
   if (other == nullptr || !other->isKindOf("KxArrayOb")) return false;
-  const KxArrayOb *that = static_cast<const KxArrayOb *>(other);
-  if (that->size() != size()) return false;
-  for (int i = 0; i < size(); ++i) {
-    const KxObject *a = getAt(i);
-    const KxObject *b = that->getAt(i);
-    if (a == b) continue;
-    if (a == nullptr || b == nullptr || !a->isEqual(b)) return false;
-  }
-  return true;
+  return KxObjectVector::equal(elements, static_cast<const KxArrayOb *>(other)->elements);
 }
 
 KxObject *KxArrayOb::clone() const {
   bool deep = owns || cloneOnCopy;
   KxArrayOb *copy = new KxArrayOb(deep, cloneOnCopy, notifyOnChange, size());
-  for (KxObject *element : elements)
-    copy->elements.push_back(deep && element != nullptr ? element->clone() : element);
+  KxObjectVector::copy(elements, copy->elements, deep);
   return copy;
 }

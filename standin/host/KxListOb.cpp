@@ -1,13 +1,13 @@
 #include "KxListOb.h"
 
+#include "KxObjectVector.h"
 #include "KxString.h"
 
 KxListOb::KxListOb(bool ownsElements, bool cloneElements, bool notifies)
     : owns(ownsElements), cloneOnCopy(cloneElements), notifyOnChange(notifies) {}
 
 KxListOb::~KxListOb() {
-  if (owns)
-    for (KxObject *element : elements) delete element;
+  if (owns) KxObjectVector::deleteAll(elements);
 }
 
 void KxListOb::changed() {
@@ -28,10 +28,7 @@ int KxListOb::insertAt(int index, KxObject *element) {
   return index;
 }
 
-KxObject *KxListOb::at(int index) const {
-  if (index < 0 || index >= size()) return nullptr;
-  return elements[static_cast<size_t>(index)];
-}
+KxObject *KxListOb::at(int index) const { return KxObjectVector::at(elements, index); }
 
 KxObject *KxListOb::find(const KxObject *element, int *position) const {
   for (int i = 0; i < size(); ++i) {
@@ -72,12 +69,7 @@ bool KxListOb::removeAt(int index) {
 bool KxListOb::remove(KxObject *element) { return removeAt(indexOf(element)); }
 
 void KxListOb::clear() {
-  if (elements.empty()) return;
-  std::vector<KxObject *> old;
-  old.swap(elements);
-  if (owns)
-    for (KxObject *element : old) delete element;
-  changed();
+  if (KxObjectVector::clear(elements, owns)) changed();
 }
 
 KxString *KxListOb::getClassName() const {
@@ -92,22 +84,13 @@ bool KxListOb::isKindOf(const char *className) const {
 bool KxListOb::isEqual(const KxObject *other) const {
   if (other == this) return true;
   if (other == nullptr || !other->isKindOf("KxListOb")) return false;
-  const KxListOb *that = static_cast<const KxListOb *>(other);
-  if (that->size() != size()) return false;
-  for (int i = 0; i < size(); ++i) {
-    const KxObject *a = at(i);
-    const KxObject *b = that->at(i);
-    if (a == b) continue;
-    if (a == nullptr || b == nullptr || !a->isEqual(b)) return false;
-  }
-  return true;
+  return KxObjectVector::equal(elements, static_cast<const KxListOb *>(other)->elements);
 }
 
 KxObject *KxListOb::clone() const {
   bool deep = owns || cloneOnCopy;
   KxListOb *copy = new KxListOb(deep, cloneOnCopy, notifyOnChange);
-  for (KxObject *element : elements)
-    copy->elements.push_back(deep && element != nullptr ? element->clone() : element);
+  KxObjectVector::copy(elements, copy->elements, deep);
   return copy;
 }
 
