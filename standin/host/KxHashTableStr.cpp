@@ -1,9 +1,7 @@
 #include "KxHashTableStr.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "KxListString.h"
+#include "KxSortedKeys.h"
+#include "KxString.h"
 
 KxHashTableStr::KxHashTableStr(bool ownsValues, bool cloneValues, bool notifies, int sizeHint)
     : owns(ownsValues), cloneOnCopy(cloneValues), notifyOnChange(notifies) {
@@ -75,12 +73,7 @@ void KxHashTableStr::clear() {
 }
 
 int KxHashTableStr::getKeys(KxListString &keys) const {
-  std::vector<std::string> sorted;
-  sorted.reserve(entries.size());
-  for (const auto &entry : entries) sorted.push_back(entry.first);
-  std::sort(sorted.begin(), sorted.end());
-  for (const std::string &key : sorted) keys.addString(key.c_str());
-  return static_cast<int>(sorted.size());
+  return KxSortedKeys::append(entries, keys);
 }
 
 KxString *KxHashTableStr::getClassName() const {

@@ -1,9 +1,6 @@
 #include "KxHashTableString.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "KxListString.h"
+#include "KxSortedKeys.h"
 
 KxHashTableString::KxHashTableString(bool, bool, bool notifies, int sizeHint)
     : sizeHintGiven(sizeHint), notifyOnChange(notifies) {
@@ -42,12 +39,7 @@ void KxHashTableString::clear() {
 }
 
 int KxHashTableString::getKeys(KxListString &keys) const {
-  std::vector<std::string> sorted;
-  sorted.reserve(entries.size());
-  for (const auto &entry : entries) sorted.push_back(entry.first);
-  std::sort(sorted.begin(), sorted.end());
-  for (const std::string &key : sorted) keys.addString(key.c_str());
-  return static_cast<int>(sorted.size());
+  return KxSortedKeys::append(entries, keys);
 }
 
 KxString *KxHashTableString::getClassName() const {
