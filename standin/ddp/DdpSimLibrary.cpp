@@ -53,6 +53,35 @@ bool guardIntact(const T *storage, int capacity) {
   return true;
 }
 
+// Guarded storage for a caller's array or list, registered with its capacity until handed back.
+template <typename T>
+T *handOut(std::map<T *, int> &made, int capacity, const char *what) {
+  if (capacity < 0) throw DdpSimError(kDdpSimBadArgument, std::string("negative ") + what + " capacity " + std::to_string(capacity));
+  T *storage = withGuard<T>(capacity);
+  made[storage] = capacity;
+  return storage;
+}
+
+// The registration of storage this library handed out; a pointer from elsewhere is refused.
+template <typename T>
+typename std::map<T *, int>::iterator madeHere(std::map<T *, int> &made, T *storage, const char *refusal) {
+  auto found = made.find(storage);
+  if (found == made.end()) throw DdpSimError(kDdpSimBadHandle, refusal);
+  return found;
+}
+
+// Frees handed-out storage and forgets it; false when something wrote past its capacity.
+template <typename T>
+bool takeBack(std::map<T *, int> &made, typename std::map<T *, int>::iterator found) {
+  const bool intact = guardIntact(found->first, found->second);
+  delete[] found->first;
+  made.erase(found);
+  return intact;
+}
+
+const char *const kNotAPointList = "the point list was not made by ddp__init_point_info";
+const char *const kNotAStringArray = "the string array was not made by ddp__init_string_array";
+
 template <typename T>
 T *need(T *pointer, const char *what) {
   if (pointer == nullptr) throw DdpSimError(kDdpSimBadArgument, std::string(what) + " is a null pointer");
@@ -196,9 +225,7 @@ int DdpSimLibrary::initPropInfo(ddp__property_info *info) {
 
 int DdpSimLibrary::initPointInfo(int capacity, ddp__point_info *list) {
   need(list, "the point list");
-  if (capacity < 0) throw DdpSimError(kDdpSimBadArgument, "negative point capacity " + std::to_string(capacity));
-  ddp__point *points = withGuard<ddp__point>(capacity);
-  pointLists_[points] = capacity;
+  ddp__point *points = handOut(pointLists_, capacity, "point");
   list->count = 0;
   list->aux = 0;
   list->points = points;
@@ -208,11 +235,7 @@ int DdpSimLibrary::initPointInfo(int capacity, ddp__point_info *list) {
 
 int DdpSimLibrary::deletePointInfo(ddp__point_info *list) {
   need(list, "the point list");
-  auto found = pointLists_.find(list->points);
-  if (found == pointLists_.end()) throw DdpSimError(kDdpSimBadHandle, "the point list was not made by ddp__init_point_info");
-  const bool intact = guardIntact(found->first, found->second);
-  delete[] found->first;
-  pointLists_.erase(found);
+  const bool intact = takeBack(pointLists_, madeHere(pointLists_, list->points, kNotAPointList));
   list->count = 0;
   list->points = nullptr;
   list->capacity = 0;
@@ -222,9 +245,7 @@ int DdpSimLibrary::deletePointInfo(ddp__point_info *list) {
 
 int DdpSimLibrary::initStringArray(int capacity, ddp__string_array *array) {
   need(array, "the string array");
-  if (capacity < 0) throw DdpSimError(kDdpSimBadArgument, "negative string capacity " + std::to_string(capacity));
-  istr__string *strings = withGuard<istr__string>(capacity);
-  stringArrays_[strings] = capacity;
+  istr__string *strings = handOut(stringArrays_, capacity, "string");
   array->count = 0;
   array->capacity = capacity;
   array->strings = strings;
@@ -233,14 +254,11 @@ int DdpSimLibrary::initStringArray(int capacity, ddp__string_array *array) {
 
 int DdpSimLibrary::deleteStringArray(ddp__string_array *array) {
   need(array, "the string array");
-  auto found = stringArrays_.find(array->strings);
-  if (found == stringArrays_.end()) throw DdpSimError(kDdpSimBadHandle, "the string array was not made by ddp__init_string_array");
+  auto found = madeHere(stringArrays_, array->strings, kNotAStringArray);
   for (int i = 0; i < found->second; ++i) {
     if (strings_.alive(found->first[i])) strings_.remove(found->first[i], "an array element");
   }
-  const bool intact = guardIntact(found->first, found->second);
-  delete[] found->first;
-  stringArrays_.erase(found);
+  const bool intact = takeBack(stringArrays_, found);
   array->count = 0;
   array->capacity = 0;
   array->strings = nullptr;
@@ -273,19 +291,23 @@ ddp__object DdpSimLibrary::itemObject(std::uint32_t id, std::uint32_t item) cons
   return ddp__object{{kObjectTag, id, item + 1, 0}};
 }
 
+DdpSimLibrary::Open &DdpSimLibrary::openOf(std::uint32_t id, const char *what) {
+  auto found = open_.find(id);
+  if (found == open_.end()) {
+    throw DdpSimError(kDdpSimBadHandle, std::string(what) + " belongs to symbol #" + std::to_string(id) +
+                                            ", which is not open");
+  }
+  return found->second;
+}
+
 DdpSimLibrary::Target DdpSimLibrary::resolve(const ddp__object *object, const char *what) {
   need(object, what);
   const std::uint32_t *w = object->words;
   if (w[0] != kObjectTag) throw DdpSimError(kDdpSimBadHandle, std::string(what) + " is not an object of the library");
-  auto found = open_.find(w[1]);
-  if (found == open_.end()) {
-    throw DdpSimError(kDdpSimBadHandle, std::string(what) + " belongs to symbol #" + std::to_string(w[1]) +
-                                            ", which is not open");
-  }
   Target target;
   target.id = w[1];
-  target.open = &found->second;
-  Symbol &symbol = found->second.symbol;
+  target.open = &openOf(w[1], what);
+  Symbol &symbol = target.open->symbol;
   target.owner = &symbol.properties;
   if (w[2] != 0) {
     if (w[2] > symbol.items.size()) throw DdpSimError(kDdpSimBadHandle, std::string(what) + " names no item of the symbol");
@@ -333,13 +355,10 @@ DdpSimLibrary::Scan &DdpSimLibrary::scanOf(ddp__scan *scan, Open **open) {
   need(scan, "the scan");
   const std::uint32_t *w = scan->words;
   if (w[0] != kScanTag) throw DdpSimError(kDdpSimBadHandle, "the scan was not set up by the library");
-  auto found = open_.find(w[1]);
-  if (found == open_.end()) {
-    throw DdpSimError(kDdpSimBadHandle, "the scan belongs to symbol #" + std::to_string(w[1]) + ", which is not open");
-  }
-  if (w[2] == 0 || w[2] > found->second.scans.size()) throw DdpSimError(kDdpSimBadHandle, "the scan names no scan of the symbol");
-  *open = &found->second;
-  return found->second.scans[w[2] - 1];
+  Open &found = openOf(w[1], "the scan");
+  if (w[2] == 0 || w[2] > found.scans.size()) throw DdpSimError(kDdpSimBadHandle, "the scan names no scan of the symbol");
+  *open = &found;
+  return found.scans[w[2] - 1];
 }
 
 void DdpSimLibrary::setScan(ddp__scan *out, std::uint32_t id, Open &open, Scan scan) {
@@ -352,19 +371,15 @@ const DdpSimSymbol::Element &DdpSimLibrary::elementOf(const ddp__gfx_reference *
   need(reference, "the graphic reference");
   const std::uint32_t *w = reference->words;
   if (w[0] != kGraphicTag) throw DdpSimError(kDdpSimBadHandle, "the graphic reference is not one of the library");
-  auto found = open_.find(w[1]);
-  if (found == open_.end()) {
-    throw DdpSimError(kDdpSimBadHandle, "the graphic reference belongs to symbol #" + std::to_string(w[1]) +
-                                            ", which is not open");
-  }
-  Symbol &symbol = found->second.symbol;
+  const Open &found = openOf(w[1], "the graphic reference");
+  const Symbol &symbol = found.symbol;
   if (w[2] == 0 || w[2] > symbol.items.size() || w[3] == 0 || w[3] > symbol.items[w[2] - 1].elements.size()) {
-    throw DdpSimError(kDdpSimBadHandle, "the graphic reference names no element of symbol " + inQuotes(found->second.name));
+    throw DdpSimError(kDdpSimBadHandle, "the graphic reference names no element of symbol " + inQuotes(found.name));
   }
   const Symbol::Element &element = symbol.items[w[2] - 1].elements[w[3] - 1];
   if (element.kind != kind) {
     throw DdpSimError(kDdpSimWrongKind, std::string("element ") + std::to_string(w[3] - 1) + " of item " +
-                                            std::to_string(w[2] - 1) + " of symbol " + inQuotes(found->second.name) +
+                                            std::to_string(w[2] - 1) + " of symbol " + inQuotes(found.name) +
                                             " is " + (element.kind == Symbol::ElementKind::Other
                                                           ? "of type " + std::to_string(element.type)
                                                           : std::string("a ") + Symbol::kindName(element.kind)) +
@@ -397,11 +412,7 @@ int DdpSimLibrary::openSymbol(ddp__symbol_file_info *info, int mode, ddp__object
                                                inQuotes(open.component) + ": " + path + " does not exist");
   }
   open.symbol = DdpSimSymbolFile::read(path);
-  const std::uint32_t id = nextSymbol_++;
-  open.id = id;
-  open_.emplace(id, std::move(open));
-  *symbol = symbolObject(id);
-  return kDdpSimOk;
+  return keepOpen(std::move(open), symbol);
 }
 
 int DdpSimLibrary::createSymbol(ddp__symbol_file_info *info, ddp__coord_info *coord, ddp__object *symbol) {
@@ -414,6 +425,10 @@ int DdpSimLibrary::createSymbol(ddp__symbol_file_info *info, ddp__coord_info *co
   open.symbol.coordText = coord->text ? coord->text : "";
   open.symbol.coordValue = coord->value;
   open.symbol.unitsPerGrid = coord->units_per_grid;
+  return keepOpen(std::move(open), symbol);
+}
+
+int DdpSimLibrary::keepOpen(Open open, ddp__object *symbol) {
   const std::uint32_t id = nextSymbol_++;
   open.id = id;
   open_.emplace(id, std::move(open));
@@ -483,8 +498,7 @@ int DdpSimLibrary::quitSymbol(ddp__object *symbol) {
 int DdpSimLibrary::getSymbolsUnderComponent(const char *component, ddp__string_array *names) {
   const std::string path = componentPath(need(component, "the component path"));
   need(names, "the string array");
-  auto array = stringArrays_.find(names->strings);
-  if (array == stringArrays_.end()) throw DdpSimError(kDdpSimBadHandle, "the string array was not made by ddp__init_string_array");
+  auto array = madeHere(stringArrays_, names->strings, kNotAStringArray);
   if (!isDirectory(path)) throw DdpSimError(kDdpSimNoSuchComponent, "no component directory " + inQuotes(path));
   std::vector<std::string> found;
   std::error_code error;
@@ -820,8 +834,7 @@ int DdpSimLibrary::addProperty(ddp__object *owner, ddp__property_info *info, ddp
 // Graphics ----------------------------------------------------------------------------------------
 
 std::vector<ddp__point> DdpSimLibrary::pointsFrom(const ddp__point_info &list) {
-  auto found = pointLists_.find(list.points);
-  if (found == pointLists_.end()) throw DdpSimError(kDdpSimBadHandle, "the point list was not made by ddp__init_point_info");
+  auto found = madeHere(pointLists_, list.points, kNotAPointList);
   if (list.count < 0 || list.count > found->second) {
     throw DdpSimError(kDdpSimOverCapacity, "the point list counts " + std::to_string(list.count) +
                                                " points but holds " + std::to_string(found->second));
@@ -830,8 +843,7 @@ std::vector<ddp__point> DdpSimLibrary::pointsFrom(const ddp__point_info &list) {
 }
 
 void DdpSimLibrary::pointsTo(const std::vector<ddp__point> &points, std::int32_t aux, ddp__point_info &list) {
-  auto found = pointLists_.find(list.points);
-  if (found == pointLists_.end()) throw DdpSimError(kDdpSimBadHandle, "the point list was not made by ddp__init_point_info");
+  auto found = madeHere(pointLists_, list.points, kNotAPointList);
   const std::size_t capacity = static_cast<std::size_t>(found->second);
   const std::size_t count = std::min(points.size(), capacity);
   std::copy(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(count), list.points);

@@ -127,6 +127,8 @@ class DdpSimLibrary {
 
   DdpSimLibrary() = default;
 
+  // The open symbol with this id; what names the handle in the refusal.
+  Open &openOf(std::uint32_t id, const char *what);
   Target resolve(const ddp__object *object, const char *what);
   Open &symbolOf(const ddp__object *object, const char *what);
   Open &writableSymbol(const ddp__object *object, const char *what);
@@ -134,6 +136,8 @@ class DdpSimLibrary {
   Scan &scanOf(ddp__scan *scan, Open **open);
   std::string describe(const Target &target) const;
   std::string symbolPath(const Open &open) const;
+  // Registers a symbol just opened or created and hands out its object.
+  int keepOpen(Open open, ddp__object *symbol);
   void fileInfoNames(ddp__symbol_file_info *info, std::string &component, std::string &name);
   ddp__object symbolObject(std::uint32_t id) const;
   ddp__object itemObject(std::uint32_t id, std::uint32_t item) const;
