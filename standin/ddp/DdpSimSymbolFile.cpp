@@ -92,28 +92,25 @@ bool fits(const json &value, long long low, long long high, long long &out) {
   return out >= low && out <= high;
 }
 
-std::int32_t int32Of(const json &object, const char *key, const std::string &file, const std::string &where) {
+// A member that fits Int, 0 when absent. The quiet check first: most reads pass, and the checks
+// that name the value's path are left to the one that fails.
+template <typename Int>
+Int intOf(const json &object, const char *key, const std::string &file, const std::string &where) {
   const json *value = member(object, key);
   if (!value) return 0;
+  constexpr long long low = std::numeric_limits<Int>::min();
+  constexpr long long high = std::numeric_limits<Int>::max();
   long long result;
-  if (fits(*value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), result)) {
-    return static_cast<std::int32_t>(result);
-  }
-  return static_cast<std::int32_t>(integer(*value, file, where + "/" + key,
-                                           std::numeric_limits<std::int32_t>::min(),
-                                           std::numeric_limits<std::int32_t>::max()));
+  if (fits(*value, low, high, result)) return static_cast<Int>(result);
+  return static_cast<Int>(integer(*value, file, where + "/" + key, low, high));
+}
+
+std::int32_t int32Of(const json &object, const char *key, const std::string &file, const std::string &where) {
+  return intOf<std::int32_t>(object, key, file, where);
 }
 
 std::int16_t int16Of(const json &object, const char *key, const std::string &file, const std::string &where) {
-  const json *value = member(object, key);
-  if (!value) return 0;
-  long long result;
-  if (fits(*value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max(), result)) {
-    return static_cast<std::int16_t>(result);
-  }
-  return static_cast<std::int16_t>(integer(*value, file, where + "/" + key,
-                                           std::numeric_limits<std::int16_t>::min(),
-                                           std::numeric_limits<std::int16_t>::max()));
+  return intOf<std::int16_t>(object, key, file, where);
 }
 
 std::string textOf(const json &object, const char *key, const std::string &file, const std::string &where) {
