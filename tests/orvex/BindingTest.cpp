@@ -14,46 +14,20 @@
 #include "OrvexDdpBinding.h"
 #include "OrvexReader.h"
 #include "ParserRecorder.h"
+#include "TestSupport.h"
 
 namespace {
 
-const std::string kWalk = std::string(ORVEX_TEST_DATA) + "/components/walk";
+using test_support::QuietSink;
+using test_support::setHome;
+using test_support::shown377;
 
-void setHome(const char *value) {
-#if defined(_WIN32)
-  SetEnvironmentVariableA("MGC_HOME", value);
-#else
-  if (value != nullptr) {
-    setenv("MGC_HOME", value, 1);
-  } else {
-    unsetenv("MGC_HOME");
-  }
-#endif
-}
+const std::string kWalk = std::string(ORVEX_TEST_DATA) + "/components/walk";
 
 std::string home() {
   char buffer[1024];
   const DWORD length = GetEnvironmentVariableA("MGC_HOME", buffer, sizeof buffer);
   return length > 0 && length < sizeof buffer ? std::string(buffer, length) : std::string();
-}
-
-class QuietSink : public KxMessageSink {
- public:
-  void show(const KxMessage &) override {}
-};
-
-// Messages 377 shown since the last clear, as their arguments.
-int shown377(const char *fileName) {
-  int count = 0;
-  const KxListOb &log = KxMessageSink::getLog();
-  for (int i = 0; i < log.size(); ++i) {
-    const KxMessage *message = static_cast<const KxMessage *>(log.at(i));
-    if (message->getGroup() == "qlx" && message->getNumber() == "377" &&
-        message->getArg(0) != nullptr && *message->getArg(0) == fileName) {
-      ++count;
-    }
-  }
-  return count;
 }
 
 class BindingTest : public ::testing::Test {

@@ -12,24 +12,14 @@
 #include "OrvexCatalogReader.h"
 #include "OrvexCfpiBinding.h"
 #include "OrvexParser.h"
+#include "TestSupport.h"
 
 namespace {
 
 using catalog_test::catalog;
 using catalog_test::rows;
 using catalog_test::shown377;
-
-void setHome(const char *value) {
-#if defined(_WIN32)
-  SetEnvironmentVariableA("MGC_HOME", value);
-#else
-  if (value != nullptr) {
-    setenv("MGC_HOME", value, 1);
-  } else {
-    unsetenv("MGC_HOME");
-  }
-#endif
-}
+using test_support::setHome;
 
 class CatalogLoadTest : public ::testing::Test {
  protected:

@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "KxListOb.h"
-#include "KxMessage.h"
-#include "KxMessageSink.h"
 #include "KxString.h"
 #include "KxTableEx.h"
+#include "TestSupport.h"
 
 namespace catalog_test {
 
@@ -37,23 +35,7 @@ inline std::vector<std::string> rows(const KxTableEx &table) {
   return out;
 }
 
-class QuietSink : public KxMessageSink {
- public:
-  void show(const KxMessage &) override {}
-};
-
-// Messages "qlx" 377 shown since the last clear whose argument is fileName.
-inline int shown377(const char *fileName) {
-  int count = 0;
-  const KxListOb &log = KxMessageSink::getLog();
-  for (int i = 0; i < log.size(); ++i) {
-    const KxMessage *message = static_cast<const KxMessage *>(log.at(i));
-    if (message->getGroup() == "qlx" && message->getNumber() == "377" &&
-        message->getArg(0) != nullptr && *message->getArg(0) == fileName) {
-      ++count;
-    }
-  }
-  return count;
-}
+using test_support::QuietSink;
+using test_support::shown377;
 
 }  // namespace catalog_test

@@ -43,6 +43,7 @@
 #include "TqRectangle.h"
 #include "TqSymbol.h"
 #include "TqSymbolRevision.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -50,20 +51,10 @@ const std::string kImport = std::string(ORVEX_TEST_DATA) + "/import";
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 
 std::string scratchDir(const std::string &name) {
-  const std::filesystem::path dir =
-      std::filesystem::path(ORVEX_BUILD_DIR) / "scratch" / "import" / name;
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
-  std::filesystem::create_directories(dir);
-  return dir.generic_string();
+  return test_support::scratchDir("import", name);
 }
 
-std::string readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::readFile;
 
 struct Point {
   int x;

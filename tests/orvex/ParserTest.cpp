@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "DdpSimControls.h"
+#include "DdpSimTest.h"
 #include "KxStatus.h"
 #include "OrvexParser.h"
 #include "ParserRecorder.h"
@@ -30,16 +30,7 @@ Log join(Log a, const Log &b) {
   return a;
 }
 
-class ParserTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
-  }
-  void TearDown() override { sim.reset(); }
-
-  DdpSimControls sim;
-};
+class ParserTest : public DdpSimTest {};
 
 TEST_F(ParserTest, CallbacksFollowTheSymbolThenTheMapFile) {
   ParserRecorder parser(kWalk, "walk");

@@ -1,34 +1,19 @@
 // Scratch components the tests write at run time: large inputs that would make poor fixture files.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "TestSupport.h"
 
 namespace reader_scratch {
 
 // An empty directory <build>/scratch/reader/<name>, made anew.
 inline std::string freshDir(const std::string &name) {
-  const std::filesystem::path dir = std::filesystem::path(ORVEX_BUILD_DIR) / "scratch" / "reader" / name;
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
-  std::filesystem::create_directories(dir);
-  return dir.generic_string();
+  return test_support::scratchDir("reader", name);
 }
 
-// Written in binary, so that line ends are exactly those given.
-inline void writeFile(const std::string &path, const std::string &content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-}
-
-inline std::string readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 inline std::string points(int count) {
   std::string text = "[";

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "DdpSimControls.h"
+#include "DdpSimTest.h"
 #include "KxMessage.h"
 #include "KxStatus.h"
 #include "OrvexReader.h"
@@ -19,16 +19,7 @@ using Rec = OrvexDatatype;
 
 const std::string kComponents = std::string(ORVEX_TEST_DATA) + "/components";
 
-class ReaderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
-  }
-  void TearDown() override { sim.reset(); }
-
-  DdpSimControls sim;
-};
+class ReaderTest : public DdpSimTest {};
 
 std::string nextName(OrvexReader &reader, KxStatus &status) {
   const char *name = reader.getNextSymbol(&status);

@@ -16,6 +16,7 @@
 #include "KxStatus.h"
 #include "KxString.h"
 #include "OrvexToText.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -25,25 +26,11 @@ const std::string kReportData = std::string(ORVEX_TEST_DATA) + "/report";
 const std::string kEvery = kReportData + "/every";
 
 std::string freshDir(const std::string &name) {
-  const std::filesystem::path dir =
-      std::filesystem::path(ORVEX_BUILD_DIR) / "scratch" / "report" / name;
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
-  std::filesystem::create_directories(dir);
-  return dir.generic_string();
+  return test_support::scratchDir("report", name);
 }
 
-std::string readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const std::string &path, const std::string &content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 // Runs the report over a component into reportPath, as the host does.
 void runReport(const std::string &component, const std::string &cell,

@@ -18,6 +18,7 @@
 #include "OrvexDatatype.h"
 #include "OrvexDdpBinding.h"
 #include "OrvexWriter.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -27,12 +28,7 @@ using nlohmann::json;
 const int kInjected = 0x79500181;
 
 std::string scratchDir(const std::string &name) {
-  const std::filesystem::path dir =
-      std::filesystem::path(ORVEX_BUILD_DIR) / "scratch" / "writer" / name;
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
-  std::filesystem::create_directories(dir);
-  return dir.generic_string();
+  return test_support::scratchDir("writer", name);
 }
 
 json readJson(const std::string &path) {

@@ -20,26 +20,17 @@
 #include "OrvexWriterVisitor.h"
 #include "TqLibDMPI.h"
 #include "TqPort.h"
+#include "TestSupport.h"
 
 namespace writer_support {
 
 using nlohmann::json;
 
 inline std::string scratchDir(const std::string &name) {
-  const std::filesystem::path dir =
-      std::filesystem::path(ORVEX_BUILD_DIR) / "scratch" / "writer" / name;
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
-  std::filesystem::create_directories(dir);
-  return dir.generic_string();
+  return test_support::scratchDir("writer", name);
 }
 
-inline std::string readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::readFile;
 
 inline json readJson(const std::string &path) { return json::parse(readFile(path)); }
 

@@ -1,0 +1,74 @@
+// What many tests need alike: scratch directories under the build, whole files read and written
+// byte for byte, MGC_HOME set or unset, and a message sink that shows nothing but keeps the log.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "KxListOb.h"
+#include "KxMessage.h"
+#include "KxMessageSink.h"
+#include "KxString.h"
+#include "WinLoader.h"
+
+namespace test_support {
+
+// An empty directory <build>/scratch/<area>/<name>, made anew.
+inline std::string scratchDir(const std::string &area, const std::string &name) {
+  const std::filesystem::path dir = std::filesystem::path(ORVEX_BUILD_DIR) / "scratch" / area / name;
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  std::filesystem::create_directories(dir);
+  return dir.generic_string();
+}
+
+// Binary both ways, so that line ends are exactly those on disk or given.
+inline std::string readFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void writeFile(const std::string &path, const std::string &content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+// Sets MGC_HOME to value; null unsets it.
+inline void setHome(const char *value) {
+#if defined(_WIN32)
+  SetEnvironmentVariableA("MGC_HOME", value);
+#else
+  if (value != nullptr) {
+    setenv("MGC_HOME", value, 1);
+  } else {
+    unsetenv("MGC_HOME");
+  }
+#endif
+}
+
+// Keeps messages off the console; the sink's log still records every message shown.
+class QuietSink : public KxMessageSink {
+ public:
+  void show(const KxMessage &) override {}
+};
+
+// Messages "qlx" 377 shown since the last clear whose argument is fileName.
+inline int shown377(const char *fileName) {
+  int count = 0;
+  const KxListOb &log = KxMessageSink::getLog();
+  for (int i = 0; i < log.size(); ++i) {
+    const KxMessage *message = static_cast<const KxMessage *>(log.at(i));
+    if (message->getGroup() == "qlx" && message->getNumber() == "377" &&
+        message->getArg(0) != nullptr && *message->getArg(0) == fileName) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace test_support
