@@ -27,13 +27,11 @@
 #include "TqStrategyPort.h"
 #include "TqSymbol.h"
 #include "TqSymbolRevision.h"
+#include "TestSupport.h"
 
 namespace {
 
-class QuietSink : public KxMessageSink {
- public:
-  void show(const KxMessage &) override {}
-};
+using test_support::QuietSink;
 
 class DmpiTest : public ::testing::Test {
  protected:

@@ -22,25 +22,14 @@
 #include "TqPoint2D.h"
 #include "TqSymbol.h"
 #include "TqSymbolRevision.h"
+#include "TestSupport.h"
 
 namespace {
 
-class QuietSink : public KxMessageSink {
- public:
-  void show(const KxMessage &) override {}
-};
+using test_support::QuietSink;
 
-std::string readAll(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeAll(const std::string &path, const std::string &text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 class LibraryFileTest : public ::testing::Test {
  protected:
@@ -113,7 +102,7 @@ TEST_F(LibraryFileTest, SaveAndLoadGiveAnEqualLibraryAndSavesAreByteIdentical) {
   KxStatus status;
   TqLibraryFile::save(original, "LIB", path.c_str(), &status);
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
-  const std::string first = readAll(path);
+  const std::string first = readFile(path);
   EXPECT_NE(first.find("\n  \"name\": \"LIB\""), std::string::npos) << "pretty-printed";
 
   TqLibDMPI loaded;
@@ -132,7 +121,7 @@ TEST_F(LibraryFileTest, SaveAndLoadGiveAnEqualLibraryAndSavesAreByteIdentical) {
 
   TqLibraryFile::save(loaded, "LIB", path.c_str(), &status);
   ASSERT_TRUE(status.isSuccess(1));
-  EXPECT_EQ(readAll(path), first);
+  EXPECT_EQ(readFile(path), first);
 }
 
 TEST_F(LibraryFileTest, ADifferenceShowsInTheCanonicalForm) {
@@ -190,14 +179,14 @@ TEST_F(LibraryFileTest, MalformedFilesAreErrorsWithFileAndPositionAndChangeNothi
     TqLibDMPI dm;
     fill(dm);
     const std::string before = TqLibraryFile::dump(*dm.findLibrary("LIB")).c_str();
-    writeAll(path, each.text);
+    writeFile(path, each.text);
     KxStatus status;
     TqLibraryFile::load(dm, path.c_str(), &status);
     EXPECT_FALSE(status.isSuccess(1)) << each.text;
     const std::string message = status.getMessageText().c_str();
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_NE(message.find(each.position), std::string::npos) << message;
-    EXPECT_EQ(readAll(path), each.text) << "the file is left untouched";
+    EXPECT_EQ(readFile(path), each.text) << "the file is left untouched";
     EXPECT_EQ(dm.getLibraryCount(), 1);
     EXPECT_EQ(std::string(TqLibraryFile::dump(*dm.findLibrary("LIB")).c_str()), before);
   }
@@ -224,12 +213,12 @@ TEST_F(LibraryFileTest, SaveFailuresAreReportedAndLeaveTheEarlierFile) {
   TqLibraryFile::save(dm, "NOPE", path.c_str(), &status);
   EXPECT_FALSE(status.isSuccess(1));
   status.reset();
-  writeAll(path, "earlier");
+  writeFile(path, "earlier");
   const std::string inMissingDir = std::string(ORVEX_BUILD_DIR) + "/no/such/dir/lib.json";
   TqLibraryFile::save(dm, "LIB", inMissingDir.c_str(), &status);
   EXPECT_FALSE(status.isSuccess(1));
   EXPECT_NE(std::string(status.getMessageText().c_str()).find(inMissingDir), std::string::npos);
-  EXPECT_EQ(readAll(path), "earlier");
+  EXPECT_EQ(readFile(path), "earlier");
 }
 
 // An 8-bit text that is not UTF-8 cannot go into the file, but dumps and comparisons still work.
@@ -238,11 +227,11 @@ TEST_F(LibraryFileTest, ATextThatIsNotUtf8IsRefusedBySaveAndDumpedAsItsBytes) {
   fill(dm);
   ASSERT_TRUE(dm.setObjContext(TqLibDMPI::ContextLibrary, "LIB"));
   ASSERT_TRUE(dm.addProperty("LATIN1", "\xb5" "F \"q\"", nullptr, true));
-  writeAll(path, "earlier");
+  writeFile(path, "earlier");
   KxStatus status;
   TqLibraryFile::save(dm, "LIB", path.c_str(), &status);
   EXPECT_FALSE(status.isSuccess(1));
-  EXPECT_EQ(readAll(path), "earlier");
+  EXPECT_EQ(readFile(path), "earlier");
 
   const std::string dumped = TqLibraryFile::dump(*dm.findLibrary("LIB")).c_str();
   EXPECT_NE(dumped.find("\"\xb5" "F \\\"q\\\"\""), std::string::npos);

@@ -24,13 +24,11 @@
 #include "TqProperty.h"
 #include "TqSymbol.h"
 #include "TqUtil.h"
+#include "TestSupport.h"
 
 namespace {
 
-class QuietSink : public KxMessageSink {
- public:
-  void show(const KxMessage &) override {}
-};
+using test_support::QuietSink;
 
 // Records the visits of a traversal as text.
 class Recorder : public TqDbObjectVisitor {

@@ -24,6 +24,7 @@
 #include "Orvex.h"
 #include "OrvexReader.h"
 #include "SweepJobs.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -107,10 +108,7 @@ struct Controls {
 };
 Controls *controls = nullptr;
 
-class QuietSink : public KxMessageSink {
- public:
-  void show(const KxMessage &) override {}
-};
+using test_support::QuietSink;
 
 int shown377() {
   int count = 0;
