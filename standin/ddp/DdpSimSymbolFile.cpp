@@ -2,6 +2,7 @@
 
 #include "DdpSimError.h"
 #include "DdpSimStatus.h"
+#include "DdpSimSymbolReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -511,6 +512,12 @@ void print(std::ostringstream &out, const ordered &value, int indent) {
 }  // namespace
 
 DdpSimSymbol DdpSimSymbolFile::parse(const std::string &text, const std::string &file) {
+  // Most files are in the plain form and read in one pass; the tree below judges the rest and
+  // gives their messages.
+  {
+    Symbol symbol;
+    if (DdpSimSymbolReader::read(text, symbol)) return symbol;
+  }
   json root;
   try {
     root = json::parse(text);
