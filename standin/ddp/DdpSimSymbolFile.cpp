@@ -587,7 +587,10 @@ DdpSimSymbol DdpSimSymbolFile::parse(const std::string &text, const std::string 
 DdpSimSymbol DdpSimSymbolFile::read(const std::string &file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw DdpSimError(kDdpSimCannotRead, "cannot open symbol file '" + file + "' for reading");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In blocks: a character at a time through the stream buffer cost a tenth of a read.
+  std::string text;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
   if (in.bad()) throw DdpSimError(kDdpSimCannotRead, "cannot read symbol file '" + file + "'");
   return parse(text, file);
 }

@@ -158,14 +158,31 @@ class Reader {
       }
     }
     bool fraction = false;
+    // Short decimals without an exponent come out exact from integer / power of ten, both exactly
+    // held by a double: the one rounding is the division's, as strtod's.
+    int places = 0;
+    unsigned long long digits = magnitude;
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+    // x87 arithmetic may round twice: strtod only.
+    bool exact = false;
+#else
+    bool exact = !overflow && magnitude < (1ull << 53);
+#endif
     if (p_ < end_ && *p_ == '.') {
       fraction = true;
       ++p_;
       if (p_ >= end_ || *p_ < '0' || *p_ > '9') return false;
-      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+      while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
+        if (exact) {
+          digits = digits * 10 + static_cast<unsigned>(*p_ - '0');
+          exact = digits < (1ull << 53) && ++places <= 22;
+        }
+        ++p_;
+      }
     }
     if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
       fraction = true;
+      exact = false;
       ++p_;
       if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
       if (p_ >= end_ || *p_ < '0' || *p_ > '9') return false;
@@ -178,6 +195,14 @@ class Reader {
       integral = true;
       whole = negative ? static_cast<long long>(0ull - magnitude) : static_cast<long long>(magnitude);
       real = static_cast<double>(whole);
+      return true;
+    }
+    if (exact) {
+      static const double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+      const double value = static_cast<double>(digits) / kTens[places];
+      real = negative ? -value : value;
+      integral = false;
       return true;
     }
     // The text ends in a NUL or a JSON delimiter, so strtod stops where the token does.
