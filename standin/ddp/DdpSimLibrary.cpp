@@ -147,8 +147,34 @@ DdpSimLibrary &DdpSimLibrary::instance() {
 }
 
 int DdpSimLibrary::record(int status, const std::string &message) {
-  if (status != 0) lastMessage_ = std::string(entry_) + ": " + message + " (status " + hex(status) + ")";
+  if (status != 0) {
+    end_.pending = false;
+    lastMessage_ = std::string(entry_) + ": " + message + " (status " + hex(status) + ")";
+  }
   return status;
+}
+
+int DdpSimLibrary::recordEnd(const std::string &symbol, std::size_t count, std::size_t item) {
+  end_.pending = true;
+  end_.entry = entry_;
+  end_.symbol = symbol;
+  end_.count = count;
+  end_.item = item;
+  return kDdpSimEndOfScan;
+}
+
+const std::string &DdpSimLibrary::lastMessage() const {
+  if (end_.pending) {
+    end_.pending = false;
+    const std::string message =
+        end_.item == 0
+            ? "the scan of symbol " + inQuotes(end_.symbol) + " has delivered all its " + std::to_string(end_.count) +
+                  " references"
+            : "the graphics scan of item " + std::to_string(end_.item - 1) + " of symbol " + inQuotes(end_.symbol) +
+                  " has delivered all its " + std::to_string(end_.count) + " elements";
+    lastMessage_ = std::string(end_.entry) + ": " + message + " (status " + hex(kDdpSimEndOfScan) + ")";
+  }
+  return lastMessage_;
 }
 
 // Session -----------------------------------------------------------------------------------------
@@ -167,6 +193,7 @@ int DdpSimLibrary::terminate() {
   for (auto &array : stringArrays_) delete[] array.first;
   stringArrays_.clear();
   lastMessage_.clear();
+  end_.pending = false;
   errorMode_ = 0;
   return kDdpSimOk;
 }
@@ -177,7 +204,7 @@ int DdpSimLibrary::errorHandling(int mode, int flags) {
 }
 
 int DdpSimLibrary::getStatusMessage(istr__string message) {
-  strings_.at(message, "the message string") = lastMessage_;
+  strings_.at(message, "the message string") = lastMessage();
   return kDdpSimOk;
 }
 
@@ -674,8 +701,7 @@ int DdpSimLibrary::scanNext(ddp__object *reference, ddp__scan *scan) {
   }
   // The end is how every scan stops: a status, not a throw, which would cost more than the step.
   if (s.next >= s.references.size()) {
-    return record(kDdpSimEndOfScan, "the scan of symbol " + inQuotes(open->name) + " has delivered all its " +
-                                        std::to_string(s.references.size()) + " references");
+    return recordEnd(open->name, s.references.size(), 0);
   }
   *reference = s.references[s.next++];
   return kDdpSimOk;
@@ -690,9 +716,7 @@ int DdpSimLibrary::scanNextGraphical(ddp__gfx_reference *reference, ddp__scan *s
   }
   const std::size_t count = open->symbol.items[s.item].elements.size();
   if (s.next >= count) {
-    return record(kDdpSimEndOfScan, "the graphics scan of item " + std::to_string(s.item) + " of symbol " +
-                                        inQuotes(open->name) + " has delivered all its " + std::to_string(count) +
-                                        " elements");
+    return recordEnd(open->name, count, static_cast<std::size_t>(s.item) + 1);
   }
   const std::uint32_t *w = scan->words;
   *reference = ddp__gfx_reference{{kGraphicTag, w[1], s.item + 1, static_cast<std::uint32_t>(s.next + 1), 0, 0, 0}};

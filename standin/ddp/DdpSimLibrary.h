@@ -21,7 +21,10 @@ class DdpSimLibrary {
   void begin(const char *entry) { entry_ = entry; }
   // Keeps a non-zero status with its message and returns the status.
   int record(int status, const std::string &message);
-  const std::string &lastMessage() const { return lastMessage_; }
+  // The end of a scan, as record() would keep it; its message is made only when asked for, since
+  // every scan ends so. `item` is 0 for a scan of references, else the graphics item plus one.
+  int recordEnd(const std::string &symbol, std::size_t count, std::size_t item);
+  const std::string &lastMessage() const;
 
   int initialize(bool fail);
   int terminate();
@@ -159,6 +162,14 @@ class DdpSimLibrary {
   std::map<ddp__point *, int> pointLists_;       // storage handed out, with its capacity
   std::map<istr__string *, int> stringArrays_;
   const char *entry_ = "";
-  std::string lastMessage_;
+  struct EndOfScan {
+    bool pending = false;
+    const char *entry = "";
+    std::string symbol;
+    std::size_t count = 0;
+    std::size_t item = 0;
+  };
+  mutable EndOfScan end_;
+  mutable std::string lastMessage_;
   int errorMode_ = 0;
 };
