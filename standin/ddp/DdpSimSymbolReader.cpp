@@ -293,6 +293,8 @@ class Reader {
 
   bool properties(std::vector<Symbol::Property> &out) {
     return array([&] {
+      // Owners carry a few properties: one allocation instead of a doubling from one.
+      if (out.empty()) out.reserve(4);
       out.emplace_back();
       return property(out.back());
     });
