@@ -518,6 +518,10 @@ DdpSimSymbol DdpSimSymbolFile::parse(const std::string &text, const std::string 
     Symbol symbol;
     if (DdpSimSymbolReader::read(text, symbol)) return symbol;
   }
+  return parseTree(text, file);
+}
+
+DdpSimSymbol DdpSimSymbolFile::parseTree(const std::string &text, const std::string &file) {
   json root;
   try {
     root = json::parse(text);

@@ -11,6 +11,8 @@ class DdpSimSymbolFile {
  public:
   // `file` names the file in error messages; throws DdpSimError.
   static DdpSimSymbol parse(const std::string &text, const std::string &file);
+  // The same through the JSON tree alone, without the one-pass reader that parse tries first.
+  static DdpSimSymbol parseTree(const std::string &text, const std::string &file);
   static DdpSimSymbol read(const std::string &file);
   static std::string format(const DdpSimSymbol &symbol);
 };
