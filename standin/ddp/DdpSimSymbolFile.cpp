@@ -528,6 +528,17 @@ DdpSimSymbol DdpSimSymbolFile::parseTree(const std::string &text, const std::str
   } catch (const json::parse_error &error) {
     throw DdpSimError(kDdpSimMalformedFile, "malformed symbol file '" + file + "' at byte " +
                                                 std::to_string(error.byte) + ": " + error.what());
+  } catch (const json::exception &error) {
+    // A number too large for a double: the message quotes it, which finds its place.
+    const std::string what = error.what();
+    const std::size_t open = what.find("parsing '");
+    const std::size_t close = open == std::string::npos ? open : what.find('\'', open + 9);
+    const std::size_t at = close == std::string::npos
+                               ? std::string::npos
+                               : text.find(what.substr(open + 9, close - open - 9));
+    throw DdpSimError(kDdpSimMalformedFile,
+                      "malformed symbol file '" + file + "' at byte " +
+                          std::to_string(at == std::string::npos ? 0 : at + 1) + ": " + what);
   }
   requireObject(root, file, "");
   allowOnly(root, file, "",

@@ -850,6 +850,17 @@ KxStatus *TqLibraryFile::load(TqLibDMPI &dmpi, const char *path, KxStatus *statu
     const std::string where = position(text, error.byte > 0 ? error.byte - 1 : 0);
     report(status, "111", path, where.c_str(), error.what());
     return status;
+  } catch (const Json::exception &error) {
+    // A number too large for a double: the message quotes it, which finds its place.
+    const std::string what = error.what();
+    const std::size_t open = what.find("parsing '");
+    const std::size_t close = open == std::string::npos ? open : what.find('\'', open + 9);
+    const std::size_t at = close == std::string::npos
+                               ? std::string::npos
+                               : text.find(what.substr(open + 9, close - open - 9));
+    const std::string where = position(text, at == std::string::npos ? 0 : at);
+    report(status, "111", path, where.c_str(), error.what());
+    return status;
   }
   TqLibrary *library = nullptr;
   try {

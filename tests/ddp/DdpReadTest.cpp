@@ -164,6 +164,8 @@ TEST(DdpRead, BadFilesNameTheFileAndThePlace) {
       {"{\"format\": \"ddp-symbol\", \"version\": 1, \"items\": [", kDdpSimMalformedFile, "at byte 50"},
       {"{\"format\": \"ddp-symbol\",, }", kDdpSimMalformedFile, "line 1, column 25"},
       {"", kDdpSimMalformedFile, "at byte"},
+      {"{\"format\": \"ddp-symbol\", \"version\": 1, \"origin\": [1E999, 0]}", kDdpSimMalformedFile,
+       "at byte 51"},
       {"{\"format\": \"ddp-symbol\", \"version\": 1, \"colour\": 1}", kDdpSimInvalidFile, "at /colour: unknown key"},
       {"{\"format\": \"ddp-symbol\", \"version\": 1, \"items\": [{\"pin\": {\"at\": [1, \"2\"]}}]}",
        kDdpSimInvalidFile, "at /items/0/pin/at/1: expected a number"},

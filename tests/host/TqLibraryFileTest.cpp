@@ -170,6 +170,7 @@ TEST_F(LibraryFileTest, MalformedFilesAreErrorsWithFileAndPositionAndChangeNothi
       {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"colour\": 1}", "/colour"},
       {"{\"format\": \"host-library\", \"version\": 2, \"name\": \"X\"}", "/version"},
       {"", "line 1"},
+      {"{\"format\": \"host-library\", \"version\": 1,\n \"name\": \"X\", \"cells\": 1E999}", "line 2"},
       {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"cells\": [{\"name\": "
        "\"C\", \"parts\": [{\"name\": \"C\", \"port_maps\": [{\"symbol_index\": 2147483647, "
        "\"port\": \"A\", \"pin\": \"1\"}]}]}]}",
