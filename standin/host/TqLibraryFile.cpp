@@ -1,6 +1,9 @@
 #include "TqLibraryFile.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -68,39 +71,44 @@ class TextWriter {
   // A strict writer throws for a text that is not UTF-8, which JSON cannot hold; a canonical one
   // (for dumps and comparisons) copies such a text's bytes as they are, so it never throws.
   enum Mode { Strict, Canonical };
-  explicit TextWriter(std::string &text, Mode textMode = Strict) : out(text), mode(textMode) {}
+  explicit TextWriter(std::string &text, Mode textMode = Strict) : target(text), mode(textMode) {}
+
+  // Moves what is written so far to the text; call before reading the text.
+  void flush() {
+    target.append(staged, used);
+    used = 0;
+  }
 
   void beginObject() { open('{', '}'); }
   void beginArray() { open('[', ']'); }
   void end() {
     const Level level = levels.back();
     levels.pop_back();
-    if (!level.first) {
-      out += '\n';
-      indent();
-    }
-    out += level.close;
+    if (!level.first) lineBreak(false);
+    put(level.close);
   }
   // An object member's name; its value follows.
   TextWriter &key(const char *name) {
     item();
-    out += '"';
-    out += name;
-    out += "\": ";
+    put('"');
+    put(name, std::strlen(name));
+    put("\": ", 3);
     keyed = true;
     return *this;
   }
   void value(bool flag) {
     item();
-    out += flag ? "true" : "false";
+    put(flag ? "true" : "false");
   }
   void value(int number) {
     item();
-    out += std::to_string(number);
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof(digits), number);
+    put(digits, static_cast<size_t>(written.ptr - digits));
   }
   void value(double number) {
     item();
-    out += Json(number).dump();
+    put(Json(number).dump());
   }
   void value(const char *text) {
     item();
@@ -111,15 +119,15 @@ class TextWriter {
       plain = plain && c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
     }
     if (plain) {
-      out += '"';
-      out.append(text, static_cast<size_t>(end - text));
-      out += '"';
+      put('"');
+      put(text, static_cast<size_t>(end - text));
+      put('"');
     } else if (mode == Strict) {
       // Escapes and the UTF-8 check (which throws) as the library does them.
-      out += Json(text).dump();
+      put(Json(text).dump());
     } else {
       try {
-        out += Json(text).dump();
+        put(Json(text).dump());
       } catch (const std::exception &) {
         rawText(text, end);
       }
@@ -147,7 +155,7 @@ class TextWriter {
   };
   void open(char opening, char closing) {
     item();
-    out += opening;
+    put(opening);
     levels.push_back({closing, true});
   }
   // Starts a value: after its key in an object, on a line of its own in an array.
@@ -158,32 +166,64 @@ class TextWriter {
     }
     if (levels.empty()) return;
     Level &level = levels.back();
-    out += level.first ? "\n" : ",\n";
+    lineBreak(!level.first);
     level.first = false;
-    indent();
   }
-  void indent() { out.append(2 * levels.size(), ' '); }
+  // A new line indented to the current level, after a comma when asked; one append in all but
+  // very deep nesting, as this runs for every value of a saved library.
+  void lineBreak(bool comma) {
+    static const char breakAndSpaces[] = ",\n                                                  ";
+    const size_t spacesHeld = sizeof(breakAndSpaces) - 3;
+    size_t spaces = 2 * levels.size();
+    const size_t first = std::min(spaces, spacesHeld);
+    put(breakAndSpaces + (comma ? 0 : 1), (comma ? 2 : 1) + first);
+    for (spaces -= first; spaces > 0; spaces -= std::min(spaces, spacesHeld)) {
+      put(breakAndSpaces + 2, std::min(spaces, spacesHeld));
+    }
+  }
   // The text quoted with JSON's escapes for quotes, backslashes and control characters, every other
   // byte as it is.
   void rawText(const char *text, const char *end) {
-    out += '"';
+    put('"');
     for (const char *at = text; at != end; ++at) {
       const unsigned char c = static_cast<unsigned char>(*at);
       if (c == '"' || c == '\\') {
-        out += '\\';
-        out += static_cast<char>(c);
+        put('\\');
+        put(static_cast<char>(c));
       } else if (c < 0x20) {
         char escaped[8];
         std::snprintf(escaped, sizeof(escaped), "\\u%04x", c);
-        out += escaped;
+        put(escaped);
       } else {
-        out += static_cast<char>(c);
+        put(static_cast<char>(c));
       }
     }
-    out += '"';
+    put('"');
   }
 
-  std::string &out;
+  // Values are a few bytes each and a library has millions: they are gathered here and reach the
+  // text a block at a time.
+  void put(const char *data, size_t size) {
+    if (size > sizeof(staged) - used) {
+      flush();
+      if (size > sizeof(staged)) {
+        target.append(data, size);
+        return;
+      }
+    }
+    std::memcpy(staged + used, data, size);
+    used += size;
+  }
+  void put(const char *text) { put(text, std::strlen(text)); }
+  void put(const std::string &text) { put(text.data(), text.size()); }
+  void put(char c) {
+    if (used == sizeof(staged)) flush();
+    staged[used++] = c;
+  }
+
+  std::string &target;
+  char staged[8192];
+  size_t used = 0;
   Mode mode;
   std::vector<Level> levels;
   bool keyed = false;
@@ -367,6 +407,7 @@ void cellText(TextWriter &w, const TqCell &cell) {
 template <typename Out>
 void writeLibrary(const TqLibrary &library, Out &&out, TextWriter::Mode mode) {
   std::string text;
+  text.reserve((1u << 20) + (1u << 18));
   TextWriter w(text, mode);
   w.beginObject();
   w.key("format").value(kFormat);
@@ -376,6 +417,7 @@ void writeLibrary(const TqLibrary &library, Out &&out, TextWriter::Mode mode) {
   w.key("cells").beginArray();
   for (int c = 0; c < library.getCellCount(); ++c) {
     cellText(w, *library.getCellAt(c));
+    w.flush();
     if (text.size() >= (1u << 20)) {
       out(text);
       text.clear();
@@ -383,6 +425,7 @@ void writeLibrary(const TqLibrary &library, Out &&out, TextWriter::Mode mode) {
   }
   w.end();
   w.end();
+  w.flush();
   text += '\n';
   out(text);
 }
@@ -790,6 +833,7 @@ KxString TqLibraryFile::dumpCell(const TqCell &cell) {
   std::string text;
   TextWriter writer(text, TextWriter::Canonical);
   cellText(writer, cell);
+  writer.flush();
   text += '\n';
   return KxString(text.c_str(), static_cast<int>(text.size()));
 }

@@ -5,6 +5,7 @@
 #include "KxLineStyle.h"
 #include "KxPinType.h"
 #include "KxString.h"
+#include "KxType.h"
 
 TEST(KxString, FormatGrowsPastAnyFixedBuffer) {
   std::string longText(5000, 'x');
@@ -153,4 +154,35 @@ TEST(KxType, IdsPerDomainFallBackToTheDefault) {
   EXPECT_TRUE(copy->isEqual(&power));
   EXPECT_STREQ(copy->getClassName()->c_str(), "KxPinType");
   delete copy;
+}
+
+TEST(KxType, SeveralDomainsCompareAndPrintAlikeWhateverTheOrderTheyWereSet) {
+  KxType first(7);
+  first.setTypeId(4, 40);
+  first.setTypeId(0, 1);
+  first.setTypeId(1, 10);
+  first.setTypeId(4, 41);  // the first domain set takes a new id
+  KxType second(7);
+  second.setTypeId(1, 10);
+  second.setTypeId(0, 1);
+  second.setTypeId(4, 41);
+  for (const KxType *type : {&first, &second}) {
+    EXPECT_EQ(type->getTypeId(0), 1);
+    EXPECT_EQ(type->getTypeId(1), 10);
+    EXPECT_EQ(type->getTypeId(4), 41);
+    EXPECT_EQ(type->getTypeId(2), 7);
+    EXPECT_TRUE(type->hasTypeId(4));
+    EXPECT_FALSE(type->hasTypeId(2));
+  }
+  EXPECT_TRUE(first.isEqual(&second));
+  EXPECT_TRUE(second.isEqual(&first));
+  KxString a;
+  KxString b;
+  EXPECT_STREQ(first.toString(a)->c_str(), "KxType 7 0:1 1:10 4:41");
+  EXPECT_STREQ(second.toString(b)->c_str(), a.c_str());
+  second.setTypeId(0, 2);
+  EXPECT_FALSE(first.isEqual(&second));
+  KxType fewer(7);
+  fewer.setTypeId(4, 41);
+  EXPECT_FALSE(fewer.isEqual(&first));
 }

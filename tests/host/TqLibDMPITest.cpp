@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "KxArrayOb.h"
 #include "KxListOb.h"
@@ -13,6 +14,7 @@
 #include "TqArc.h"
 #include "TqCell.h"
 #include "TqCommentText.h"
+#include "TqDbObject.h"
 #include "TqDisplayAttrProperty.h"
 #include "TqDisplayAttrSymbolPort.h"
 #include "TqLibDMPI.h"
@@ -174,6 +176,48 @@ TEST_F(DmpiTest, PropertiesGoToTheContextSetLast) {
   EXPECT_STREQ(symbol->getProperty("X")->getValue()->c_str(), "1");
   EXPECT_STREQ(symbol->getPropertyAt(2)->getValue()->c_str(), "2");
   EXPECT_EQ(symbol->getProperty("x"), nullptr) << "names are case-sensitive";
+}
+
+// Lookup, replace and removal by name behave alike for a short list, searched in order, and a
+// long one, which the object indexes.
+TEST(TqDbObjectProperties, ByNameTheFirstOfEachNameAtEveryLength) {
+  for (int count : {0, 1, 5, 8, 9, 10, 40}) {
+    SCOPED_TRACE(count);
+    TqDbObject object("o");
+    // Names repeat every five properties: P0 holds 0, 5, 10, ...
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "P" + std::to_string(i % 5);
+      object.addProperty(new TqProperty(name.c_str(), std::to_string(i).c_str()), false);
+    }
+    ASSERT_EQ(object.getPropertyCount(), count);
+    EXPECT_EQ(object.getPropertyAt(count), nullptr);
+    for (int k = 0; k < 5; ++k) {
+      const TqProperty *found = object.getProperty(("P" + std::to_string(k)).c_str());
+      if (k < count) {
+        ASSERT_NE(found, nullptr);
+        EXPECT_STREQ(found->getValue()->c_str(), std::to_string(k).c_str());
+      } else {
+        EXPECT_EQ(found, nullptr);
+      }
+    }
+    // Replace takes the first of the name; a new name is added at the end.
+    object.addProperty(new TqProperty("P0", "new"), true);
+    object.addProperty(new TqProperty("Q", "q"), true);
+    EXPECT_EQ(object.getPropertyCount(), count == 0 ? 2 : count + 1);
+    EXPECT_STREQ(object.getProperty("P0")->getValue()->c_str(), "new");
+    EXPECT_STREQ(object.getPropertyAt(object.getPropertyCount() - 1)->getName()->c_str(), "Q");
+    // Removing the first P0 leaves the next one, if any, to be found.
+    EXPECT_TRUE(object.removeProperty("P0"));
+    const TqProperty *next = object.getProperty("P0");
+    if (count > 5) {
+      ASSERT_NE(next, nullptr);
+      EXPECT_STREQ(next->getValue()->c_str(), "5");
+    } else {
+      EXPECT_EQ(next, nullptr);
+    }
+    EXPECT_STREQ(object.getProperty("Q")->getValue()->c_str(), "q");
+    EXPECT_EQ(object.getProperty(nullptr), nullptr);
+  }
 }
 
 TEST_F(DmpiTest, PortsKeepEveryValueAndBusNamesMakeBusPorts) {

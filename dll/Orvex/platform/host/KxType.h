@@ -19,7 +19,7 @@ class HOST_API KxType : public KxObject {
   int getDefaultId() const { return defaultId; }
   void setDefaultId(int id) { defaultId = id; }
   // True once an id has been given for that domain (the default id does not count).
-  bool hasTypeId(int domain) const { return ids.count(domain) != 0; }
+  bool hasTypeId(int domain) const;
 
   KxString *getClassName() const override;
   bool isKindOf(const char *className) const override;
@@ -29,6 +29,14 @@ class HOST_API KxType : public KxObject {
   KxString *toString(KxString &out) const override;
 
  private:
+  // The per-domain ids in domain order.
+  std::map<int, int> allIds() const;
+
+  // A type almost always carries the id of one domain, the one its code came from: that one is
+  // kept in place, so that the many types of a library need no allocation; others go to the map.
+  bool hasFirst;
+  int firstDomain;
+  int firstId;
   std::map<int, int> ids;
   int defaultId;
 };

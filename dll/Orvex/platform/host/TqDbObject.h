@@ -6,10 +6,10 @@
 #include <unordered_map>
 
 #include "KxObject.h"
+#include "KxString.h"
 
 class KxListOb;
 class KxStatus;
-class KxString;
 class TqDbObjectVisitor;
 class TqProperty;
 
@@ -35,7 +35,8 @@ class HOST_API TqDbObject : public KxObject {
   int getPropertyCount() const;
   // The property at index in insertion order, or null.
   TqProperty *getPropertyAt(int index) const;
-  // The properties in insertion order (TqProperty elements, owned by this object: read only).
+  // The properties in insertion order (TqProperty elements, owned by this object: read only);
+  // null while the object has none.
   KxListOb *getPropertyList() const { return properties; }
   // Takes property. With replace, an existing property of the same name takes its value and
   // display attribute instead and property is deleted. Returns the property kept.
@@ -52,7 +53,12 @@ class HOST_API TqDbObject : public KxObject {
   const KxString *getObjectKey() const override;
 
  private:
-  KxString *objectName;
+  TqProperty *findProperty(const char *name) const;
+  void indexProperty(TqProperty *property);
+
+  // A library holds hundreds of thousands of objects, most without properties: the list is made
+  // by the first property and the index only once a list is too long to search.
+  mutable KxString objectName;
   KxListOb *properties;
   std::unordered_map<std::string, TqProperty *> *propertyIndex;  // first property of each name
   TqDbObject *parent;
