@@ -200,10 +200,14 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
     return given != nullptr ? given->markFailure() : given;
   if (dmpi == nullptr) return given != nullptr ? given->markFailure() : given;
 
-  // Checked first: an empty name would otherwise find whatever cell is current.
+  // Checked first: an empty name would otherwise find whatever cell is current. The part name is
+  // checked whether or not the cell holds such a part, so that a caller always hears of it.
   KxString cellPath(nameOf(cellName));
   cellPath.replaceAll("/", "_");
   if (!isSafePathName(cellPath)) return refuse(given, "382", nameOf(cellName), nullptr);
+  KxString partPath(nameOf(partName));
+  partPath.replaceAll("/", "_");
+  if (!isSafePathName(partPath)) return refuse(given, "382", nameOf(partName), nullptr);
   dmpi->setObjContext(TqLibDMPI::ContextLibrary, nameOf(libraryName));
   cell = static_cast<TqCell *>(dmpi->getObjContext(TqLibDMPI::ContextCell, nameOf(cellName)));
   if (cell == nullptr) return refuse(given, "380", nameOf(cellName), nameOf(libraryName));
@@ -214,14 +218,6 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
   dmpi->setObjContext(TqLibDMPI::ContextCell, nameOf(cellName));
   TqPartElectrical *part = static_cast<TqPartElectrical *>(
       dmpi->getObjContext(TqLibDMPI::ContextPart, nameOf(partName)));
-  // Without a part nothing is named after the part name.
-  if (part != nullptr && partName != nullptr && !partName->isEmpty()) {
-    KxString partPath(nameOf(partName));
-    partPath.replaceAll("/", "_");
-    if (!isSafePathName(partPath)) return refuse(given, "382", nameOf(partName), nullptr);
-  } else {
-    part = nullptr;
-  }
   if (part != nullptr) {
     KxStatus *result = part->accept(this);
     if (result != nullptr && !result->isSuccess(1))

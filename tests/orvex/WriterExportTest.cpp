@@ -289,6 +289,7 @@ struct RefusalCase {
   const char *cell;
   const char *part;
   const char *number;
+  const char *heldPart = nullptr;  // the part the cell holds, when not the part asked for
 };
 
 class ExportRefusal : public ExportTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -304,7 +305,7 @@ TEST_P(ExportRefusal, RefusedExportWritesNothing) {
     host.cell(c.cell);
     host.symbol("sym_1");
     host.line(0, 0, 25, 0);
-    host.part(c.part);
+    host.part(c.heldPart != nullptr ? c.heldPart : c.part);
   }
   const std::string out = scratchDir(std::string("refused_") + c.label);
   KxStatus status;
@@ -323,6 +324,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"backslash_cell", "a\\b", "p", "382"},
                       RefusalCase{"dotdot_part", "c", "..", "382"},
                       RefusalCase{"backslash_part", "c", "x\\y", "382"},
+                      // Refused whether or not the cell holds a part of that name.
+                      RefusalCase{"empty_part", "c", "", "382", "c"},
+                      RefusalCase{"dotdot_part_not_held", "c", "..", "382", "c"},
+                      RefusalCase{"dot_part_not_held", "c", ".", "382", "c"},
                       RefusalCase{"missing_cell", "missing", "p", "380"}),
     [](const ::testing::TestParamInfo<RefusalCase> &param) { return std::string(param.param.label); });
 
