@@ -200,20 +200,20 @@ KxString KxString::right(int count) const {
 
 int KxString::replaceAll(const char *from, const char *to) {
   if (from == nullptr || *from == '\0') return 0;
-  std::string pattern(from);
-  std::string replacement(to != nullptr ? to : "");
+  const size_t fromLength = std::strlen(from);
+  size_t at = text.find(from, 0, fromLength);
+  if (at == std::string::npos) return 0;
+  const char *replacement = to != nullptr ? to : "";
+  const size_t replacementLength = std::strlen(replacement);
   std::string result;
   int count = 0;
   size_t pos = 0;
-  for (;;) {
-    size_t at = text.find(pattern, pos);
-    if (at == std::string::npos) break;
+  for (; at != std::string::npos; at = text.find(from, pos, fromLength)) {
     result.append(text, pos, at - pos);
-    result.append(replacement);
-    pos = at + pattern.size();
+    result.append(replacement, replacementLength);
+    pos = at + fromLength;
     ++count;
   }
-  if (count == 0) return 0;
   result.append(text, pos, std::string::npos);
   text.swap(result);
   return count;

@@ -19,10 +19,17 @@ KxStringTokenizer::~KxStringTokenizer() = default;
 void KxStringTokenizer::split(const char *text, const char *separators, bool collapseRuns,
                               bool anyOfSeparators) {
   if (*text == '\0') return;
-  std::string set;
-  if (separators != nullptr && *separators != '\0')
-    set = anyOfSeparators ? std::string(separators) : std::string(1, *separators);
-  auto isSeparator = [&set](char c) { return !set.empty() && set.find(c) != std::string::npos; };
+  size_t setLength = 0;
+  if (separators != nullptr && *separators != '\0') {
+    setLength = anyOfSeparators ? std::strlen(separators) : 1;
+  }
+  auto isSeparator = [separators, setLength](char c) {
+    return setLength != 0 && std::memchr(separators, c, setLength) != nullptr;
+  };
+  // Room for every token at once: map files split a line for every pin.
+  size_t most = 1;
+  for (const char *p = text; *p != '\0'; ++p) most += isSeparator(*p) ? 1 : 0;
+  tokens.reserve(most);
 
   const char *start = text;
   for (const char *p = text;; ++p) {
