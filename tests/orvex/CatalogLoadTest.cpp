@@ -107,6 +107,33 @@ TEST_F(CatalogLoad, PathBufferHoldsTwoHundredFiftyNineCharacters) {
   delete reader;
 }
 
+// MGC_HOME is read into 1024 characters: 1024 do not fit; 1023 fit, but "<home>/lib/cfpi.dll"
+// then does not fit 259. Both are the real home padded with separators, so that only the length
+// refuses them, before anything is loaded: a reader with the plain home then loads the library.
+TEST_F(CatalogLoad, OverlongHomeIsRefused) {
+  for (const std::size_t length : {std::size_t{1024}, std::size_t{1023}}) {
+    SCOPED_TRACE(length);
+    std::string value = home;
+    value.resize(length, '/');
+    setHome(value.c_str());
+    OrvexCatalogReader *reader = nullptr;
+    EXPECT_FALSE(construct(reader));
+    EXPECT_FALSE(reader->isCfpiInitialized());
+    EXPECT_FALSE(reader->isDDPLoaded());
+    EXPECT_FALSE(isMentorCFPILoaded());
+    delete reader;
+  }
+  EXPECT_EQ(shown377("cfpi.dll"), 2);
+
+  setHome(home.c_str());
+  OrvexCatalogReader *reader = nullptr;
+  EXPECT_TRUE(construct(reader));
+  EXPECT_TRUE(reader->isCfpiInitialized());
+  EXPECT_TRUE(isMentorCFPILoaded());
+  EXPECT_EQ(shown377("cfpi.dll"), 2);
+  delete reader;
+}
+
 // A library without CfPiGetVersion, which the system never calls: unusable for the process.
 TEST_F(CatalogLoadIncomplete, MissingEntryPointFailsEveryReader) {
   CfpiSimControls sim;

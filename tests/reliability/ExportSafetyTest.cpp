@@ -27,7 +27,8 @@ void PrintTo(const NameCase &c, std::ostream *os) { *os << c.id; }
 
 class ExportNames : public ::testing::TestWithParam<NameCase> {};
 
-// Builds one cell with one symbol and a part, named as the case says.
+// Builds one cell with one symbol and a part, named as the case says; for an empty part name,
+// which the host refuses, the cell holds the part "p".
 void buildCell(TqLibDMPI &dmpi, const NameCase &c) {
   dmpi.addLibrary("LIB");
   dmpi.setObjContext(TqLibDMPI::ContextLibrary, "LIB");
@@ -38,7 +39,7 @@ void buildCell(TqLibDMPI &dmpi, const NameCase &c) {
   dmpi.addProperty("KTR_MENTOR_SYM_NAME", c.symbol, nullptr, true);
   dmpi.addLine(0, 0, 50, 0, 0, 1, 0, 4, nullptr, false, nullptr, 0);
   dmpi.setObjContext(TqLibDMPI::ContextCell, c.cell);
-  dmpi.addPartElec(c.part, nullptr, 0);
+  dmpi.addPartElec(*c.part != '\0' ? c.part : "p", nullptr, 0);
 }
 
 TEST_P(ExportNames, NothingLeavesTheOutputDirectory) {
@@ -87,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"backslash_dotdot_cell", "a\\..\\b", "p", "s", true},
                       NameCase{"empty_cell", "", "p", "s", true},
                       NameCase{"slash_dotdot_cell", "a/../b", "p", "s", false},
+                      NameCase{"empty_part", "c", "", "s", true},
                       NameCase{"dot_part", "c", ".", "s", true},
                       NameCase{"dotdot_part", "c", "..", "s", true},
                       NameCase{"backslash_dotdot_part", "c", "a\\..\\b", "s", true},
