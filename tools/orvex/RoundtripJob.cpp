@@ -42,8 +42,6 @@ LibraryDiff RoundtripJob::makeDiff() {
   diff.ignoreProperty("PINTYPE");
   // The import gives ports an empty box, which the first import's move shifts.
   diff.ignoreKeyIn("ports", "box");
-  // Every copied property is written visible.
-  diff.ignoreKeyIn("display", "visible");
   // Both are written as "BIDIR".
   diff.treatAsSame("pin_type", 14, 3);
   // Not kept by the host, written afresh by the export.
