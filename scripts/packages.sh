@@ -45,7 +45,7 @@ orvex_need_i386() {
 }
 
 # Packages of the native build and its tests.
-orvex_native_packages=(cmake make g++ googletest nlohmann-json3-dev libcli11-dev)
+orvex_native_packages=(cmake make g++ googletest nlohmann-json3-dev libcli11-dev librsvg2-bin)
 # Packages of the 32-bit Windows cross build and of running its tests.
 orvex_win32_packages=(g++-mingw-w64-i686 wine wine32:i386)
 

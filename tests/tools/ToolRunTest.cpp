@@ -2,6 +2,7 @@
 // examples, and bad input, each with its exit code, its message and no file changed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
 #include "ToolProcess.h"
+#include "TestSupport.h"
 
 #if __has_include("OrvexWriterVisitor.h")
 #define TOOL_TEST_HAS_EXPORT 1
@@ -344,6 +346,36 @@ TEST_F(ToolRunTest, RenderDrawsEverySymbolWithItsPinsAndProperties) {
                              "nand2", "--out", path("nand.svg")});
   EXPECT_EQ(one.code, 0) << one.err;
   EXPECT_NE(ToolProcess::readText(path("nand.svg")).find("(nand2)"), std::string::npos);
+}
+
+// Every example's picture, drawn by a real SVG renderer into a PNG of the picture's size.
+TEST_F(ToolRunTest, RenderedPicturesOpenInAnSvgRenderer) {
+  const std::string renderer = ORVEX_RSVG_CONVERT;
+  if (renderer.empty()) GTEST_SKIP() << "rsvg-convert is not installed";
+  const std::string library = path("lib.json");
+  ASSERT_EQ(orvex({"-q", "import", component("74x00"), component("lm358"), component("74x374"),
+                   component("hdr2x20"), "--library", library})
+                .code,
+            0);
+  for (const char *name : {"74x00", "lm358", "74x374", "hdr2x20"}) {
+    SCOPED_TRACE(name);
+    const std::string svg = path((std::string(name) + ".svg").c_str());
+    const std::string png = path((std::string(name) + ".png").c_str());
+    ASSERT_EQ(orvex({"render", "--library", library, "--cell", name, "--out", svg}).code, 0);
+    const ToolRun drawn = ToolProcess::run(renderer, {"-f", "png", "-o", png, svg}, scratch + "/run");
+    ASSERT_EQ(drawn.code, 0) << drawn.err;
+    // PNG signature, then the IHDR chunk with width and height (big-endian).
+    const std::string image = test_support::readFile(png);
+    ASSERT_GT(image.size(), 24u);
+    EXPECT_EQ(image.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+    auto word = [&image](std::size_t at) {
+      std::uint32_t value = 0;
+      for (std::size_t i = at; i < at + 4; ++i) value = (value << 8) | static_cast<unsigned char>(image[i]);
+      return value;
+    };
+    EXPECT_GT(word(16), 50u);
+    EXPECT_GT(word(20), 50u);
+  }
 }
 
 TEST_F(ToolRunTest, ExportWritesTheComponentUnderTheCellsDirectory) {
