@@ -187,7 +187,6 @@ int DdpSimLibrary::initialize(bool fail) {
 int DdpSimLibrary::terminate() {
   open_.clear();
   strings_.clear();
-  stringOwners_.clear();
   for (auto &list : pointLists_) delete[] list.first;
   pointLists_.clear();
   for (auto &array : stringArrays_) delete[] array.first;
@@ -804,15 +803,12 @@ int DdpSimLibrary::getPropertyInfo(ddp__object *property, ddp__property_info *in
 // Readers make a structure for every read and never release its strings; tied to the symbol they
 // were read from, they go when it does, instead of piling up for the life of the process.
 void DdpSimLibrary::bindToSymbol(Open &open, istr__string string) {
-  if (stringOwners_.emplace(string, open.id).second) open.readStrings.push_back(string);
+  if (strings_.claim(string, open.id)) open.readStrings.push_back(string);
 }
 
 void DdpSimLibrary::releaseReadStrings(Open &open) {
   for (istr__string string : open.readStrings) {
-    auto owner = stringOwners_.find(string);
-    if (owner == stringOwners_.end() || owner->second != open.id) continue;
-    stringOwners_.erase(owner);
-    if (strings_.alive(string)) strings_.remove(string, "a read string");
+    if (strings_.ownerOf(string) == open.id) strings_.remove(string, "a read string");
   }
   open.readStrings.clear();
 }

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class DdpSimLibrary {
@@ -156,7 +155,6 @@ class DdpSimLibrary {
   void releaseReadStrings(Open &open);
 
   DdpSimStrings strings_;
-  std::unordered_map<istr__string, std::uint32_t> stringOwners_;  // read string -> its symbol
   std::map<std::uint32_t, Open> open_;
   std::uint32_t nextSymbol_ = 1;
   std::map<ddp__point *, int> pointLists_;       // storage handed out, with its capacity

@@ -4,8 +4,10 @@
 
 #include "DdpTypes.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 class DdpSimStrings {
  public:
@@ -15,9 +17,34 @@ class DdpSimStrings {
   bool alive(istr__string handle) const;
   void remove(istr__string handle, const char *what);
   void clear();
-  std::size_t size() const { return texts_.size(); }
+  std::size_t size() const { return live_; }
+
+  // Ties a live string to an owner (a nonzero id) unless it has one already; true when it was
+  // tied now. The tie goes with the string.
+  bool claim(istr__string handle, std::uint32_t owner);
+  // The owner of a live string; 0 when it has none or is gone.
+  std::uint32_t ownerOf(istr__string handle) const;
 
  private:
-  std::unordered_map<istr__string, std::string> texts_;
+  // Handles are made in order, so strings live in pages of consecutive ids and a look-up is an
+  // index: a run makes millions of strings and keeps hundreds of thousands. A page goes with its
+  // last live string, once new strings go to a later page.
+  static constexpr std::uint32_t kPageSize = 256;
+  struct Slot {
+    std::string text;
+    std::uint32_t owner = 0;
+    bool alive = false;
+  };
+  struct Page {
+    Slot slots[kPageSize];
+    std::uint32_t live = 0;
+  };
+  const Slot *find(istr__string handle) const;
+  Slot *find(istr__string handle) {
+    return const_cast<Slot *>(static_cast<const DdpSimStrings *>(this)->find(handle));
+  }
+
+  std::vector<std::unique_ptr<Page>> pages_;
   istr__string next_ = 1;
+  std::size_t live_ = 0;
 };
