@@ -4,12 +4,32 @@
 
 KxType::KxType(int id) : hasFirst(false), firstDomain(0), firstId(0), defaultId(id) {}
 
+KxType::KxType(const KxType &other)
+    : KxObject(other),
+      hasFirst(other.hasFirst),
+      firstDomain(other.firstDomain),
+      firstId(other.firstId),
+      more(other.more ? std::make_unique<std::map<int, int>>(*other.more) : nullptr),
+      defaultId(other.defaultId) {}
+
+KxType &KxType::operator=(const KxType &other) {
+  if (this == &other) return *this;
+  KxObject::operator=(other);
+  hasFirst = other.hasFirst;
+  firstDomain = other.firstDomain;
+  firstId = other.firstId;
+  more = other.more ? std::make_unique<std::map<int, int>>(*other.more) : nullptr;
+  defaultId = other.defaultId;
+  return *this;
+}
+
 KxType::~KxType() = default;
 
 int KxType::getTypeId(int domain) const {
   if (hasFirst && domain == firstDomain) return firstId;
-  auto found = ids.find(domain);
-  return found == ids.end() ? defaultId : found->second;
+  if (!more) return defaultId;
+  auto found = more->find(domain);
+  return found == more->end() ? defaultId : found->second;
 }
 
 void KxType::setTypeId(int domain, int id) {
@@ -18,16 +38,17 @@ void KxType::setTypeId(int domain, int id) {
     firstDomain = domain;
     firstId = id;
   } else {
-    ids[domain] = id;
+    if (!more) more = std::make_unique<std::map<int, int>>();
+    (*more)[domain] = id;
   }
 }
 
 bool KxType::hasTypeId(int domain) const {
-  return (hasFirst && domain == firstDomain) || ids.count(domain) != 0;
+  return (hasFirst && domain == firstDomain) || (more && more->count(domain) != 0);
 }
 
 std::map<int, int> KxType::allIds() const {
-  std::map<int, int> all = ids;
+  std::map<int, int> all = more ? *more : std::map<int, int>();
   if (hasFirst) all[firstDomain] = firstId;
   return all;
 }

@@ -185,4 +185,16 @@ TEST(KxType, SeveralDomainsCompareAndPrintAlikeWhateverTheOrderTheyWereSet) {
   KxType fewer(7);
   fewer.setTypeId(4, 41);
   EXPECT_FALSE(fewer.isEqual(&first));
+
+  // Copies are deep: changing one leaves the other.
+  KxType copy(first);
+  fewer = first;
+  EXPECT_TRUE(copy.isEqual(&first));
+  EXPECT_TRUE(fewer.isEqual(&first));
+  copy.setTypeId(1, 99);
+  fewer.setTypeId(0, 98);
+  EXPECT_EQ(first.getTypeId(1), 10);
+  EXPECT_EQ(first.getTypeId(0), 1);
+  EXPECT_EQ(copy.getTypeId(1), 99);
+  EXPECT_EQ(fewer.getTypeId(0), 98);
 }

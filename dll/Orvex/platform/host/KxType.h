@@ -4,14 +4,15 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include "KxObject.h"
 
 class HOST_API KxType : public KxObject {
  public:
   explicit KxType(int defaultId = 0);
-  KxType(const KxType &other) = default;
-  KxType &operator=(const KxType &other) = default;
+  KxType(const KxType &other);
+  KxType &operator=(const KxType &other);
   ~KxType() override;
 
   virtual int getTypeId(int domain) const;
@@ -33,10 +34,11 @@ class HOST_API KxType : public KxObject {
   std::map<int, int> allIds() const;
 
   // A type almost always carries the id of one domain, the one its code came from: that one is
-  // kept in place, so that the many types of a library need no allocation; others go to the map.
+  // kept in place, so that the many types of a library need no allocation and little room; the
+  // map of the others is made when a second domain gets an id.
   bool hasFirst;
   int firstDomain;
   int firstId;
-  std::map<int, int> ids;
+  std::unique_ptr<std::map<int, int>> more;
   int defaultId;
 };
