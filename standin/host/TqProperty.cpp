@@ -4,17 +4,13 @@
 #include "TqDisplayAttrProperty.h"
 
 TqProperty::TqProperty(const char *name, const char *value)
-    : propName(new KxString(name)), propValue(new KxString(value)), displayAttr(nullptr) {}
+    : propName(name), propValue(value), displayAttr(nullptr) {}
 
-TqProperty::~TqProperty() {
-  delete displayAttr;
-  delete propValue;
-  delete propName;
-}
+TqProperty::~TqProperty() { delete displayAttr; }
 
 TQ_CLASS_IDENTITY(TqProperty, KxObject)
 
-void TqProperty::setValue(const char *value) { propValue->assign(value); }
+void TqProperty::setValue(const char *value) { propValue.assign(value); }
 
 void TqProperty::setDisplayAttr(TqDisplayAttrProperty *attr) {
   if (attr == displayAttr) return;
@@ -25,13 +21,13 @@ void TqProperty::setDisplayAttr(TqDisplayAttrProperty *attr) {
 bool TqProperty::isEqual(const KxObject *other) const {
   if (other == nullptr || !other->isKindOf("TqProperty")) return false;
   const auto *property = static_cast<const TqProperty *>(other);
-  if (*property->propName != *propName || *property->propValue != *propValue) return false;
+  if (property->propName != propName || property->propValue != propValue) return false;
   if ((displayAttr == nullptr) != (property->displayAttr == nullptr)) return false;
   return displayAttr == nullptr || displayAttr->isEqual(property->displayAttr);
 }
 
 KxObject *TqProperty::clone() const {
-  auto *copy = new TqProperty(propName->c_str(), propValue->c_str());
+  auto *copy = new TqProperty(propName.c_str(), propValue.c_str());
   if (displayAttr != nullptr) {
     copy->setDisplayAttr(static_cast<TqDisplayAttrProperty *>(displayAttr->clone()));
   }

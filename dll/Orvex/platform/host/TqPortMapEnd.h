@@ -10,15 +10,16 @@ class HOST_API TqPortMapEnd : public KxObject {
   TqPortMapEnd(const char *name, int pinTypeId);
   ~TqPortMapEnd() override;
 
-  virtual KxString *getName() const { return endName; }
+  virtual KxString *getName() const { return &endName; }
   void setName(const char *name);
   // Pin-type ids of domain 0 (see TqUtil); the pin end of a port map has 0.
-  KxPinType *getPinType() const { return pinType; }
+  KxPinType *getPinType() const { return &pinType; }
 
   KxString *getClassName() const override;
   bool isKindOf(const char *className) const override;
 
  private:
-  KxString *endName;
-  KxPinType *pinType;
+  // Held in place: a part holds two ends for every port map.
+  mutable KxString endName;
+  mutable KxPinType pinType;
 };

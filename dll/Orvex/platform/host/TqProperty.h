@@ -2,8 +2,8 @@
 #pragma once
 
 #include "KxObject.h"
+#include "KxString.h"
 
-class KxString;
 class TqDisplayAttrProperty;
 
 class HOST_API TqProperty : public KxObject {
@@ -13,9 +13,9 @@ class HOST_API TqProperty : public KxObject {
   TqProperty(const TqProperty &) = delete;
   TqProperty &operator=(const TqProperty &) = delete;
 
-  virtual KxString *getName() const { return propName; }
+  virtual KxString *getName() const { return &propName; }
   // The value as text; never null.
-  KxString *getValue() const { return propValue; }
+  KxString *getValue() const { return &propValue; }
   void setValue(const char *value);
   // The display attribute, or null for a property that is not displayed. Owned.
   TqDisplayAttrProperty *getDisplayAttr() const { return displayAttr; }
@@ -24,13 +24,14 @@ class HOST_API TqProperty : public KxObject {
 
   KxString *getClassName() const override;
   bool isKindOf(const char *className) const override;
-  const KxString *getObjectKey() const override { return propName; }
+  const KxString *getObjectKey() const override { return &propName; }
   // Same name, value and display attribute.
   bool isEqual(const KxObject *other) const override;
   KxObject *clone() const override;
 
  private:
-  KxString *propName;
-  KxString *propValue;
+  // Held in place: a library holds a property for every pin attribute.
+  mutable KxString propName;
+  mutable KxString propValue;
   TqDisplayAttrProperty *displayAttr;
 };
