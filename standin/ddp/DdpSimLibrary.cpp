@@ -185,6 +185,7 @@ int DdpSimLibrary::initialize(bool fail) {
 }
 
 int DdpSimLibrary::terminate() {
+  lastOpen_ = nullptr;
   open_.clear();
   strings_.clear();
   for (auto &list : pointLists_) delete[] list.first;
@@ -318,12 +319,20 @@ ddp__object DdpSimLibrary::itemObject(std::uint32_t id, std::uint32_t item) cons
 }
 
 DdpSimLibrary::Open &DdpSimLibrary::openOf(std::uint32_t id, const char *what) {
+  if (lastOpen_ != nullptr && id == lastOpenId_) return *lastOpen_;
   auto found = open_.find(id);
   if (found == open_.end()) {
     throw DdpSimError(kDdpSimBadHandle, std::string(what) + " belongs to symbol #" + std::to_string(id) +
                                             ", which is not open");
   }
+  lastOpenId_ = id;
+  lastOpen_ = &found->second;
   return found->second;
+}
+
+void DdpSimLibrary::closeOpen(std::uint32_t id) {
+  lastOpen_ = nullptr;
+  open_.erase(id);
 }
 
 DdpSimLibrary::Target DdpSimLibrary::resolve(const ddp__object *object, const char *what) {
@@ -470,7 +479,7 @@ int DdpSimLibrary::closeSymbol(ddp__object *symbol, ddp__symbol_reg_info *info) 
   // The symbol is released whatever the outcome: a writer goes on with its next symbol.
   releaseReadStrings(open);
   Open closing = std::move(open);
-  open_.erase(symbol->words[1]);
+  closeOpen(symbol->words[1]);
   writeFile(closing, DdpSimSymbolFile::format(closing.symbol));
   return kDdpSimOk;
 }
@@ -517,7 +526,7 @@ void DdpSimLibrary::writeFile(const Open &open, const std::string &text) {
 
 int DdpSimLibrary::quitSymbol(ddp__object *symbol) {
   releaseReadStrings(symbolOf(symbol, "the symbol"));
-  open_.erase(symbol->words[1]);
+  closeOpen(symbol->words[1]);
   return kDdpSimOk;
 }
 

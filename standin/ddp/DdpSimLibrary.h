@@ -156,6 +156,11 @@ class DdpSimLibrary {
 
   DdpSimStrings strings_;
   std::map<std::uint32_t, Open> open_;
+  // The symbol looked up last: calls come in runs on one symbol, and the map holds every symbol a
+  // reader left open. Forgotten whenever a symbol closes.
+  std::uint32_t lastOpenId_ = 0;
+  Open *lastOpen_ = nullptr;
+  void closeOpen(std::uint32_t id);
   std::uint32_t nextSymbol_ = 1;
   std::map<ddp__point *, int> pointLists_;       // storage handed out, with its capacity
   std::map<istr__string *, int> stringArrays_;
