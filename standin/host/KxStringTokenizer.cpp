@@ -1,7 +1,5 @@
 #include "KxStringTokenizer.h"
 
-#include <cstring>
-
 KxStringTokenizer::KxStringTokenizer(const KxString &text, const char *separators,
                                      bool collapseRuns, bool anyOfSeparators)
     : nextIndex(0) {
@@ -19,13 +17,15 @@ KxStringTokenizer::~KxStringTokenizer() = default;
 void KxStringTokenizer::split(const char *text, const char *separators, bool collapseRuns,
                               bool anyOfSeparators) {
   if (*text == '\0') return;
-  size_t setLength = 0;
-  if (separators != nullptr && *separators != '\0') {
-    setLength = anyOfSeparators ? std::strlen(separators) : 1;
+  // The separators as a table of bytes; NUL never separates, it ends the text.
+  bool separating[256] = {};
+  if (separators != nullptr) {
+    for (const char *s = separators; *s != '\0'; ++s) {
+      separating[static_cast<unsigned char>(*s)] = true;
+      if (!anyOfSeparators) break;
+    }
   }
-  auto isSeparator = [separators, setLength](char c) {
-    return setLength != 0 && std::memchr(separators, c, setLength) != nullptr;
-  };
+  auto isSeparator = [&separating](char c) { return separating[static_cast<unsigned char>(c)]; };
   // Room for every token at once: map files split a line for every pin.
   size_t most = 1;
   for (const char *p = text; *p != '\0'; ++p) most += isSeparator(*p) ? 1 : 0;
