@@ -12,6 +12,8 @@
 #include "DdpSimControls.h"
 #include "KxLineStyle.h"
 #include "KxListOb.h"
+#include "KxMessage.h"
+#include "KxMessageSink.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxType.h"
@@ -440,6 +442,66 @@ TEST_F(ImportTest, ComponentWithoutMapFileOrStepGetsNoPartAndKeepsTheScale) {
   EXPECT_EQ(at(plain->findPort("X")->getDisplayAttr()->getHotSpot()), (Point{50, 0}));
   EXPECT_EQ(plain->findPort("X")->getPinType()->getDefaultId(), 0);
   EXPECT_EQ(value(plain, "KTR_MENTOR_SYM_XLATE_X"), "0");
+}
+
+// Names and values of an object's properties, in order, as "NAME=value".
+std::vector<std::string> propertiesOf(const TqDbObject *object) {
+  std::vector<std::string> out;
+  for (int i = 0; i < object->getPropertyCount(); ++i) {
+    const TqProperty *property = object->getPropertyAt(i);
+    out.push_back(std::string(property->getName()->c_str()) + "=" + property->getValue()->c_str());
+  }
+  return out;
+}
+
+// A second pin of one name: the host refuses its port and says so; the pin's properties go
+// nowhere (not onto the symbol, made current for the pin, nor onto the first port of that name
+// or the port added before it), and the pins after it are imported as usual.
+TEST_F(ImportTest, PinTheHostRefusesAddsNoPropertiesAnywhere) {
+  test_support::QuietSink sink;
+  KxMessageSink *previous = KxMessageSink::install(&sink);
+  KxMessageSink::clearLog();
+  KxStatus status;
+  runImport(dmpi, kImport + "/samepin", "samepin", status);
+  KxMessageSink::install(previous);
+  EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+
+  // Reported as the host reports a refusal: once, in its status and through the message sink.
+  const KxStatus *host = dmpi.getStatus();
+  EXPECT_FALSE(host->isSuccess(1));
+  ASSERT_EQ(host->getMessageCount(), 1) << host->getMessageText().c_str();
+  const KxMessage *refusal = host->getMessage(0);
+  EXPECT_STREQ(refusal->getGroup().c_str(), "tqdm");
+  EXPECT_STREQ(refusal->getNumber().c_str(), "102");
+  EXPECT_STREQ(refusal->getText().c_str(), "addSymbolPort refused: port \"A\" exists already");
+  const KxListOb &log = KxMessageSink::getLog();
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_TRUE(static_cast<const KxMessage *>(log.at(0))->isEqual(refusal));
+
+  TqCell *cell = dmpi.findLibrary("LIB")->findCell("samepin");
+  ASSERT_NE(cell, nullptr);
+  ASSERT_EQ(cell->getSymbolCount(), 1);
+  TqSymbol *symbol = cell->getSymbolAt(0);
+  std::vector<std::string> ports;
+  for (int i = 0; i < symbol->getPortCount(); ++i) {
+    ports.push_back(symbol->getPortAt(i)->getName()->c_str());
+  }
+  EXPECT_EQ(ports, (std::vector<std::string>{"A", "B", "C"}));
+
+  // The port is the first pin's: its place, type, label and properties.
+  TqPort *a = symbol->findPort("A");
+  EXPECT_EQ(propertiesOf(a), (std::vector<std::string>{"PIN=A", "PINTYPE=IN", "NOTE=first"}));
+  EXPECT_EQ(a->getPinType()->getDefaultId(), 1);
+  EXPECT_EQ(at(a->getDisplayAttr()->getHotSpot()), (Point{0, 0}));
+  EXPECT_EQ(a->getDisplayAttr()->getHeight(), 10);
+  EXPECT_EQ(at(a->getProperty("PIN")->getDisplayAttr()->getLocation()), (Point{5, 5}));
+  EXPECT_EQ(propertiesOf(symbol->findPort("B")), (std::vector<std::string>{"PIN=B"}));
+  EXPECT_EQ(propertiesOf(symbol->findPort("C")),
+            (std::vector<std::string>{"PIN=C", "PINTYPE=OUT"}));
+  EXPECT_EQ(propertiesOf(symbol),
+            (std::vector<std::string>{"KTR_MENTOR_SYM_NAME=twice", "REF=U?",
+                                      "KTR_MENTOR_SYM_XLATE_X=0", "KTR_MENTOR_SYM_XLATE_Y=0"}));
+  EXPECT_EQ(propertiesOf(cell), std::vector<std::string>{});
 }
 
 // Numbers come from the second field as atoi reads it: 0 and a non-number step on from the last

@@ -265,6 +265,25 @@ TEST_F(ExportTest, MapFileAndRegistrationFollowThePart) {
             json::parse(R"({"name": "", "flag": 1})"));
 }
 
+// A quad gate imported from the examples: four functions over its one symbol are one function
+// group, so the symbol file registers it as "1[4]", with the flag of a run's first symbol.
+TEST_F(ExportTest, QuadGateExampleIsRegisteredAsOneSymbolOfFour) {
+  KxStatus status;
+  runImport(dmpi, std::string(ORVEX_TEST_DATA) + "/../../examples/74x00", "74x00", "LIB", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  const std::string out = scratchDir("quad_gate");
+  runExport(dmpi, out, "74x00", "74x00", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+
+  EXPECT_EQ(filesIn(out + "/74x00"), (std::vector<std::string>{"74x00.map", "nand2.sym.json"}));
+  EXPECT_EQ(readJson(out + "/74x00/nand2.sym.json")["registration"],
+            json::parse(R"({"name": "1[4]", "flag": 1})"));
+  const std::string map = readFile(out + "/74x00/74x00.map");
+  for (const char *line : {"SYMBOL 1 0\n", "SYMBOL 2 0\n", "SYMBOL 3 0\n", "SYMBOL 4 0\n"}) {
+    EXPECT_NE(map.find(line), std::string::npos) << line << map;
+  }
+}
+
 // What a record cannot hold is cut to it, with a warning that leaves the export successful.
 TEST_F(ExportTest, LongPointListsAndTextsAreCutWithWarnings) {
   host.cell("c");
@@ -295,7 +314,8 @@ struct RefusalCase {
 class ExportRefusal : public ExportTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 // A name that would leave the output directory, or a cell that is not there: a message, the
-// failure mark and nothing written.
+// failure mark and nothing written. (381, a host grid step of 0 or less, has no case: the host
+// refuses such a step, TqGraphic::setGridSize, so the export never meets one.)
 TEST_P(ExportRefusal, RefusedExportWritesNothing) {
   const RefusalCase &c = GetParam();
   host.cell("good");

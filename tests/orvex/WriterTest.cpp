@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DdpEntryPoints.h"
 #include "DdpSimControls.h"
 #include "KxMessage.h"
 #include "KxStatus.h"
@@ -309,6 +310,118 @@ TEST_F(WriterTest, DestroyingAWriterReleasesTheLibraryAndTheNextOneBindsAgain) {
   again.closeSymbolWrite(&status, true);
   EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
   EXPECT_TRUE(std::filesystem::exists(dir + "/s.sym.json"));
+}
+
+// Calls of every entry point since the last reset.
+int allCalls(const DdpSimControls &sim) {
+  int total = 0;
+#define WRITER_TEST_COUNT(use, result, name, params) total += sim.calls(#name);
+  ORVEX_DDP_ENTRY_POINTS(WRITER_TEST_COUNT)
+#undef WRITER_TEST_COUNT
+  return total;
+}
+
+struct ReleasedCase {
+  const char *label;
+  // Runs the operation; returns the status it hands back (null: it hands back none).
+  std::function<KxStatus *(OrvexWriter &, KxStatus &)> call;
+};
+
+// A writer bound before another writer's destruction released the library for the process: it
+// still says it was initialized, but every operation marks the status failed and calls nothing
+// (the stand-in stays loaded here, so a call through the released binding would be counted).
+TEST_F(WriterTest, WriterWhoseBindingWasReleasedCallsNothingAndFails) {
+  const std::string dir = scratchDir("released");
+  Rec::MgcDDPPointInfo points = threePoints();
+  const ReleasedCase cases[] = {
+      {"init",
+       [&](OrvexWriter &w, KxStatus &s) {
+         EXPECT_TRUE(w.initSymbolWrite(dir.c_str(), "s", "1[1]", 1.0, &s));
+         return nullptr;
+       }},
+      {"close",
+       [](OrvexWriter &w, KxStatus &s) {
+         EXPECT_TRUE(w.closeSymbolWrite(&s, true));
+         return nullptr;
+       }},
+      {"origin",
+       [](OrvexWriter &w, KxStatus &s) {
+         w.setOrigin(Rec::MgcDDPLocationT{0, 0}, &s);
+         return nullptr;
+       }},
+      {"arc",
+       [](OrvexWriter &w, KxStatus &) {
+         return w.drawArc(Rec::MgcDDPArcInfo{0, 1, 1, 0, 0, -1, 0, 0},
+                          Rec::MgcDDPPolylineInfo{1, 0, 0});
+       }},
+      {"line",
+       [](OrvexWriter &w, KxStatus &) {
+         return w.drawLine(Rec::MgcDDPLocationT{0, 0}, Rec::MgcDDPLocationT{1, 0},
+                           Rec::MgcDDPPolylineInfo{1, 0, 0});
+       }},
+      {"polyline",
+       [&](OrvexWriter &w, KxStatus &) {
+         return w.drawPolyLine(points, Rec::MgcDDPPolylineInfo{1, 0, 0});
+       }},
+      {"polygon",
+       [&](OrvexWriter &w, KxStatus &) {
+         return w.drawPolygon(points, Rec::MgcDDPPolygonInfo{1, 0, 0, 0, 0});
+       }},
+      {"rectangle",
+       [](OrvexWriter &w, KxStatus &) {
+         return w.drawRectangle(Rec::MgcDDPRectInfo{1, 0, 0, 0, 0, 0, 0, 1, 1});
+       }},
+      {"text",
+       [](OrvexWriter &w, KxStatus &) {
+         Rec::MgcDDPTextInfo text{};
+         std::strcpy(text.text, "t");
+         return w.drawTextInfo(text);
+       }},
+      {"dot",
+       [](OrvexWriter &w, KxStatus &) {
+         return w.drawDot(Rec::MgcDDPLocationT{1, 1}, Rec::MgcDDPDotInfoT{1, 0.25, 0});
+       }},
+      {"circle",
+       [](OrvexWriter &w, KxStatus &) {
+         return w.drawCircle(Rec::MgcDDPCircleInfo{1, 1, 0.5},
+                             Rec::MgcDDPPolygonInfo{1, 0, 0, 0, 0});
+       }},
+      {"pin",
+       [](OrvexWriter &w, KxStatus &) {
+         return w.drawPin(Rec::MgcDDPPinInfo{}, property("PIN", "A"));
+       }},
+      {"pinprop", [](OrvexWriter &w, KxStatus &) { return w.setPinProp(property("X", "1")); }},
+      {"sympinprop",
+       [](OrvexWriter &w, KxStatus &) { return w.setSymPinProp(property("X", "1")); }},
+      {"symbolprop",
+       [](OrvexWriter &w, KxStatus &) { return w.setSymbolProp(property("X", "1")); }},
+  };
+  for (const ReleasedCase &c : cases) {
+    SCOPED_TRACE(c.label);
+    KxStatus status;
+    OrvexWriter writer(&status);
+    ASSERT_TRUE(writer.isDDPInitialized());
+    {
+      KxStatus other;
+      OrvexWriter releasing(&other);
+    }
+    ASSERT_FALSE(isMentorDDPLoaded());
+    EXPECT_TRUE(writer.isDDPInitialized());
+    ASSERT_TRUE(status.isSuccess(1));
+    sim.reset();
+
+    KxStatus given;
+    KxStatus *result = c.call(writer, given);
+    EXPECT_EQ(allCalls(sim), 0);
+    if (result != nullptr) {
+      EXPECT_EQ(result, &status);
+      EXPECT_FALSE(status.isSuccess(1));
+    } else {
+      EXPECT_FALSE(given.isSuccess(1));
+    }
+    EXPECT_FALSE(isMentorDDPLoaded());
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
 }  // namespace
