@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "CatalogTestSupport.h"
@@ -11,6 +12,7 @@
 #include "KxTableEx.h"
 #include "OrvexCatalogReader.h"
 #include "OrvexCfpiBinding.h"
+#include "OrvexDdpBinding.h"
 #include "OrvexParser.h"
 #include "TestSupport.h"
 
@@ -74,6 +76,69 @@ TEST_F(CatalogLoad, UnsetOrEmptyHomeFailsUntilAHomeIsGiven) {
   EXPECT_EQ(rows(table).size(), 2u);
   delete reader;
   EXPECT_EQ(shown377("cfpi.dll"), 2);
+}
+
+// Homes that exist but hold no lib/cfpi.dll: one without lib/, one whose lib/ holds only the
+// symbol library. The load fails with 377 before anything is started or read, also through the
+// parser; the counters of the library, loaded apart from the real home, show no call.
+TEST_F(CatalogLoad, HomeWithoutTheLibraryFailsWithoutReading) {
+  namespace fs = std::filesystem;
+  const std::string bare = test_support::scratchDir("catalog_load", "home_without_lib");
+  const std::string ddpOnly = test_support::scratchDir("catalog_load", "home_with_ddp_only");
+  fs::create_directories(ddpOnly + "/lib");
+  fs::copy_file(home + "/lib/mgc_ddp8_9.dll", ddpOnly + "/lib/mgc_ddp8_9.dll");
+  ASSERT_FALSE(fs::exists(bare + "/lib/cfpi.dll"));
+  ASSERT_FALSE(fs::exists(ddpOnly + "/lib/cfpi.dll"));
+  CfpiSimControls sim(home);
+  ASSERT_TRUE(sim.hasControls());
+  sim.reset();
+
+  for (const std::string &missing : {bare, ddpOnly}) {
+    SCOPED_TRACE(missing);
+    setHome(missing.c_str());
+    OrvexCatalogReader *reader = nullptr;
+    EXPECT_FALSE(construct(reader));
+    EXPECT_FALSE(reader->isCfpiInitialized());
+    EXPECT_FALSE(reader->isDDPLoaded());
+    EXPECT_EQ(reader->getPathType(), 0u);
+    KxTableEx table;
+    table.setCellText(0, 0, "mine");
+    KxStatus status;
+    EXPECT_EQ(reader->readCatalog(&table, &status), &table);
+    EXPECT_TRUE(status.isFailure());
+    EXPECT_EQ(status.getMessageCount(), 0);
+    EXPECT_EQ(table.getRowCount(), 1);
+    delete reader;
+  }
+  EXPECT_EQ(shown377("cfpi.dll"), 2);
+
+  OrvexParser parser;
+  KxTableEx table;
+  KxStatus status;
+  const unsigned long zero = 0;
+  parser.readCatalog(&status, &table, KxString(catalog("steps.json").c_str()), zero, zero);
+  EXPECT_TRUE(status.isFailure());
+  EXPECT_EQ(table.getRowCount(), 0);
+  EXPECT_EQ(shown377("cfpi.dll"), 3);
+
+  EXPECT_FALSE(isMentorCFPILoaded());
+  EXPECT_FALSE(isMentorDDPLoaded());
+  for (const char *entry : {"CfPiInit", "CfCatalogGetPathType", "CfCatalogOpen", "CfPiExit"}) {
+    EXPECT_EQ(sim.calls(entry), 0) << entry;
+  }
+
+  // Nothing was bound: with the real home the next reader loads, starts and reads.
+  setHome(home.c_str());
+  OrvexCatalogReader *reader = nullptr;
+  EXPECT_TRUE(construct(reader));
+  KxStatus readStatus;
+  reader->readCatalog(&table, &readStatus);
+  EXPECT_TRUE(readStatus.isSuccess(1));
+  EXPECT_EQ(rows(table).size(), 2u);
+  EXPECT_EQ(sim.calls("CfPiInit"), 1);
+  EXPECT_EQ(sim.calls("CfCatalogOpen"), 1);
+  EXPECT_EQ(shown377("cfpi.dll"), 3);
+  delete reader;
 }
 
 // "<home>/lib/cfpi.dll" in 260 characters, NUL included: 259 load, 260 are refused.

@@ -158,6 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
     EveryCall, CatalogFailureTest,
     ::testing::Values(
         Failure{"CfCatalogOpen", 1, {}},
+        // An entry whose key cannot be read stops the reading: the rows before it stay, no later
+        // entry takes its row.
+        Failure{"CfEntryGetKeyIndexValue", 1, {}},
+        Failure{"CfEntryGetKeyIndexValue", 2, {"E1|||a,b"}},
         // The failed entry's row is taken by the next entry; a last one keeps only its key.
         Failure{"CfEntryGetProperties", 1, {"E2|||c"}},
         Failure{"CfEntryGetProperties", 2, {"E1|||a,b", "E2|||"}},

@@ -2,6 +2,7 @@
 // examples, and bad input, each with its exit code, its message and no file changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
+const std::string kToolData = std::string(ORVEX_TEST_DATA) + "/tools";
 
 void writeText(const std::string &path, const std::string &text) {
   std::ofstream out(path, std::ios::binary);
@@ -404,6 +406,116 @@ TEST_F(ToolRunTest, EveryExampleComesBackFromARoundTrip) {
     EXPECT_NE(run.err.find(": 1 symbol, "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(", 1 part, 0 messages; nothing differs"), std::string::npos) << run.err;
   }
+}
+
+// tests/data/tools/unit2: one buffer symbol whose map file starts at SYMBOL 2 and has POWER and NC
+// lines. The export collects global port maps only under function 1, so the exported map file
+// loses them and the second import has none: a difference the round trip does not leave out.
+// Renumbered to SYMBOL 1, the same component comes back whole.
+TEST_F(ToolRunTest, ARoundTripThatLosesSomethingExitsWithOneAndPrintsTheDifferences) {
+  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
+  const std::string unit2 = path("unit2");
+  fs::copy(kToolData + "/unit2", unit2, fs::copy_options::recursive);
+  const std::string map = ToolProcess::readText(unit2 + "/unit2.map");
+  ASSERT_EQ(map.rfind("SYMBOL 2 0\n", 0), 0u) << map;
+  ASSERT_EQ(countLines(map, "POWER "), 2);
+  ASSERT_EQ(countLines(map, "NC NC "), 1);
+  const std::string renumbered = path("renumbered");
+  fs::copy(unit2, renumbered, fs::copy_options::recursive);
+  writeText(renumbered + "/unit2.map", "SYMBOL 1 0" + map.substr(std::string("SYMBOL 2 0").size()));
+
+  struct Case {
+    const char *what;
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+    std::string err;
+  };
+  const std::string lost =
+      "/parts/unit2/global_port_maps/$NC=3: only in the first\n"
+      "/parts/unit2/global_port_maps/GND=4: only in the first\n"
+      "/parts/unit2/global_port_maps/VCC=5: only in the first\n";
+  const std::string counts =
+      "orvex roundtrip: cell \"unit2\": 1 symbol, 2 pins, 1 graphic, 1 part, 0 messages; ";
+  const Case cases[] = {
+      {"first function 2", {"roundtrip", unit2}, 1, lost, counts + "3 differences\n"},
+      // Quiet leaves out the summary, not the differences or the exit code.
+      {"quiet", {"-q", "roundtrip", unit2}, 1, lost, ""},
+      {"first function 1", {"roundtrip", renumbered, "--cell", "unit2"}, 0, "",
+       counts + "nothing differs\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const ToolRun run = orvex(c.args);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+
+  // The exported map file is where the global port maps are lost.
+  const std::string kept = path("kept");
+  ASSERT_EQ(orvex({"-q", "roundtrip", unit2, "--keep", kept}).code, 1);
+  const std::string exportedMap = ToolProcess::readText(kept + "/unit2/unit2.map");
+  EXPECT_EQ(countLines(exportedMap, "SYMBOL 2 0"), 1) << exportedMap;
+  EXPECT_EQ(countLines(exportedMap, " PIN "), 2) << exportedMap;
+  EXPECT_EQ(countLines(exportedMap, "POWER"), 0) << exportedMap;
+  EXPECT_EQ(countLines(exportedMap, "NC"), 0) << exportedMap;
+}
+
+// --keep DIR makes DIR (parents too) and leaves there what the export wrote: the same files as
+// "orvex export" of the imported cell. Without it the temporary directory goes away.
+TEST_F(ToolRunTest, ARoundTripKeepsTheExportedComponentUnderTheKeepDirectory) {
+  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
+  const std::string temporary = path("tmp");
+  fs::create_directories(temporary);
+  const std::map<std::string, std::string> env = {
+      {"TMPDIR", temporary}, {"TMP", temporary}, {"TEMP", temporary}};
+  const auto entries = [](const std::string &dir) {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(dir)) {
+      names.push_back(entry.path().filename().generic_string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+
+  const std::string keep = path("kept/deeper");
+  const ToolRun run = orvex({"roundtrip", component("74x00"), "--keep", keep}, env);
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "orvex roundtrip: cell \"74x00\": 1 symbol, 3 pins, 8 graphics, 1 part, 0 messages; "
+            "nothing differs; exported component kept in " + keep + "/74x00\n");
+  ASSERT_TRUE(fs::is_directory(keep));
+  EXPECT_EQ(entries(keep), (std::vector<std::string>{"74x00"}));
+  EXPECT_EQ(entries(keep + "/74x00"), (std::vector<std::string>{"74x00.map", "nand2.sym.json"}));
+
+  const std::string library = path("lib.json");
+  ASSERT_EQ(orvex({"-q", "import", component("74x00"), "--library", library}).code, 0);
+  ASSERT_EQ(orvex({"-q", "export", "--library", library, "--cell", "74x00", "--out", path("out")})
+                .code,
+            0);
+  for (const char *file : {"74x00.map", "nand2.sym.json"}) {
+    SCOPED_TRACE(file);
+    const std::string exported = test_support::readFile(path("out") + "/74x00/" + file);
+    EXPECT_FALSE(exported.empty());
+    EXPECT_EQ(test_support::readFile(keep + "/74x00/" + file), exported);
+  }
+
+  // The kept component is a component like any: it comes back from a round trip of its own.
+  const ToolRun again = orvex({"-q", "roundtrip", keep + "/74x00"}, env);
+  EXPECT_EQ(again.code, 0) << again.out << again.err;
+  EXPECT_EQ(again.out, "");
+
+#if !defined(_WIN32)
+  // The temporary directory of a Windows process need not follow these variables (under Wine
+  // it comes from Wine's own settings); on POSIX the round trips above, kept or not, leave
+  // nothing in the one given.
+  EXPECT_TRUE(entries(temporary).empty());
+  const ToolRun unkept = orvex({"-q", "roundtrip", component("74x00")}, env);
+  EXPECT_EQ(unkept.code, 0) << unkept.err;
+  EXPECT_TRUE(entries(temporary).empty());
+#endif
 }
 
 }  // namespace
