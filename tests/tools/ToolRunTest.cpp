@@ -179,6 +179,9 @@ TEST_F(ToolRunTest, BadInputExitsWithItsCodeAndMessageAndChangesNoFile) {
   // A symbol file the symbol library cannot read.
   fs::copy(component("74x00"), path("broken"), fs::copy_options::recursive);
   writeText(path("broken") + "/nand2.sym.json", "{ \"format\": \"ddp-symbol\", ");
+  // A catalog file the catalog library cannot read.
+  const std::string badCatalog = path("broken") + "/bad.catalog.json";
+  writeText(badCatalog, "{ \"entries\": [ ");
   // A library file the host cannot read.
   const std::string malformed = path("malformed.json");
   writeText(malformed, "{ \"format\": \"host-library\", \"version\": 1, \"name\": 7 }\n");
@@ -217,6 +220,8 @@ TEST_F(ToolRunTest, BadInputExitsWithItsCodeAndMessageAndChangesNoFile) {
        "no such component directory", library},
       {"missing catalog", {"catalog", path("none.catalog.json"), "--out", path("c.csv")}, 2,
        "no such catalog file", library},
+      {"malformed catalog", {"catalog", badCatalog, "--out", path("c.csv")}, 1,
+       "the catalog could not be read, nothing written", library},
       {"missing map file",
        {"import", component("74x00"), "--library", library, "--map", path("none.map")}, 2,
        "no such map file", library},
