@@ -88,11 +88,18 @@ class TextWriter {
     put(level.close);
   }
   // An object member's name; its value follows.
-  TextWriter &key(const char *name) {
+  // Keys are literals: their length is known here, and a key goes into the block in one piece.
+  template <size_t N>
+  TextWriter &key(const char (&name)[N]) {
+    static_assert(N < 256, "keys are short names");
+    constexpr size_t length = N - 1;
     item();
-    put('"');
-    put(name, std::strlen(name));
-    put("\": ", 3);
+    if (length + 4 > sizeof(staged) - used) flush();
+    char *at = staged + used;
+    *at++ = '"';
+    std::memcpy(at, name, length);
+    std::memcpy(at + length, "\": ", 3);
+    used += length + 4;
     keyed = true;
     return *this;
   }
@@ -340,7 +347,7 @@ void portEntry(TextWriter &w, TqPort &port) {
 void portMapEntry(TextWriter &w, const TqPortMap &portMap, bool global) {
   w.beginObject();
   if (!global) w.key("symbol_index").value(portMap.getSymbolIndex());
-  w.key(global ? "signal" : "port").value(portMap.getPortName()->c_str());
+  (global ? w.key("signal") : w.key("port")).value(portMap.getPortName()->c_str());
   w.key("pin").value(portMap.getPinName()->c_str());
   const TqPortMapEnd *end = portMap.isKindOf("TqPortMapBundled")
                                 ? static_cast<const TqPortMapBundled &>(portMap).getPortEnd()
