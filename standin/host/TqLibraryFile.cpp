@@ -414,7 +414,6 @@ void cellText(TextWriter &w, const TqCell &cell) {
 template <typename Out>
 void writeLibrary(const TqLibrary &library, Out &&out, TextWriter::Mode mode) {
   std::string text;
-  text.reserve((1u << 20) + (1u << 18));
   TextWriter w(text, mode);
   w.beginObject();
   w.key("format").value(kFormat);
