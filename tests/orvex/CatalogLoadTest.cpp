@@ -42,6 +42,15 @@ class CatalogLoadTest : public ::testing::Test {
     return status.isSuccess(1);
   }
 
+  // Reads a catalog file through a parser into table; true when the read failed.
+  static bool parserReadFails(const char *file, KxTableEx &table) {
+    OrvexParser parser;
+    KxStatus status;
+    const unsigned long zero = 0;
+    parser.readCatalog(&status, &table, KxString(catalog(file).c_str()), zero, zero);
+    return status.isFailure();
+  }
+
   std::string home;
   catalog_test::QuietSink sink;
   KxMessageSink *previous = nullptr;
@@ -112,12 +121,8 @@ TEST_F(CatalogLoad, HomeWithoutTheLibraryFailsWithoutReading) {
   }
   EXPECT_EQ(shown377("cfpi.dll"), 2);
 
-  OrvexParser parser;
   KxTableEx table;
-  KxStatus status;
-  const unsigned long zero = 0;
-  parser.readCatalog(&status, &table, KxString(catalog("steps.json").c_str()), zero, zero);
-  EXPECT_TRUE(status.isFailure());
+  EXPECT_TRUE(parserReadFails("steps.json", table));
   EXPECT_EQ(table.getRowCount(), 0);
   EXPECT_EQ(shown377("cfpi.dll"), 3);
 
@@ -215,12 +220,8 @@ TEST_F(CatalogLoadIncomplete, MissingEntryPointFailsEveryReader) {
   EXPECT_EQ(shown377("cfpi.dll"), 2);
   EXPECT_EQ(sim.calls("CfPiInit"), 0);
 
-  OrvexParser parser;
   KxTableEx table;
-  KxStatus status;
-  const unsigned long zero = 0;
-  parser.readCatalog(&status, &table, KxString(catalog("steps.json").c_str()), zero, zero);
-  EXPECT_TRUE(status.isFailure());
+  EXPECT_TRUE(parserReadFails("steps.json", table));
   EXPECT_EQ(table.getRowCount(), 0);
   EXPECT_EQ(sim.calls("CfCatalogOpen"), 0);
 }
@@ -238,17 +239,15 @@ TEST_F(CatalogLoadDdpFails, StartedWithoutSymbolLibrary) {
   EXPECT_EQ(reader->getPathType(), 1u);
   EXPECT_EQ(shown377("cfpi.dll"), 0);
 
-  OrvexParser parser;
   KxTableEx table;
-  KxStatus status;
-  const unsigned long zero = 0;
-  parser.readCatalog(&status, &table, KxString(catalog("paths.json").c_str()), zero, zero);
-  EXPECT_TRUE(status.isFailure());
+  EXPECT_TRUE(parserReadFails("paths.json", table));
   EXPECT_EQ(table.getRowCount(), 0);
   EXPECT_EQ(sim.calls("CfCatalogOpen"), 0);
 
   // Read directly, every path is normalised instead of resolved.
-  OrvexCatalogReader direct(&status, KxString(catalog("paths.json").c_str()), zero, zero);
+  KxStatus constructed;
+  const unsigned long zero = 0;
+  OrvexCatalogReader direct(&constructed, KxString(catalog("paths.json").c_str()), zero, zero);
   KxStatus readStatus;
   direct.readCatalog(&table, &readStatus);
   EXPECT_TRUE(readStatus.isSuccess(1));

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "OrvexWriter.h"
 #include "OrvexWriterVisitor.h"
 #include "SweepRecorder.h"
+#include "TestSupport.h"
 #include "TqCell.h"
 #include "TqLibDMPI.h"
 
@@ -59,12 +59,7 @@ inline void freshDir(const std::string &dir) {
   std::filesystem::create_directories(dir);
 }
 
-inline std::string readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::readFile;
 
 inline void writeFile(const std::string &path, const std::string &text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
