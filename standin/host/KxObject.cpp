@@ -1,20 +1,26 @@
 #include "KxObject.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "KxMessage.h"
 #include "KxMessageSink.h"
 #include "KxStatus.h"
 #include "KxString.h"
 
-KxObject::KxObject() : observers(nullptr), lockCount(0) {}
+struct KxObject::Extras {
+  std::vector<KxObject *> observers;
+  int lockCount = 0;
+};
+
+KxObject::KxObject() : extras(nullptr) {}
 
 // Observers and locks belong to the object, not to its value.
-KxObject::KxObject(const KxObject &) : observers(nullptr), lockCount(0) {}
+KxObject::KxObject(const KxObject &) : extras(nullptr) {}
 
 KxObject &KxObject::operator=(const KxObject &) { return *this; }
 
-KxObject::~KxObject() { delete observers; }
+KxObject::~KxObject() { delete extras; }
 
 KxString *KxObject::getClassName() const {
   static KxString name("KxObject");
@@ -62,39 +68,44 @@ KxString *KxObject::toString(KxString &out) const {
 }
 
 bool KxObject::lock() {
-  ++lockCount;
+  if (extras == nullptr) extras = new Extras();
+  ++extras->lockCount;
   return true;
 }
 
 bool KxObject::unlock() {
-  if (lockCount == 0) return false;
-  --lockCount;
+  if (extras == nullptr || extras->lockCount == 0) return false;
+  --extras->lockCount;
   return true;
 }
 
+int KxObject::getLockCount() const { return extras == nullptr ? 0 : extras->lockCount; }
+
 void KxObject::attachObserver(KxObject *observer) {
   if (observer == nullptr) return;
-  if (observers == nullptr) observers = new std::vector<KxObject *>();
-  if (std::find(observers->begin(), observers->end(), observer) == observers->end())
-    observers->push_back(observer);
+  if (extras == nullptr) extras = new Extras();
+  std::vector<KxObject *> &observers = extras->observers;
+  if (std::find(observers.begin(), observers.end(), observer) == observers.end())
+    observers.push_back(observer);
 }
 
 void KxObject::detachObserver(KxObject *observer) {
-  if (observers == nullptr) return;
-  observers->erase(std::remove(observers->begin(), observers->end(), observer), observers->end());
+  if (extras == nullptr) return;
+  std::vector<KxObject *> &observers = extras->observers;
+  observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
 }
 
 void KxObject::notifyObservers(int event) {
-  if (observers == nullptr) return;
+  if (extras == nullptr) return;
   // A copy, so that an observer may detach itself while being told.
-  std::vector<KxObject *> current = *observers;
+  const std::vector<KxObject *> current = extras->observers;
   for (KxObject *observer : current) observer->update(this, event);
 }
 
 void KxObject::update(KxObject *, int) {}
 
 int KxObject::getObserverCount() const {
-  return observers == nullptr ? 0 : static_cast<int>(observers->size());
+  return extras == nullptr ? 0 : static_cast<int>(extras->observers.size());
 }
 
 void KxObject::addAndShowMessage(const char *group, const char *number, const char *arg1,

@@ -9,8 +9,8 @@ KxType::KxType(const KxType &other)
       hasFirst(other.hasFirst),
       firstDomain(other.firstDomain),
       firstId(other.firstId),
-      more(other.more ? std::make_unique<std::map<int, int>>(*other.more) : nullptr),
-      defaultId(other.defaultId) {}
+      defaultId(other.defaultId),
+      more(other.more ? std::make_unique<std::map<int, int>>(*other.more) : nullptr) {}
 
 KxType &KxType::operator=(const KxType &other) {
   if (this == &other) return *this;

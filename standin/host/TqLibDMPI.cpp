@@ -499,7 +499,12 @@ bool TqLibDMPI::addPortMap(int symbolIndex, const KxString &portName, const KxSt
     return false;
   }
   TqCell *holder = target->getCell();
+  // A port of the exact name is the usual case: every symbol is asked for it before any symbol
+  // parses the name for a bus holding its bits.
   bool held = false;
+  for (int i = 0; holder != nullptr && i < holder->getSymbolCount() && !held; ++i) {
+    held = holder->getSymbolAt(i)->findPort(portName.c_str()) != nullptr;
+  }
   for (int i = 0; holder != nullptr && i < holder->getSymbolCount() && !held; ++i) {
     held = holder->getSymbolAt(i)->findPortHolding(portName.c_str()) != nullptr;
   }

@@ -109,9 +109,7 @@ class TextWriter {
   }
   void value(int number) {
     item();
-    char digits[16];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof(digits), number);
-    put(digits, static_cast<size_t>(written.ptr - digits));
+    putNumber(number);
   }
   void value(double number) {
     item();
@@ -140,19 +138,15 @@ class TextWriter {
       }
     }
   }
+  // Coordinates and boxes go on one line, "[x, y]": a library holds millions of them, and a line
+  // of its own for every number was a quarter of a saved file.
   void pair(int x, int y) {
-    beginArray();
-    value(x);
-    value(y);
-    end();
+    const int numbers[] = {x, y};
+    numberRow(numbers, 2);
   }
   void quad(int a, int b, int c, int d) {
-    beginArray();
-    value(a);
-    value(b);
-    value(c);
-    value(d);
-    end();
+    const int numbers[] = {a, b, c, d};
+    numberRow(numbers, 4);
   }
 
  private:
@@ -160,6 +154,20 @@ class TextWriter {
     char close;
     bool first;
   };
+  void numberRow(const int *numbers, int count) {
+    item();
+    put('[');
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) put(", ", 2);
+      putNumber(numbers[i]);
+    }
+    put(']');
+  }
+  void putNumber(int number) {
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof(digits), number);
+    put(digits, static_cast<size_t>(written.ptr - digits));
+  }
   void open(char opening, char closing) {
     item();
     put(opening);

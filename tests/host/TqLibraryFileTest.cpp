@@ -2,6 +2,8 @@
 // malformed file is a clear error that leaves the file and the model alone.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -104,6 +106,8 @@ TEST_F(LibraryFileTest, SaveAndLoadGiveAnEqualLibraryAndSavesAreByteIdentical) {
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
   const std::string first = readFile(path);
   EXPECT_NE(first.find("\n  \"name\": \"LIB\""), std::string::npos) << "pretty-printed";
+  EXPECT_NE(first.find("\"hot_spot\": [-25, 0],\n"), std::string::npos) << "a point on one line";
+  EXPECT_NE(first.find("\"corners\": [-25, -25, 75, 100],\n"), std::string::npos);
 
   TqLibDMPI loaded;
   KxString name;
@@ -122,6 +126,26 @@ TEST_F(LibraryFileTest, SaveAndLoadGiveAnEqualLibraryAndSavesAreByteIdentical) {
   TqLibraryFile::save(loaded, "LIB", path.c_str(), &status);
   ASSERT_TRUE(status.isSuccess(1));
   EXPECT_EQ(readFile(path), first);
+}
+
+// Files saved with every number of a point or box on a line of its own load as they did.
+TEST_F(LibraryFileTest, AFileWithANumberPerLineLoadsTheSameLibrary) {
+  TqLibDMPI original;
+  fill(original);
+  KxStatus status;
+  TqLibraryFile::save(original, "LIB", path.c_str(), &status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  const std::string compact = readFile(path);
+  std::string spread = nlohmann::ordered_json::parse(compact).dump(2) + "\n";
+  ASSERT_EQ(spread.find("[-25, 0]"), std::string::npos);
+  writeFile(path, spread);
+
+  TqLibDMPI loaded;
+  TqLibraryFile::load(loaded, path.c_str(), &status, nullptr);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  EXPECT_TRUE(TqLibraryFile::isEqual(*original.findLibrary("LIB"), *loaded.findLibrary("LIB")));
+  TqLibraryFile::save(loaded, "LIB", path.c_str(), &status);
+  EXPECT_EQ(readFile(path), compact);
 }
 
 TEST_F(LibraryFileTest, ADifferenceShowsInTheCanonicalForm) {

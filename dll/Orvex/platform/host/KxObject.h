@@ -2,8 +2,6 @@
 // showing a message to the user at once.
 #pragma once
 
-#include <vector>
-
 #include "OrvexExport.h"
 
 class KxString;
@@ -42,7 +40,7 @@ class HOST_API KxObject {
   virtual void notifyObservers(int event);
   virtual void update(KxObject *subject, int event);
 
-  int getLockCount() const { return lockCount; }
+  int getLockCount() const;
   int getObserverCount() const;
 
   // Records the message (group, number and up to two argument texts, any of them null) in the
@@ -51,6 +49,8 @@ class HOST_API KxObject {
                                 const char *arg2);
 
  private:
-  std::vector<KxObject *> *observers;  // made on first attach
-  int lockCount;
+  // Observers and locks are rare, and every string, type and point of a model is an object: they
+  // live apart, made on the first lock or attach, so an object is no larger than its two pointers.
+  struct Extras;
+  Extras *extras;
 };

@@ -39,6 +39,6 @@ class HOST_API KxType : public KxObject {
   bool hasFirst;
   int firstDomain;
   int firstId;
-  std::unique_ptr<std::map<int, int>> more;
   int defaultId;
+  std::unique_ptr<std::map<int, int>> more;
 };
