@@ -138,7 +138,9 @@ void OrvexParser::readPin(KxStatus *status) {
             new KxMessage("qlx", "379", complete.pin.handle, kept.c_str(), nullptr));
         break;
       }
-      props[complete.numProps++] = reader->getPinPropInfo(status);
+      // Made in its slot: a record is three kilobytes, and assigning it would copy it once more.
+      new (&props[complete.numProps]) Rec::MgcDDPPropertyInfo(reader->getPinPropInfo(status));
+      ++complete.numProps;
     }
   }
   processSymbolPin(complete);

@@ -329,7 +329,9 @@ void OrvexReader::getLineInfo(KxStatus *status, Rec::MgcDDPLocationT &start,
 // The point list holds up to its 8000; the record keeps the first MaxPoints and says so.
 Rec::MgcDDPPointInfo OrvexReader::takePoints(int ddpStatus, const char *label, KxStatus *status) {
   checkStatus(ddpStatus, label, status);
-  Rec::MgcDDPPointInfo record{};
+  // Only the slots in use are written: the rest are undefined by the record's contract, and
+  // clearing all 4000 (64 kB) for every polyline and polygon was a twentieth of an import.
+  Rec::MgcDDPPointInfo record;
   int count = pointList.count;
   if (count < 0 || pointList.points == nullptr) count = 0;
   if (count > kPointCapacity) count = kPointCapacity;
