@@ -184,16 +184,29 @@ class TextWriter {
     lineBreak(!level.first);
     level.first = false;
   }
-  // A new line indented to the current level, after a comma when asked; one append in all but
-  // very deep nesting, as this runs for every value of a saved library.
+  // A new line indented to the current level, after a comma when asked. This runs for every line
+  // of a saved library: with room in the block, the break and indentation go in as one copy of a
+  // fixed 64 bytes (a few vector moves), of which the bytes past the indentation are written over
+  // by what follows.
   void lineBreak(bool comma) {
-    static const char breakAndSpaces[] = ",\n                                                  ";
+    static const char breakAndSpaces[] =
+        ",\n                                                              ";
+    constexpr size_t fixedCopy = 64;
+    static_assert(sizeof(breakAndSpaces) == fixedCopy + 1, "a fixed copy may start at the break");
+    const size_t spaces = 2 * levels.size();
+    const char *from = breakAndSpaces + (comma ? 0 : 1);
+    const size_t length = (comma ? 2 : 1) + spaces;
+    if (length < fixedCopy && sizeof(staged) - used >= fixedCopy) {
+      std::memcpy(staged + used, from, fixedCopy);
+      used += length;
+      return;
+    }
     const size_t spacesHeld = sizeof(breakAndSpaces) - 3;
-    size_t spaces = 2 * levels.size();
-    const size_t first = std::min(spaces, spacesHeld);
-    put(breakAndSpaces + (comma ? 0 : 1), (comma ? 2 : 1) + first);
-    for (spaces -= first; spaces > 0; spaces -= std::min(spaces, spacesHeld)) {
-      put(breakAndSpaces + 2, std::min(spaces, spacesHeld));
+    size_t left = spaces;
+    const size_t first = std::min(left, spacesHeld);
+    put(from, (comma ? 2 : 1) + first);
+    for (left -= first; left > 0; left -= std::min(left, spacesHeld)) {
+      put(breakAndSpaces + 2, std::min(left, spacesHeld));
     }
   }
   // The text quoted with JSON's escapes for quotes, backslashes and control characters, every other
