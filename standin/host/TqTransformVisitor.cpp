@@ -18,7 +18,11 @@
 #include "TqSymbol.h"
 
 TqTransformVisitor::TqTransformVisitor(KxStatus *status, KxListString *names)
-    : TqDbObjectVisitor(status, names), m{1.0, 0.0, 0.0, 1.0, 0.0, 0.0} {}
+    : TqDbObjectVisitor(status, names),
+      m{1.0, 0.0, 0.0, 1.0, 0.0, 0.0},
+      wholeMove(true),
+      moveX(0),
+      moveY(0) {}
 
 TqTransformVisitor::~TqTransformVisitor() = default;
 
@@ -32,21 +36,35 @@ void TqTransformVisitor::setTransform(double a, double b, double c, double d, do
   m[3] = d;
   m[4] = tx;
   m[5] = ty;
+  // The import moves every coordinate of a symbol by whole units: integer additions give what
+  // the map and its rounding give, for a fraction of the cost. Offsets beyond 2^53 (where a
+  // double no longer tells whole numbers apart) take the general way.
+  const double limit = 9007199254740992.0;
+  wholeMove = a == 1.0 && b == 0.0 && c == 0.0 && d == 1.0 && std::fabs(tx) <= limit &&
+              std::fabs(ty) <= limit && std::trunc(tx) == tx && std::trunc(ty) == ty;
+  moveX = wholeMove ? static_cast<long long>(tx) : 0;
+  moveY = wholeMove ? static_cast<long long>(ty) : 0;
 }
 
 namespace {
 
 // Coordinates are ints; a move past the range stays at its edge instead of wrapping.
-int toCoordinate(double value) {
-  const long rounded = TqGraphic::round(value);
-  if (rounded > INT_MAX) return INT_MAX;
-  if (rounded < INT_MIN) return INT_MIN;
-  return static_cast<int>(rounded);
+int toCoordinate(long long value) {
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
 }
+
+int toCoordinate(double value) { return toCoordinate(static_cast<long long>(TqGraphic::round(value))); }
 
 }  // namespace
 
 void TqTransformVisitor::apply(int &x, int &y) const {
+  if (wholeMove) {
+    x = toCoordinate(x + moveX);
+    y = toCoordinate(y + moveY);
+    return;
+  }
   const double px = x, py = y;
   x = toCoordinate(m[0] * px + m[1] * py + m[4]);
   y = toCoordinate(m[2] * px + m[3] * py + m[5]);

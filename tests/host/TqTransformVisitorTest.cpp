@@ -107,11 +107,31 @@ TEST(TqTransformVisitorTest, AMapRoundsToHostUnits) {
   EXPECT_EQ(y, -3);  // -2.5 away from zero
 }
 
+TEST(TqTransformVisitorTest, AMoveByAFractionRoundsLikeAMap) {
+  KxStatus status;
+  TqTransformVisitor visitor(&status, nullptr);
+  visitor.setTransform(1, 0, 0, 1, 2.5, -2.5);
+  int x = 0, y = 0;
+  visitor.apply(x, y);
+  EXPECT_EQ(x, 3);
+  EXPECT_EQ(y, -3);
+  visitor.setTransform(1, 0, 0, 1, 4, -7);
+  visitor.apply(x, y);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, -10);
+}
+
 TEST(TqTransformVisitorTest, AMovePastTheIntRangeStaysAtItsEdge) {
   KxStatus status;
   TqTransformVisitor visitor(&status, nullptr);
   visitor.setTransform(1, 0, 0, 1, 2147483647.0, -2147483647.0);
   int x = 10, y = -10;
+  visitor.apply(x, y);
+  EXPECT_EQ(x, 2147483647);
+  EXPECT_EQ(y, -2147483647 - 1);
+  // Beyond what a double holds exactly, and beyond any long.
+  visitor.setTransform(1, 0, 0, 1, 1e300, -1e300);
+  x = 10, y = -10;
   visitor.apply(x, y);
   EXPECT_EQ(x, 2147483647);
   EXPECT_EQ(y, -2147483647 - 1);

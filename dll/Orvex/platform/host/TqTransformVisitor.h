@@ -35,4 +35,8 @@ class HOST_API TqTransformVisitor : public TqDbObjectVisitor {
   void moveProperties(TqDbObject *object);
   void movePort(TqDbObject *port);
   double m[6];
+  // A move by whole units (the identity included) is done in integers; set by setTransform.
+  bool wholeMove;
+  long long moveX;
+  long long moveY;
 };
