@@ -17,9 +17,9 @@ KxString::KxString() = default;
 
 KxString::KxString(const char *value) : text(value != nullptr ? value : "") {}
 
-KxString::KxString(const char *value, int count) {
-  if (value != nullptr && count > 0) text.assign(value, static_cast<size_t>(count));
-}
+KxString::KxString(const char *value, int count)
+    : text(value != nullptr && count > 0 ? std::string(value, static_cast<size_t>(count))
+                                         : std::string()) {}
 
 KxString::KxString(const KxString &other) : KxObject(other), text(other.text) {}
 
