@@ -55,7 +55,9 @@ int toCoordinate(long long value) {
   return static_cast<int>(value);
 }
 
-int toCoordinate(double value) { return toCoordinate(static_cast<long long>(TqGraphic::round(value))); }
+int toCoordinate(double value) {
+  return toCoordinate(static_cast<long long>(TqGraphic::round(value)));
+}
 
 }  // namespace
 
