@@ -201,13 +201,10 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
   if (dmpi == nullptr) return given != nullptr ? given->markFailure() : given;
 
   // Checked first: an empty name would otherwise find whatever cell is current. The part name is
-  // checked whether or not the cell holds such a part, so that a caller always hears of it.
-  KxString cellPath(nameOf(cellName));
-  cellPath.replaceAll("/", "_");
-  if (!isSafePathName(cellPath)) return refuse(given, "382", nameOf(cellName), nullptr);
-  KxString partPath(nameOf(partName));
-  partPath.replaceAll("/", "_");
-  if (!isSafePathName(partPath)) return refuse(given, "382", nameOf(partName), nullptr);
+  // checked whether or not the cell holds such a part, so that a caller always hears of it. (The
+  // "/" the paths turn into "_" changes nothing the check looks at.)
+  if (!isSafePathName(nameOf(cellName))) return refuse(given, "382", nameOf(cellName), nullptr);
+  if (!isSafePathName(nameOf(partName))) return refuse(given, "382", nameOf(partName), nullptr);
   dmpi->setObjContext(TqLibDMPI::ContextLibrary, nameOf(libraryName));
   cell = static_cast<TqCell *>(dmpi->getObjContext(TqLibDMPI::ContextCell, nameOf(cellName)));
   if (cell == nullptr) return refuse(given, "380", nameOf(cellName), nameOf(libraryName));

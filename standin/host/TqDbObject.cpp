@@ -34,7 +34,7 @@ KxStatus *TqDbObject::accept(TqDbObjectVisitor *visitor) {
   return visitor != nullptr ? visitor->getStatus() : nullptr;
 }
 
-TqProperty *TqDbObject::findProperty(const char *name) const {
+TqProperty *TqDbObject::getProperty(const char *name) const {
   if (name == nullptr || properties == nullptr) return nullptr;
   if (propertyIndex != nullptr) {
     auto found = propertyIndex->find(name);
@@ -62,8 +62,6 @@ void TqDbObject::indexProperty(TqProperty *property) {
   propertyIndex->emplace(property->getName()->c_str(), property);
 }
 
-TqProperty *TqDbObject::getProperty(const char *name) const { return findProperty(name); }
-
 int TqDbObject::getPropertyCount() const { return properties == nullptr ? 0 : properties->size(); }
 
 TqProperty *TqDbObject::getPropertyAt(int index) const {
@@ -72,7 +70,7 @@ TqProperty *TqDbObject::getPropertyAt(int index) const {
 
 TqProperty *TqDbObject::addProperty(TqProperty *property, bool replace) {
   if (property == nullptr) return nullptr;
-  TqProperty *kept = replace ? findProperty(property->getName()->c_str()) : nullptr;
+  TqProperty *kept = replace ? getProperty(property->getName()->c_str()) : nullptr;
   if (kept != nullptr) {
     kept->setValue(property->getValue()->c_str());
     if (property->getDisplayAttr() != nullptr) {

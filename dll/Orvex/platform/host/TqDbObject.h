@@ -53,7 +53,6 @@ class HOST_API TqDbObject : public KxObject {
   const KxString *getObjectKey() const override;
 
  private:
-  TqProperty *findProperty(const char *name) const;
   void indexProperty(TqProperty *property);
 
   // A library holds hundreds of thousands of objects, most without properties: the list is made
