@@ -64,8 +64,9 @@ void report(KxStatus *status, const char *number, const char *arg1, const char *
 
 // Writing ----------------------------------------------------------------------------------
 
-// Writes JSON text exactly as Json::dump(2) lays it out, straight from the model: a tree of a
-// large library, then its text, cost several times the time and memory of the text alone.
+// Writes JSON text laid out as Json::dump(2) does, but for points, boxes and the objects begun as
+// one line, straight from the model: a tree of a large library, then its text, cost several
+// times the time and memory of the text alone.
 class TextWriter {
  public:
   // A strict writer throws for a text that is not UTF-8, which JSON cannot hold; a canonical one
@@ -79,12 +80,15 @@ class TextWriter {
     used = 0;
   }
 
-  void beginObject() { open('{', '}'); }
-  void beginArray() { open('[', ']'); }
+  void beginObject() { open('{', '}', false); }
+  void beginArray() { open('[', ']', false); }
+  // An object written on one line, with everything in it: a property or a port map, of which a
+  // library holds several per pin, is then one line instead of a dozen.
+  void beginLineObject() { open('{', '}', true); }
   void end() {
     const Level level = levels.back();
     levels.pop_back();
-    if (!level.first) lineBreak(false);
+    if (!level.first && !level.oneLine) lineBreak(false);
     put(level.close);
   }
   // An object member's name; its value follows.
@@ -153,6 +157,7 @@ class TextWriter {
   struct Level {
     char close;
     bool first;
+    bool oneLine;
   };
   void numberRow(const int *numbers, int count) {
     item();
@@ -168,10 +173,10 @@ class TextWriter {
     const std::to_chars_result written = std::to_chars(digits, digits + sizeof(digits), number);
     put(digits, static_cast<size_t>(written.ptr - digits));
   }
-  void open(char opening, char closing) {
+  void open(char opening, char closing, bool oneLine) {
     item();
     put(opening);
-    levels.push_back({closing, true});
+    levels.push_back({closing, true, oneLine || (!levels.empty() && levels.back().oneLine)});
   }
   // Starts a value: after its key in an object, on a line of its own in an array.
   void item() {
@@ -181,7 +186,11 @@ class TextWriter {
     }
     if (levels.empty()) return;
     Level &level = levels.back();
-    lineBreak(!level.first);
+    if (level.oneLine) {
+      if (!level.first) put(", ", 2);
+    } else {
+      lineBreak(!level.first);
+    }
     level.first = false;
   }
   // A new line indented to the current level, after a comma when asked. This runs for every line
@@ -261,7 +270,7 @@ void properties(TextWriter &w, const TqDbObject &object) {
   w.key("properties").beginArray();
   for (int i = 0; i < object.getPropertyCount(); ++i) {
     const TqProperty *property = object.getPropertyAt(i);
-    w.beginObject();
+    w.beginLineObject();
     w.key("name").value(property->getName()->c_str());
     w.key("value").value(property->getValue()->c_str());
     if (const TqDisplayAttrProperty *attr = property->getDisplayAttr()) {
@@ -366,7 +375,7 @@ void portEntry(TextWriter &w, TqPort &port) {
 }
 
 void portMapEntry(TextWriter &w, const TqPortMap &portMap, bool global) {
-  w.beginObject();
+  w.beginLineObject();
   if (!global) w.key("symbol_index").value(portMap.getSymbolIndex());
   (global ? w.key("signal") : w.key("port")).value(portMap.getPortName()->c_str());
   w.key("pin").value(portMap.getPinName()->c_str());

@@ -108,6 +108,16 @@ TEST_F(LibraryFileTest, SaveAndLoadGiveAnEqualLibraryAndSavesAreByteIdentical) {
   EXPECT_NE(first.find("\n  \"name\": \"LIB\""), std::string::npos) << "pretty-printed";
   EXPECT_NE(first.find("\"hot_spot\": [-25, 0],\n"), std::string::npos) << "a point on one line";
   EXPECT_NE(first.find("\"corners\": [-25, -25, 75, 100],\n"), std::string::npos);
+  EXPECT_NE(first.find("\n            {\"name\": \"REF\", \"value\": \"U?\", \"display\": {\"at\": "
+                       "[5, 6], \"box\": [1, 2, 3, 4], \"height\": 7, \"justification\": 8, "
+                       "\"rotation\": 1, \"color\": 3, \"visible\": false}}\n"),
+            std::string::npos)
+      << "a property on one line";
+  EXPECT_NE(first.find("{\"symbol_index\": 0, \"port\": \"A\", \"pin\": \"1\", \"pin_type\": 1, "
+                       "\"swappable\": false, \"physical\": true, \"flags\": 0, \"properties\": "
+                       "[{\"name\": \"PIN_GROUP\", \"value\": \"1\"}]}"),
+            std::string::npos)
+      << "a port map on one line, its properties with it";
 
   TqLibDMPI loaded;
   KxString name;
@@ -128,7 +138,8 @@ TEST_F(LibraryFileTest, SaveAndLoadGiveAnEqualLibraryAndSavesAreByteIdentical) {
   EXPECT_EQ(readFile(path), first);
 }
 
-// Files saved with every number of a point or box on a line of its own load as they did.
+// Files saved with every number of a point or box, every member of a property or a port map, on
+// a line of its own load as they did.
 TEST_F(LibraryFileTest, AFileWithANumberPerLineLoadsTheSameLibrary) {
   TqLibDMPI original;
   fill(original);
