@@ -28,21 +28,24 @@ const DdpSimStrings::Slot *DdpSimStrings::find(istr__string handle) const {
   return slot.alive ? &slot : nullptr;
 }
 
-std::string &DdpSimStrings::at(istr__string handle, const char *what) {
+DdpSimStrings::Slot &DdpSimStrings::liveSlot(istr__string handle, const char *what) {
   Slot *slot = find(handle);
   if (slot == nullptr) {
     throw DdpSimError(kDdpSimBadHandle, std::string(what) + ": bad string handle " +
                                             std::to_string(handle) +
                                             (handle == 0 ? " (no string)" : " (not a live string)"));
   }
-  return slot->text;
+  return *slot;
+}
+
+std::string &DdpSimStrings::at(istr__string handle, const char *what) {
+  return liveSlot(handle, what).text;
 }
 
 bool DdpSimStrings::alive(istr__string handle) const { return find(handle) != nullptr; }
 
 void DdpSimStrings::remove(istr__string handle, const char *what) {
-  at(handle, what);  // refuses a bad handle
-  Slot &slot = *find(handle);
+  Slot &slot = liveSlot(handle, what);
   std::string().swap(slot.text);
   slot.owner = 0;
   slot.alive = false;

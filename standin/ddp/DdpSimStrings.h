@@ -40,6 +40,8 @@ class DdpSimStrings {
     std::uint32_t live = 0;
   };
   const Slot *find(istr__string handle) const;
+  // The slot of a live string; a bad handle throws, with `what` in the message.
+  Slot &liveSlot(istr__string handle, const char *what);
   Slot *find(istr__string handle) {
     return const_cast<Slot *>(static_cast<const DdpSimStrings *>(this)->find(handle));
   }
