@@ -21,6 +21,11 @@ void DdpSimSymbol::Box::add(const Box &other) {
   add(other.x2, other.y2);
 }
 
+bool DdpSimSymbol::Box::holds(const Box &other) const {
+  return other.empty ||
+         (!empty && x1 <= other.x1 && y1 <= other.y1 && other.x2 <= x2 && other.y2 <= y2);
+}
+
 bool DdpSimSymbol::Box::meets(const double box[4]) const {
   const double bx1 = std::min(box[0], box[2]), bx2 = std::max(box[0], box[2]);
   const double by1 = std::min(box[1], box[3]), by2 = std::max(box[1], box[3]);
@@ -100,13 +105,21 @@ int DdpSimSymbol::referenceType(const Item &item) {
   return item.type;
 }
 
+// A hand-written file may declare a stale extent: the items outside it would be lost to an area
+// scan over it, so it is widened to take them in. One that holds them all is kept as written.
 void DdpSimSymbol::extentOf(double box[4]) const {
-  if (hasExtent) {
-    std::copy(extent, extent + 4, box);
-    return;
-  }
   Box all;
   for (const Item &item : items) all.add(itemBox(item));
+  if (hasExtent) {
+    Box declared;
+    declared.add(extent[0], extent[1]);
+    declared.add(extent[2], extent[3]);
+    if (declared.holds(all)) {
+      std::copy(extent, extent + 4, box);
+      return;
+    }
+    all.add(declared);
+  }
   box[0] = all.x1;
   box[1] = all.y1;
   box[2] = all.x2;

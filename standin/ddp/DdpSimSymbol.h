@@ -72,6 +72,8 @@ struct DdpSimSymbol {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     void add(double x, double y);
     void add(const Box &other);
+    // Every point of other lies in this box; an empty other lies in any box.
+    bool holds(const Box &other) const;
     // Closed intervals: touching counts as meeting.
     bool meets(const double box[4]) const;
   };
@@ -85,7 +87,8 @@ struct DdpSimSymbol {
   static Box itemBox(const Item &item);
   static int referenceType(const Item &item);
 
-  // The file's extent when it has one, else the bounding box of the items; zeros when empty.
+  // The bounding box of the items widened to the file's extent when it has one (kept as written
+  // when it holds them all); zeros when there is neither.
   void extentOf(double box[4]) const;
 
   std::string coordText;

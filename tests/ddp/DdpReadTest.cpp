@@ -124,6 +124,42 @@ TEST(DdpRead, ComputedExtentAndAreaScan) {
   ddp().ddp__quit_symbol(&symbol);
 }
 
+// The extent is what a reader scans: a declared one that misses items is widened to them (the
+// stale file's sides come from the text anchor, the circle's radius, a pin and the file), one that
+// holds them all is kept as written, corners and all.
+TEST(DdpRead, ExtentTakesInEveryItem) {
+  struct Case {
+    const char *name;
+    double extent[4];
+    std::size_t items;
+  };
+  const Case cases[] = {
+      {"stale", {-4, -10, 20, 10}, 4},
+      {"roomy", {-50, -40, 50, 40}, 2},
+      {"turned", {50, 40, -50, -40}, 1},
+      {"bare", {1, 2, 3, 4}, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ddp__object symbol = open(fixture("extents"), c.name);
+    double extent[4];
+    ASSERT_EQ(ddp().ddp__get_item_extent(&symbol, extent), 0);
+    EXPECT_EQ(std::vector<double>(extent, extent + 4), std::vector<double>(c.extent, c.extent + 4));
+    ddp__scan area{};
+    ASSERT_EQ(ddp().ddp__setup_area_scan(&symbol, extent, &area), 0);
+    EXPECT_EQ(scanAll(area).size(), c.items);
+    ddp().ddp__quit_symbol(&symbol);
+  }
+
+  // The stale file's own extent holds only its first pin: the widening is what brings the rest.
+  ddp__object symbol = open(fixture("extents"), "stale");
+  double declared[4] = {0, 0, 10, 10};
+  ddp__scan area{};
+  ASSERT_EQ(ddp().ddp__setup_area_scan(&symbol, declared, &area), 0);
+  EXPECT_EQ(scanAll(area).size(), 1u);
+  ddp().ddp__quit_symbol(&symbol);
+}
+
 TEST(DdpRead, OwnerWithoutPropertiesGivesEmptyScanWithInformation) {
   ddp__object symbol = open(parts, "beta");
   ddp__scan scan{};
