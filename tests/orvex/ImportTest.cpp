@@ -444,6 +444,29 @@ TEST_F(ImportTest, ComponentWithoutMapFileOrStepGetsNoPartAndKeepsTheScale) {
   EXPECT_EQ(value(plain, "KTR_MENTOR_SYM_XLATE_X"), "0");
 }
 
+// A hand-written symbol whose declared extent holds only its first pin: the pins and the line
+// beyond it are imported all the same, in their places.
+TEST_F(ImportTest, StaleExtentLosesNoPinOrGraphic) {
+  KxStatus status;
+  runImport(dmpi, kImport + "/staleextent", "staleextent", status);
+  EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  TqCell *cell = dmpi.findLibrary("LIB")->findCell("staleextent");
+  ASSERT_NE(cell, nullptr);
+  ASSERT_EQ(cell->getSymbolCount(), 1);
+  TqSymbol *body = cell->getSymbolAt(0);
+  std::vector<std::string> ports;
+  for (int i = 0; i < body->getPortCount(); ++i) {
+    ports.push_back(body->getPortAt(i)->getName()->c_str());
+  }
+  EXPECT_EQ(ports, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(at(body->findPort("B")->getDisplayAttr()->getHotSpot()), (Point{100, 0}));
+  EXPECT_EQ(at(body->findPort("C")->getDisplayAttr()->getHotSpot()), (Point{0, -75}));
+  ASSERT_EQ(body->getGraphicCount(), 1);
+  const auto *line = static_cast<const TqLine2D *>(body->getGraphicAt(0));
+  EXPECT_EQ((std::vector<int>{line->getX1(), line->getY1(), line->getX2(), line->getY2()}),
+            (std::vector<int>{50, 50, 100, 50}));
+}
+
 // Names and values of an object's properties, in order, as "NAME=value".
 std::vector<std::string> propertiesOf(const TqDbObject *object) {
   std::vector<std::string> out;
