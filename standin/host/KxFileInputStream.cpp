@@ -7,7 +7,7 @@
 #include "KxStatus.h"
 
 KxFileInputStream::KxFileInputStream(const char *filePath, int mode)
-    : path(filePath), fileMode(mode), file(nullptr) {}
+    : path(filePath), fileMode(mode), file(nullptr), buffer{}, bufferStart(0), bufferEnd(0) {}
 
 KxFileInputStream::~KxFileInputStream() { close(); }
 
@@ -26,20 +26,36 @@ KxStatus *KxFileInputStream::open(KxStatus *status) {
 bool KxFileInputStream::readLine(KxString &line) {
   line.clear();
   if (file == nullptr) return false;
-  char chunk[512];
+  // Read in blocks and split at LF ourselves: a NUL byte is text like any other and reaches the
+  // caller, who decides what a line holding one means.
   bool gotAny = false;
-  while (std::fgets(chunk, sizeof chunk, file) != nullptr) {
+  for (;;) {
+    if (bufferStart == bufferEnd) {
+      bufferStart = 0;
+      bufferEnd = std::fread(buffer, 1, sizeof buffer, file);
+      if (bufferEnd == 0) break;
+    }
     gotAny = true;
-    line.append(chunk);
-    if (line.endsWith("\n")) break;
+    const char *from = buffer + bufferStart;
+    const std::size_t available = bufferEnd - bufferStart;
+    const void *end = std::memchr(from, '\n', available);
+    const std::size_t taken =
+        end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - from) : available;
+    line.append(KxString(from, static_cast<int>(taken)));
+    bufferStart += taken;
+    if (end != nullptr) {
+      ++bufferStart;
+      break;
+    }
   }
   if (!gotAny) return false;
-  if (line.endsWith("\n")) line.erase(line.length() - 1);
   if (line.endsWith("\r")) line.erase(line.length() - 1);
   return true;
 }
 
 void KxFileInputStream::close() {
+  bufferStart = 0;
+  bufferEnd = 0;
   if (file != nullptr) {
     std::fclose(file);
     file = nullptr;

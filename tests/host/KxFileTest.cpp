@@ -51,7 +51,7 @@ class KxFileTest : public testing::Test {
     EXPECT_TRUE(status.isSuccess(1));
     std::vector<std::string> lines;
     KxString line;
-    while (stream.readLine(line)) lines.push_back(line.c_str());
+    while (stream.readLine(line)) lines.emplace_back(line.c_str(), static_cast<std::size_t>(line.length()));
     return lines;
   }
 
@@ -76,6 +76,8 @@ TEST_F(KxFileTest, ReadsLfAndCrLfLines) {
       {"empty-lines.map", "\n\r\nx\n", {"", "", "x"}},
       {"empty.map", "", {}},
       {"inner-cr.map", "a\rb\n", {"a\rb"}},
+      // A NUL is a byte of the line: the reader decides what it means, nothing is cut at it.
+      {"nul.map", std::string("PIN \"A\0B\" \"1\"\nnext\n", 19), {std::string("PIN \"A\0B\" \"1\"", 13), "next"}},
   };
   for (const Case &c : cases) EXPECT_EQ(readLines(writeBytes(c.name, c.bytes)), c.expected) << c.name;
 }

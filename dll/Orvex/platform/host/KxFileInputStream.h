@@ -2,6 +2,7 @@
 // line end is removed. Lines of any length are read whole.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include "KxString.h"
@@ -30,4 +31,7 @@ class HOST_API KxFileInputStream : public KxObject {
   KxString path;
   int fileMode;
   std::FILE *file;
+  char buffer[4096];
+  std::size_t bufferStart;
+  std::size_t bufferEnd;
 };
