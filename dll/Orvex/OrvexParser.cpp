@@ -10,6 +10,7 @@
 #include "KxStringTokenizer.h"
 #include "OrvexCatalogReader.h"
 #include "OrvexReader.h"
+#include "OrvexRules.h"
 
 namespace {
 
@@ -18,11 +19,11 @@ using Rec = OrvexDatatype;
 }  // namespace
 
 OrvexParser::OrvexParser()
-    : reader(nullptr), selectedSymbols(true, true, false), symbolCount(0) {}
+    : reader(nullptr), selectedSymbols(true, true, false), symbolCount(0), readStatus(nullptr) {}
 
 OrvexParser::OrvexParser(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
                          KxString *selection)
-    : reader(nullptr), selectedSymbols(true, true, false), symbolCount(0) {
+    : reader(nullptr), selectedSymbols(true, true, false), symbolCount(0), readStatus(nullptr) {
   if (containerPath != nullptr && !containerPath->isEmpty()) {
     reader = new OrvexReader(containerPath);
     container = *containerPath;
@@ -61,16 +62,19 @@ KxStatus *OrvexParser::read(KxStatus *status) {
   KxStatus scratch;
   KxStatus *const given = status;
   if (status == nullptr) status = &scratch;
+  readStatus = status;
 
   processCell(cell.c_str());
   if (reader != nullptr) {
     if (!reader->isDDPInitialized()) {
       status->markFailure();
+      readStatus = nullptr;
       return given;
     }
     readSymbols(status);
   }
   readMap(status);
+  readStatus = nullptr;
   return given;
 }
 
@@ -223,7 +227,15 @@ KxStatus *OrvexParser::readMap(KxStatus *status) {
 
   processMapFileStart();
   KxString line;
+  int lineNumber = 0;
   while (in.readLine(line)) {
+    ++lineNumber;
+    // A line that is no text would reach the host's names and the saved library as it is.
+    if (!OrvexRules::isCleanText(line)) {
+      status->addMessage(new KxMessage("qlx", "385", path.c_str(),
+                                       KxString::fromInt(lineNumber).c_str(), nullptr));
+      continue;
+    }
     KxStringTokenizer tokens(line, " ", true, false);
     KxString keyword;
     if (!tokens.nextToken(keyword) || keyword.equals("#")) continue;

@@ -67,6 +67,8 @@ class ORVEX_API OrvexParser : public KxParser {
   virtual void processMapFilePinsetLine(KxString &line);
   virtual void processMapFilePowerLine(KxString &line);
   virtual void processMapFileEnd();
+  // The status of the read in progress (null outside one), for warnings the callbacks give.
+  KxStatus *getReadStatus() const { return readStatus; }
 
  public:
   // Reads a component catalog into table; uses no other member of the parser.
@@ -88,4 +90,5 @@ class ORVEX_API OrvexParser : public KxParser {
   KxString symbolSelection;
   KxListOb selectedSymbols;
   std::int32_t symbolCount;
+  KxStatus *readStatus;
 };

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "KxMessage.h"
 #include "KxStatus.h"
 #include "OrvexDdpBinding.h"
+#include "OrvexRules.h"
 #include "OrvexUtils.h"
 
 namespace {
@@ -16,12 +16,10 @@ using Rec = OrvexDatatype;
 constexpr int kNameCapacity = OrvexDatatype::MaxSymbols;
 constexpr int kPointCapacity = 8000;
 
-// Copies at most TextSize - 1 characters and always terminates; null gives the empty text.
-void copyText(char (&field)[OrvexDatatype::TextSize], const char *text) {
-  std::size_t length = text != nullptr ? std::strlen(text) : 0;
-  if (length > sizeof(field) - 1) length = sizeof(field) - 1;
-  if (length > 0) std::memcpy(field, text, length);
-  field[length] = '\0';
+// Texts longer than a record are cut at a whole character, with a warning where there is a status.
+void copyText(char (&field)[OrvexDatatype::TextSize], const char *text,
+              KxStatus *status = nullptr) {
+  OrvexRules::copyText(field, text, status);
 }
 
 const char *textOf(istr__string string) {
@@ -206,7 +204,7 @@ int OrvexReader::getDDPRefType(Rec::MgcDDPReference reference) {
 Rec::MgcDDPPinInfo OrvexReader::getPinInfo(KxStatus *status) {
   checkStatus(ddp().ddp__get_pin_info(&entityRef, &pinData), "ddp__get_pin_info", status);
   Rec::MgcDDPPinInfo pin;
-  copyText(pin.handle, textOf(pinData.handle));
+  copyText(pin.handle, textOf(pinData.handle), status);
   pin.x = pinData.x;
   pin.y = pinData.y;
   return pin;
@@ -242,8 +240,8 @@ Rec::MgcDDPPropertyInfo OrvexReader::readProperty(ddp__object *property, KxStatu
   t.ddp__init_prop_info(&info);
   checkStatus(t.ddp__get_property_info(property, &info), "ddp__get_property_info", status);
   Rec::MgcDDPPropertyInfo record;
-  copyText(record.name, textOf(info.name));
-  copyText(record.value, textOf(info.value));
+  copyText(record.name, textOf(info.name), status);
+  copyText(record.value, textOf(info.value), status);
   record.propCode = info.code;
   copyTextAttributes(info.attr, record);
   record.hidden = info.hidden;
@@ -335,14 +333,7 @@ Rec::MgcDDPPointInfo OrvexReader::takePoints(int ddpStatus, const char *label, K
   int count = pointList.count;
   if (count < 0 || pointList.points == nullptr) count = 0;
   if (count > kPointCapacity) count = kPointCapacity;
-  if (count > OrvexDatatype::MaxPoints) {
-    if (status != nullptr) {
-      KxString given = KxString::fromInt(count);
-      KxString kept = KxString::fromInt(OrvexDatatype::MaxPoints);
-      status->addMessage(new KxMessage("qlx", "378", given.c_str(), kept.c_str(), nullptr));
-    }
-    count = OrvexDatatype::MaxPoints;
-  }
+  count = OrvexRules::cutPointCount(count, status);
   record.numPoints = count;
   record.auxValue = pointList.aux;
   for (int i = 0; i < count; ++i) {
@@ -385,7 +376,7 @@ Rec::MgcDDPTextInfo OrvexReader::getTextInfo(KxStatus *status) {
   t.ddp__init_text_info(&text);
   checkStatus(t.ddp__get_text_info(&graphicsRef, &text), "ddp__get_text_info", status);
   Rec::MgcDDPTextInfo record;
-  copyText(record.text, textOf(text.text));
+  copyText(record.text, textOf(text.text), status);
   copyTextAttributes(text.attr, record);
   return record;
 }

@@ -8,10 +8,12 @@
 #include "KxArrayOb.h"
 #include "KxHashTableStr.h"
 #include "KxListOb.h"
+#include "KxMessage.h"
 #include "KxPoint.h"
 #include "KxStatus.h"
 #include "KxStringPair.h"
 #include "KxStringTokenizer.h"
+#include "OrvexRules.h"
 #include "TqCell.h"
 #include "TqGraphic.h"
 #include "TqLibDMPI.h"
@@ -28,9 +30,9 @@ namespace {
 
 using Rec = OrvexDatatype;
 
-const Domain kMentorDomain = 4;
-const Domain kModelDomain = 0;
-const Domain kGlobalDomain = 1;
+const Domain kMentorDomain = OrvexRules::MentorDomain;
+const Domain kModelDomain = OrvexRules::ModelDomain;
+const Domain kGlobalDomain = OrvexRules::ExternalDomain;
 const int kGlobalPortMapFlags = 64;
 
 // Vendor texts fill their whole field when they are as long as it.
@@ -42,14 +44,6 @@ KxString fieldText(const char *text, std::size_t capacity) {
 }
 
 KxString fieldText(const char (&text)[Rec::TextSize]) { return fieldText(text, Rec::TextSize); }
-
-// Anchors of vendor texts stand at the top or middle of the text for the upper two justification
-// rows; the host anchors at the baseline.
-double anchorY(double y, int justification, double charHeight) {
-  if (justification >= 0 && justification <= 2) return y - charHeight;
-  if (justification >= 3 && justification <= 5) return y - 0.5 * charHeight;
-  return y;
-}
 
 // An origin held at the lowest int has no negative in int; the nearest one keeps the move's sense.
 int negated(int value) { return value == INT_MIN ? INT_MAX : -value; }
@@ -98,7 +92,8 @@ OrvexToDM::OrvexToDM()
       importFlag(false),
       scale(25.0),
       symbolOrigin(nullptr),
-      pinTypes(new KxHashTableStr(true, true, false, 50)) {}
+      pinTypes(new KxHashTableStr(true, true, false, 50)),
+      coordinatesClamped(false) {}
 
 OrvexToDM::OrvexToDM(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
                      KxString *library, TqLibDMPI *api, bool flag)
@@ -111,7 +106,8 @@ OrvexToDM::OrvexToDM(KxString *containerPath, KxString *cellName, KxString *mapF
       importFlag(flag),
       scale(25.0),
       symbolOrigin(nullptr),
-      pinTypes(new KxHashTableStr(true, true, false, 50)) {
+      pinTypes(new KxHashTableStr(true, true, false, 50)),
+      coordinatesClamped(false) {
   if (library != nullptr) targetLibrary = *library;
   if (dmpi == nullptr) return;
   if (!dmpi->setObjContext(TqLibDMPI::ContextLibrary, targetLibrary.c_str())) {
@@ -141,27 +137,18 @@ KxStatus *OrvexToDM::close(KxStatus *status) { return status; }
 
 // Helpers -------------------------------------------------------------------------------------
 
-int OrvexToDM::toHost(double value) const {
+int OrvexToDM::toHost(double value) {
   const long rounded = TqGraphic::round(value * scale);
-  if (rounded > INT_MAX) return INT_MAX;
-  if (rounded < INT_MIN) return INT_MIN;
+  if (rounded > INT_MAX || rounded < INT_MIN) {
+    coordinatesClamped = true;
+    return rounded > INT_MAX ? INT_MAX : INT_MIN;
+  }
   return static_cast<int>(rounded);
 }
 
-void OrvexToDM::rewritePinName(KxString &name) {
-  name.replaceAll("[", "<");
-  name.replaceAll("(", "<");
-  name.replaceAll("]", ">");
-  name.replaceAll(")", ">");
-  name.replaceAll(":", "..");
-  name.replaceAll("*", "_STAR_");
-}
-
-void OrvexToDM::rewriteLowAsserted(KxString &name) {
-  if (!name.startsWith("_")) return;
-  name.trim(KxString::TrimBoth, " \t");
-  name.erase(0, 1);
-  name.append(TqStrategyPort::getVelmarWriteAssertionStr());
+void OrvexToDM::warn(const char *number, const char *arg1, const char *arg2) {
+  KxStatus *status = getReadStatus();
+  if (status != nullptr) status->addMessage(new KxMessage("qlx", number, arg1, arg2, nullptr));
 }
 
 const char *OrvexToDM::cellName() const {
@@ -183,7 +170,7 @@ int OrvexToDM::getPropNameIndex(const char *name, Rec::MgcDDPPinCompleteInfo &pi
 
 void OrvexToDM::addDisplayProp(const Rec::MgcDDPPropertyInfo &property, bool adjustAnchor) {
   const double y =
-      adjustAnchor ? anchorY(property.y, property.justification, property.charHeight) : property.y;
+      adjustAnchor ? OrvexRules::toHostAnchorY(property.y, property.justification, property.charHeight) : property.y;
   dmpi->addDisplayProp(fieldText(property.name), fieldText(property.value),
                        toHost(property.extent[0]), toHost(property.extent[1]),
                        toHost(property.extent[2]), toHost(property.extent[3]), toHost(property.x),
@@ -206,6 +193,8 @@ void OrvexToDM::processLibrary(TqLibrary *) {}
 
 void OrvexToDM::processSymbol(const char *label, const char *mentorName) {
   symbolContext = nullptr;
+  mentorSymbolName = mentorName;
+  coordinatesClamped = false;
   if (dmpi == nullptr || cellContext == nullptr) return;
   const KxString name(label);
   dmpi->setObjContext(TqLibDMPI::ContextCell, cellName());
@@ -213,14 +202,21 @@ void OrvexToDM::processSymbol(const char *label, const char *mentorName) {
   symbolContext =
       static_cast<TqSymbol *>(dmpi->getObjContext(TqLibDMPI::ContextSymbol, name.c_str()));
   if (!makeSymbolCurrent()) return;
-  dmpi->addProperty("KTR_MENTOR_SYM_NAME", KxString(mentorName), nullptr, true);
+  dmpi->addProperty(OrvexRules::SymbolNameProperty, KxString(mentorName), nullptr, true);
 }
 
 void OrvexToDM::setSymbolSetupInfo(const Rec::MgcDDPGridInfoT &, const Rec::MgcDDPCoordInfoT &coord) {
-  // A symbol that declares no step keeps the scale in force: dividing by it would blow every
-  // coordinate up to the limits of the host's range.
-  if (!(coord.unitsPerGrid > 0.0) || !std::isfinite(coord.unitsPerGrid)) return;
-  scale = static_cast<double>(TqGraphic::getGridSize()) / coord.unitsPerGrid;
+  const double grid = static_cast<double>(TqGraphic::getGridSize());
+  // Dividing by a step that is not positive would blow every coordinate up to the edges of the
+  // host's range; such a symbol is read at one unit per step, whatever came before it.
+  if (!(coord.unitsPerGrid > 0.0) || !std::isfinite(coord.unitsPerGrid)) {
+    scale = grid;
+    KxString shown;
+    shown.format("%g", grid);
+    warn("386", mentorSymbolName.c_str(), shown.c_str());
+    return;
+  }
+  scale = grid / coord.unitsPerGrid;
 }
 
 void OrvexToDM::setSymbolExtent(const Rec::MgcDDPExtentT &) {}
@@ -237,27 +233,27 @@ void OrvexToDM::processSymbolProp(Rec::MgcDDPPropertyInfo &property) {
 
 void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
   if (!makeSymbolCurrent()) return;
-  const int nameIndex = getPropNameIndex("PIN", pin);
+  const int nameIndex = getPropNameIndex(OrvexRules::PinNameProperty, pin);
   if (nameIndex == -1) return;
-  const int typeIndex = getPropNameIndex("PINTYPE", pin);
+  const int typeIndex = getPropNameIndex(OrvexRules::PinTypeProperty, pin);
 
   KxString portType("UNSPEC");
   if (typeIndex != -1) {
     TqUtil::getTranslatedPinType("MentorPinType", fieldText(pin.props[typeIndex].value),
                                  portType, false);
   }
-  const int overrideIndex = getPropNameIndex("KTR_MENTOR_SYM_PORT_TYPE", pin);
+  const int overrideIndex = getPropNameIndex(OrvexRules::PortTypeProperty, pin);
   if (overrideIndex != -1) portType = fieldText(pin.props[overrideIndex].value);
 
   const Rec::MgcDDPPropertyInfo &label = pin.props[nameIndex];
   KxString portName = fieldText(label.value);
-  rewritePinName(portName);
+  const bool lowAsserted = OrvexRules::toHostPinName(portName);
 
   KxString base;
   TqStrategyPort::parsePortName(portName, base);
   pinTypes->insertKey(base.c_str(), new KxString(KxString::fromInt(
                                         TqUtil::getPinTypeFromText(portType, kModelDomain, true))));
-  rewriteLowAsserted(portName);
+  if (lowAsserted) OrvexRules::toHostLowAsserted(portName);
 
   const int x = toHost(pin.pin.x);
   const int y = toHost(pin.pin.y);
@@ -270,7 +266,7 @@ void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
   if (port == nullptr) return;
   if (!dmpi->setObjContext(TqLibDMPI::ContextPort, port->getName()->c_str())) return;
   for (int i = 0; i < pin.numProps; ++i) {
-    if (std::strncmp(pin.props[i].name, "KTR_MENTOR_SYM_PORT_TYPE", Rec::TextSize) == 0) continue;
+    if (std::strncmp(pin.props[i].name, OrvexRules::PortTypeProperty, Rec::TextSize) == 0) continue;
     addDisplayProp(pin.props[i], false);
   }
 }
@@ -278,6 +274,7 @@ void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
 void OrvexToDM::processSymbolEnd() {
   KxStatus status;
   status.reset(0xFFFF);
+  if (coordinatesClamped) warn("387", mentorSymbolName.c_str(), nullptr);
   if (symbolContext == nullptr) return;
   symbolContext->getRevision()->setRevision(1);
   if (symbolOrigin == nullptr) return;
@@ -288,8 +285,8 @@ void OrvexToDM::processSymbolEnd() {
   TqTransformVisitor move(&status, nullptr);
   move.setTransform(1, 0, 0, 1, tx, ty);
   if (!makeSymbolCurrent()) return;
-  dmpi->addProperty("KTR_MENTOR_SYM_XLATE_X", KxString::fromInt(tx), nullptr, true);
-  dmpi->addProperty("KTR_MENTOR_SYM_XLATE_Y", KxString::fromInt(ty), nullptr, true);
+  dmpi->addProperty(OrvexRules::MoveXProperty, KxString::fromInt(tx), nullptr, true);
+  dmpi->addProperty(OrvexRules::MoveYProperty, KxString::fromInt(ty), nullptr, true);
   symbolContext->accept(&move);
 }
 
@@ -348,7 +345,7 @@ void OrvexToDM::processSymbolGfxRectangle(Rec::MgcDDPRectInfo &rect) {
 void OrvexToDM::processSymbolGfxText(Rec::MgcDDPTextInfo &text) {
   if (!makeSymbolCurrent()) return;
   const KxString content = fieldText(text.text);
-  const double y = anchorY(text.y, text.justification, text.charHeight);
+  const double y = OrvexRules::toHostAnchorY(text.y, text.justification, text.charHeight);
   dmpi->addText(content, toHost(text.extent[0]), toHost(text.extent[1]), toHost(text.extent[2]),
                 toHost(text.extent[3]), toHost(text.x), toHost(y),
                 static_cast<double>(text.rotation), toHost(text.charHeight), content.length(),
@@ -399,7 +396,7 @@ void OrvexToDM::processMapFilePinLine(KxString &line) {
   const KxString pin = fields.field(3);
   KxListOb properties(true, false, false);
   if (fields.has(4)) properties.add(new KxStringPair("PIN_GROUP", fields.field(4).c_str()));
-  rewritePinName(port);
+  const bool lowAsserted = OrvexRules::toHostPinName(port);
   if (dmpi == nullptr || cellContext == nullptr) return;
   if (!dmpi->setObjContext(TqLibDMPI::ContextPart, cellName())) return;
 
@@ -407,7 +404,7 @@ void OrvexToDM::processMapFilePinLine(KxString &line) {
   TqStrategyPort::parsePortName(port, base);
   const KxObject *stored = pinTypes->getKey(base.c_str());
   const int pinType = stored != nullptr ? static_cast<const KxString *>(stored)->toInt() : 0;
-  rewriteLowAsserted(port);
+  if (lowAsserted) OrvexRules::toHostLowAsserted(port);
   dmpi->addPortMap(steppedBy(mapSymbolIndex, -1), port, pin, pinType, false, false, true,
                    kModelDomain, &properties, nullptr, 0, nullptr);
 }
@@ -425,7 +422,7 @@ void OrvexToDM::processMapFilePowerLine(KxString &line) {
   if (dmpi == nullptr || cellContext == nullptr) return;
   if (!dmpi->setObjContext(TqLibDMPI::ContextPart, cellName())) return;
   if (signal.equalsNoCase("NC")) TqUtil::getNCPinInternalName(signal);
-  rewriteLowAsserted(signal);
+  OrvexRules::toHostLowAsserted(signal);
   dmpi->addGlobalPortMap(signal, &pins, kGlobalPortMapFlags, kGlobalDomain, nullptr, 0, false);
 }
 

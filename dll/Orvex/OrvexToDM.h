@@ -67,12 +67,9 @@ class ORVEX_API OrvexToDM : public OrvexParser {
   void processMapFilePowerLine(KxString &line) override;
   void processMapFileEnd() override;
 
-  // Host units of a vendor coordinate under the current scale, held to the int range.
-  int toHost(double value) const;
-  // The vendor pin name in the host's notation (brackets, ranges, "*").
-  static void rewritePinName(KxString &name);
-  // A leading "_" becomes the host's low-assertion suffix.
-  static void rewriteLowAsserted(KxString &name);
+  // Host units of a vendor coordinate under the current scale, held to the int range; a value
+  // held there is remembered, so that the symbol's end can say so once.
+  int toHost(double value);
 
  private:
   // Index of the pin's first property named exactly name, or -1.
@@ -81,6 +78,7 @@ class ORVEX_API OrvexToDM : public OrvexParser {
   // Makes the imported symbol current; false when there is none to add to.
   bool makeSymbolCurrent();
   const char *cellName() const;
+  void warn(const char *number, const char *arg1, const char *arg2);
   void addDisplayProp(const OrvexDatatype::MgcDDPPropertyInfo &property, bool adjustAnchor);
 
   KxString targetLibrary;
@@ -93,4 +91,6 @@ class ORVEX_API OrvexToDM : public OrvexParser {
   double scale;
   TqPoint2D *symbolOrigin;
   KxHashTableStr *pinTypes;
+  KxString mentorSymbolName;
+  bool coordinatesClamped;
 };

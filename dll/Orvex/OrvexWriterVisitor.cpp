@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "KxArrayOb.h"
 #include "KxFile.h"
@@ -14,6 +16,7 @@
 #include "KxPinType.h"
 #include "KxStatus.h"
 #include "KxType.h"
+#include "OrvexRules.h"
 #include "OrvexWriter.h"
 #include "TqArc.h"
 #include "TqCell.h"
@@ -46,9 +49,9 @@ namespace {
 
 using Rec = OrvexDatatype;
 
-const int kMentorDomain = 4;
-const Domain kModelDomain = 0;
-const Domain kExternalDomain = 1;
+const Domain kMentorDomain = OrvexRules::MentorDomain;
+const Domain kModelDomain = OrvexRules::ModelDomain;
+const Domain kExternalDomain = OrvexRules::ExternalDomain;
 const char *const kFontName = "ARIEL";
 
 struct PinTypeRow {
@@ -65,33 +68,7 @@ const PinTypeRow kPinTypes[] = {
 
 const char *nameOf(const KxString *name) { return name != nullptr ? name->c_str() : ""; }
 
-// A low-asserted name loses the host's suffix and is marked by a leading "_" instead.
-bool moveSuffixToFront(KxString &name) {
-  const char *suffix = TqStrategyPort::getVelmarWriteAssertionStr();
-  const int length = suffix != nullptr ? static_cast<int>(std::strlen(suffix)) : 0;
-  if (length == 0 || !name.endsWith(suffix)) return false;
-  name.erase(name.length() - length);
-  name.insert(0, "_");
-  return true;
-}
-
-void toMentorNotation(KxString &name, bool ranges) {
-  name.replaceAll("<", "(");
-  name.replaceAll(">", ")");
-  if (ranges) name.replaceAll("..", ":");
-  name.removeAll(' ');
-  name.replaceAll("/", "_");
-}
-
 void normalize(KxString &name) { TqStrategyPort::normalizeForAssertion(kModelDomain, kExternalDomain, &name); }
-
-// The import anchors the texts of the two upper justification rows lower by their height (or
-// half of it); putting that back keeps a text in its place through an import and an export.
-double raisedY(int y, int justification, int charHeight) {
-  if (justification >= 0 && justification <= 2) return static_cast<double>(y) + charHeight;
-  if (justification >= 3 && justification <= 5) return static_cast<double>(y) + 0.5 * charHeight;
-  return static_cast<double>(y);
-}
 
 Rec::MgcDDPPolylineInfo lineAttributes(const TqGraphic &graphic) {
   Rec::MgcDDPPolylineInfo attrs;
@@ -164,9 +141,9 @@ KxString *OrvexWriterVisitor::getClassName() const {
 // Refusals --------------------------------------------------------------------------------------
 
 KxStatus *OrvexWriterVisitor::refuse(KxStatus *given, const char *number, const char *arg1,
-                                     const char *arg2) {
+                                     const char *arg2, const char *arg3) {
   if (given == nullptr) return given;
-  given->addMessage(new KxMessage("qlx", number, arg1, arg2, nullptr));
+  given->addMessage(new KxMessage("qlx", number, arg1, arg2, arg3));
   return given->markFailure();
 }
 
@@ -180,17 +157,7 @@ bool OrvexWriterVisitor::isSafePathName(const KxString &name) {
 }
 
 void OrvexWriterVisitor::copyText(char (&field)[Rec::TextSize], const char *text) {
-  std::size_t length = text != nullptr ? std::strlen(text) : 0;
-  if (length > sizeof(field) - 1) {
-    if (status != nullptr) {
-      const KxString given = KxString::fromInt(static_cast<long>(length));
-      const KxString kept = KxString::fromInt(static_cast<long>(sizeof(field) - 1));
-      status->addMessage(new KxMessage("qlx", "383", given.c_str(), kept.c_str(), nullptr));
-    }
-    length = sizeof(field) - 1;
-  }
-  if (length > 0) std::memcpy(field, text, length);
-  field[length] = '\0';
+  OrvexRules::copyText(field, text, status);
 }
 
 // write ------------------------------------------------------------------------------------------
@@ -210,6 +177,7 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
   if (cell == nullptr) return refuse(given, "380", nameOf(cellName), nameOf(libraryName));
   const int grid = TqGraphic::getGridSize();
   if (grid <= 0) return refuse(given, "381", KxString::fromInt(grid).c_str(), nullptr);
+  if (hasSharedMentorNames(given)) return given != nullptr ? given->markFailure() : given;
 
   symbolIndex = 0;
   dmpi->setObjContext(TqLibDMPI::ContextCell, nameOf(cellName));
@@ -231,12 +199,7 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
 
   for (int i = 0; i < symbols.size(); ++i) {
     TqSymbol *symbol = static_cast<TqSymbol *>(symbols.at(i));
-    if (symbol == nullptr) continue;
-    if (symbol->getProperty("HAS_FIXED_SIZE") != nullptr) continue;
-    TqProperty *comment = symbol->getProperty("COMMENT_BODY");
-    if (comment != nullptr && comment->getValue()->equalsNoCase("TRUE")) continue;
-    TqProperty *body = symbol->getProperty("BODY_TYPE");
-    if (body != nullptr && body->getValue()->equalsNoCase("COMMENT")) continue;
+    if (symbol == nullptr || !isExportable(*symbol)) continue;
 
     KxStatus *result = symbol->accept(this);
     if (result != nullptr && !result->isSuccess(1))
@@ -258,7 +221,40 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
   return given;
 }
 
+bool OrvexWriterVisitor::hasSharedMentorNames(KxStatus *given) {
+  KxListOb symbols(false, false, false);
+  cell->getSymbolList(symbols, 0);
+  std::vector<std::pair<KxString, TqSymbol *>> written;
+  for (int i = 0; i < symbols.size(); ++i) {
+    TqSymbol *symbol = static_cast<TqSymbol *>(symbols.at(i));
+    if (symbol == nullptr || !isExportable(*symbol)) continue;
+    const KxString name = getMentorSymbolName(*symbol);
+    for (const auto &earlier : written) {
+      if (earlier.first != name) continue;
+      refuse(given, "388", nameOf(earlier.second->getName()), nameOf(symbol->getName()),
+             name.c_str());
+      return true;
+    }
+    written.emplace_back(name, symbol);
+  }
+  return false;
+}
+
 // Symbols ----------------------------------------------------------------------------------------
+
+KxString OrvexWriterVisitor::getMentorSymbolName(TqSymbol &symbol) {
+  TqProperty *named = symbol.getProperty(OrvexRules::SymbolNameProperty);
+  if (named != nullptr && !named->getValue()->isEmpty()) return *named->getValue();
+  return KxString(nameOf(symbol.getName()));
+}
+
+bool OrvexWriterVisitor::isExportable(TqSymbol &symbol) {
+  if (symbol.getProperty("HAS_FIXED_SIZE") != nullptr) return false;
+  TqProperty *comment = symbol.getProperty("COMMENT_BODY");
+  if (comment != nullptr && comment->getValue()->equalsNoCase("TRUE")) return false;
+  TqProperty *body = symbol.getProperty("BODY_TYPE");
+  return body == nullptr || !body->getValue()->equalsNoCase("COMMENT");
+}
 
 KxStatus *OrvexWriterVisitor::visitStartTqSymbol(TqSymbol *symbol) {
   KxString cellCopy(nameOf(cellName));
@@ -267,13 +263,11 @@ KxStatus *OrvexWriterVisitor::visitStartTqSymbol(TqSymbol *symbol) {
   KxString path;
   path.format("%s/%s", nameOf(outputDir), cellCopy.c_str());
 
-  KxString mentorName(nameOf(symbol->getName()));
-  TqProperty *named = symbol->getProperty("KTR_MENTOR_SYM_NAME");
-  if (named != nullptr && !named->getValue()->isEmpty()) mentorName = *named->getValue();
+  mentorSymbolName = getMentorSymbolName(*symbol);
 
   gridSize = TqGraphic::getGridSize();
   const KxString *registration = registrationNames->getKey(nameOf(symbol->getName()));
-  writer->initSymbolWrite(path.c_str(), mentorName.c_str(),
+  writer->initSymbolWrite(path.c_str(), mentorSymbolName.c_str(),
                           registration != nullptr ? registration->c_str() : "", 1.0, status);
   KxStatus scratch;  // the origin is always (0, 0); its failure is nobody's concern
   Rec::MgcDDPLocationT origin{0.0, 0.0};
@@ -290,14 +284,11 @@ KxStatus *OrvexWriterVisitor::visitTqSymbol(TqSymbol *symbol) {
     const KxString *value = property->getValue();
     if (name->equalsNoCase("COMMENT_BODY") && value->equalsNoCase("TRUE")) continue;
     if (name->equalsNoCase("BODY_TYPE") && value->equalsNoCase("COMMENT")) continue;
-    if (name->equalsNoCase("KTR_MENTOR_SYM_NAME") || name->equalsNoCase("KTR_MENTOR_SYM_XLATE_X") ||
-        name->equalsNoCase("KTR_MENTOR_SYM_XLATE_Y") ||
-        name->equalsNoCase("KTR_MENTOR_SYM_PORT_TYPE"))
-      continue;
+    if (OrvexRules::isTranslationProperty(*name)) continue;
     copyProps(property, record);
     const TqDisplayAttrProperty *attr = property->getDisplayAttr();
     if (attr != nullptr) {
-      record.y = raisedY(attr->getLocation()->getY(), attr->getJustification()->getTypeId(kMentorDomain),
+      record.y = OrvexRules::toVendorAnchorY(attr->getLocation()->getY(), attr->getJustification()->getTypeId(kMentorDomain),
                          attr->getCharHeight()) /
                  gridSize;
     }
@@ -356,8 +347,10 @@ KxStatus *OrvexWriterVisitor::visitTqArc(TqArc *arc) {
   attrs.color = color != nullptr ? color->getTypeId(kMentorDomain) : 0;
   // A full circle (what the import makes of circles and round dots) has no three points that
   // describe it: its start and end points coincide.
-  if (!arc->isThreePoint() && arc->getRadiusX() == arc->getRadiusY() &&
-      std::fabs(arc->getEndAngle() - arc->getStartAngle()) >= 360.0) {
+  const bool full =
+      !arc->isThreePoint() && std::fabs(arc->getEndAngle() - arc->getStartAngle()) >= 360.0;
+  if (full && arc->getRadiusX() != arc->getRadiusY()) return drawEllipse(*arc, attrs);
+  if (full) {
     const Rec::MgcDDPCircleInfo circle{arc->getCenterX() / gridSize, arc->getCenterY() / gridSize,
                                        arc->getRadiusX() / gridSize};
     const Rec::MgcDDPPolygonInfo closed{attrs.lineWidth, attrs.lineStyle, attrs.color, 0, 0};
@@ -373,6 +366,27 @@ KxStatus *OrvexWriterVisitor::visitTqArc(TqArc *arc) {
   shape.centerX = arc->getCenterX() / gridSize;
   shape.centerY = arc->getCenterY() / gridSize;
   return writer->drawArc(shape, attrs);
+}
+
+KxStatus *OrvexWriterVisitor::drawEllipse(TqArc &arc, const Rec::MgcDDPPolylineInfo &attrs) {
+  // Enough corners that the polygon stays within a small fraction of a radius of the ellipse
+  // (under 0.2 % at 64), few enough to stay a handful of lines in the symbol file.
+  const int corners = 64;
+  static Rec::MgcDDPPointInfo points;  // too large for every stack; the system runs on one thread
+  points.numPoints = corners;
+  points.auxValue = 0;
+  const double pi = std::acos(-1.0);
+  for (int i = 0; i < corners; ++i) {
+    const double angle = 2.0 * pi * i / corners;
+    points.points[i].x = (arc.getCenterX() + arc.getRadiusX() * std::cos(angle)) / gridSize;
+    points.points[i].y = (arc.getCenterY() + arc.getRadiusY() * std::sin(angle)) / gridSize;
+  }
+  if (status != nullptr) {
+    status->addMessage(new KxMessage("qlx", "389", mentorSymbolName.c_str(),
+                                     KxString::fromInt(corners).c_str(), nullptr));
+  }
+  const Rec::MgcDDPPolygonInfo closed{attrs.lineWidth, attrs.lineStyle, attrs.color, 0, 0};
+  return writer->drawPolygon(points, closed);
 }
 
 KxStatus *OrvexWriterVisitor::visitTqRectangle(TqRectangle *rectangle) {
@@ -396,15 +410,7 @@ namespace {
 void takePoints(const TqPolygon &polygon, Rec::MgcDDPPointInfo &points, double grid,
                 KxStatus *status) {
   KxListOb *list = polygon.getPointList();
-  int count = list != nullptr ? list->size() : 0;
-  if (count > Rec::MaxPoints) {
-    if (status != nullptr) {
-      const KxString given = KxString::fromInt(count);
-      const KxString kept = KxString::fromInt(Rec::MaxPoints);
-      status->addMessage(new KxMessage("qlx", "378", given.c_str(), kept.c_str(), nullptr));
-    }
-    count = Rec::MaxPoints;
-  }
+  const int count = OrvexRules::cutPointCount(list != nullptr ? list->size() : 0, status);
   points.numPoints = count;
   points.auxValue = 0;
   for (int i = 0; i < count; ++i) {
@@ -444,7 +450,7 @@ KxStatus *OrvexWriterVisitor::visitTqCommentText(TqCommentText *text) {
   const int justification = text->getJustification()->getTypeId(kMentorDomain);
   record.justification = static_cast<std::int16_t>(justification);
   record.x = text->getLocation()->getX() / gridSize;
-  record.y = raisedY(text->getLocation()->getY(), justification, text->getCharHeight()) / gridSize;
+  record.y = OrvexRules::toVendorAnchorY(text->getLocation()->getY(), justification, text->getCharHeight()) / gridSize;
   record.mirrored = 0;
   record.rotation = static_cast<std::int16_t>(text->getRotation()->getTypeId(kMentorDomain));
   return writer->drawTextInfo(record);
@@ -469,16 +475,16 @@ KxString OrvexWriterVisitor::getScalarPinName(const TqPort &port) {
   TqUtil::formatPinNameToDM(name, name, nullptr);
   const bool lowAsserted = TqStrategyPort::isLowAsserted(&name);
   normalize(name);
-  if (lowAsserted) moveSuffixToFront(name);
-  toMentorNotation(name, false);
+  if (lowAsserted) OrvexRules::toVendorLowAsserted(name);
+  OrvexRules::toVendorPinName(name, false);
   return name;
 }
 
 KxString OrvexWriterVisitor::getBusPinName(const TqPort &port) {
   KxString name;
   port.nameToString(name, 0);
-  moveSuffixToFront(name);
-  toMentorNotation(name, true);
+  OrvexRules::toVendorLowAsserted(name);
+  OrvexRules::toVendorPinName(name, true);
   return name;
 }
 
@@ -531,6 +537,9 @@ void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
     TqProperty *property = port->getPropertyAt(i);
     if (property == nullptr) continue;
     copyProps(property, record);
+    // The "PIN" the import left on the port is the vendor name as it was read; the pin's name is
+    // the port's, the same text the map file writes, or the two would no longer meet.
+    if (property->getName()->equals(OrvexRules::PinNameProperty)) copyText(record.value, pinName.c_str());
     status = writer->setPinProp(record);
   }
 
@@ -650,12 +659,16 @@ KxStatus *OrvexWriterVisitor::visitStartTqPortMapReference(TqPortMapReference *p
 
   KxString port(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
   normalize(port);
-  const int open = port.find('<');
-  const KxString base = open == KxString::npos ? port : port.left(open);
-  KxString marked(base);
-  normalize(marked);
-  if (moveSuffixToFront(marked)) port.replaceAll(base.c_str(), marked.c_str());
-  toMentorNotation(port, true);
+  // A bit of a low-asserted bus (EN<1>_N) carries the suffix after its index; a low-asserted
+  // scalar or bus base (EN_N<1>) before it.
+  if (!OrvexRules::toVendorLowAsserted(port)) {
+    const int open = port.find('<');
+    const KxString base = open == KxString::npos ? port : port.left(open);
+    KxString marked(base);
+    normalize(marked);
+    if (OrvexRules::toVendorLowAsserted(marked)) port.replaceAll(base.c_str(), marked.c_str());
+  }
+  OrvexRules::toVendorPinName(port, true);
 
   KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
   normalize(pin);
@@ -677,8 +690,8 @@ KxStatus *OrvexWriterVisitor::visitStartTqPortMapBundled(TqPortMapBundled *portM
   normalize(port);
   KxString marked(taken);
   normalize(marked);
-  if (moveSuffixToFront(marked)) port.replaceAll(taken.c_str(), marked.c_str());
-  toMentorNotation(port, true);
+  if (OrvexRules::toVendorLowAsserted(marked)) port.replaceAll(taken.c_str(), marked.c_str());
+  OrvexRules::toVendorPinName(port, true);
 
   KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
   normalize(pin);
@@ -694,6 +707,7 @@ KxStatus *OrvexWriterVisitor::visitTqPartElectrical(TqPartElectrical *part) {
     if (portEnd == nullptr || pinEnd == nullptr) continue;
     KxString signal(nameOf(portEnd->getName()));
     normalize(signal);
+    OrvexRules::toVendorLowAsserted(signal);
     KxString pin(nameOf(pinEnd->getName()));
     normalize(pin);
     const int type = portEnd->getPinType() != nullptr ? portEnd->getPinType()->getTypeId(kModelDomain) : -1;

@@ -11,11 +11,13 @@ class KxFileOutputStream;
 class KxHashTableString;
 class KxListOb;
 class OrvexWriter;
+class TqArc;
 class TqCell;
 class TqDisplayAttrSymbolPort;
 class TqLibDMPI;
 class TqPort;
 class TqProperty;
+class TqSymbol;
 
 class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
  public:
@@ -68,6 +70,10 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   // A scalar or bus port's name as written on its vendor pin.
   static KxString getScalarPinName(const TqPort &port);
   static KxString getBusPinName(const TqPort &port);
+  // The vendor name a symbol is written under: its "KTR_MENTOR_SYM_NAME", else its own name.
+  static KxString getMentorSymbolName(TqSymbol &symbol);
+  // Whether the export writes the symbol at all (comment and fixed-size bodies are left out).
+  static bool isExportable(TqSymbol &symbol);
 
  private:
   void copyProps(TqProperty *property, OrvexDatatype::MgcDDPPropertyInfo &record);
@@ -78,8 +84,14 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   // Copies text into a record field, cutting it to the field with a warning.
   void copyText(char (&field)[OrvexDatatype::TextSize], const char *text);
   void writeMapLine(const KxString &line);
+  // Two written symbols of one vendor name would write one file: such a cell is refused, with
+  // a message on given naming both.
+  bool hasSharedMentorNames(KxStatus *given);
+  // A full ellipse, which the vendor cannot hold, as a closed polygon close to it.
+  KxStatus *drawEllipse(TqArc &arc, const OrvexDatatype::MgcDDPPolylineInfo &attrs);
   // A refused export: message and failure mark on given.
-  KxStatus *refuse(KxStatus *given, const char *number, const char *arg1, const char *arg2);
+  KxStatus *refuse(KxStatus *given, const char *number, const char *arg1, const char *arg2,
+                   const char *arg3 = nullptr);
   // The name made into a path element, or false when it would leave the output directory.
   static bool isSafePathName(const KxString &name);
 
@@ -96,4 +108,5 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   double gridSize;
   KxHashTableString *registrationNames;
   OrvexWriter *writer;
+  KxString mentorSymbolName;  // of the symbol being written, for its warnings
 };

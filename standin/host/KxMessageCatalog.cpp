@@ -25,6 +25,13 @@ std::map<CatalogKey, KxString> &catalog() {
       {{"qlx", "382"}, KxString("The name %1 cannot name a file inside the output directory; nothing was exported.")},
       {{"qlx", "383"}, KxString("A text of %1 characters was cut to its first %2 characters.")},
       {{"qlx", "384"}, KxString("The port %1 has no display attribute; it was not exported.")},
+      // Import warnings: what the host could not take as it stood.
+      {{"qlx", "385"}, KxString("Line %2 of the map file %1 is not UTF-8 text or holds a NUL byte; it was left out.")},
+      {{"qlx", "386"}, KxString("The symbol %1 declares no positive units-per-grid step; it was read at %2 host units per unit.")},
+      {{"qlx", "387"}, KxString("Coordinates of the symbol %1 lie past the host's range; they were clamped to it.")},
+      // Export: a refusal, then a warning.
+      {{"qlx", "388"}, KxString("The host symbols %1 and %2 both have the vendor name %3; nothing was exported.")},
+      {{"qlx", "389"}, KxString("An ellipse of the symbol %1 was written as a closed polygon of %2 points.")},
       {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},
       {{"kx", "2"}, KxString("Cannot open the file %1 for writing: %2")},
   };
