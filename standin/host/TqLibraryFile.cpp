@@ -44,6 +44,7 @@
 #include "TqStrategyPort.h"
 #include "TqSymbol.h"
 #include "TqSymbolRevision.h"
+#include "TqUtil.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -535,6 +536,12 @@ class Reader {
     for (size_t i = 0; i < count; ++i) out[i] = value.at(i).asInt();
     return out;
   }
+  // A pin type the host knows: the export writes nothing it could not name.
+  int pinType(const char *key) const {
+    const int id = integer(key);
+    if (id < 0 || id >= TqUtil::PinTypeCount) at(key).fail("a pin type of 0 to 14 is expected");
+    return id;
+  }
   [[noreturn]] void fail(const std::string &what) const { throw ContentError(path, what); }
 
   const Json &node;
@@ -685,7 +692,7 @@ void readPort(const Reader &entry, TqSymbol &symbol) {
     delete port;
     entry.at("name").fail("a port \"" + name + "\" exists already");
   }
-  port->setPinType(entry.integer("pin_type"));
+  port->setPinType(entry.pinType("pin_type"));
   port->setGlobal(entry.flag("global"));
   port->setInverted(entry.flag("inverted"));
   port->setLocked(entry.flag("locked"));
@@ -706,7 +713,20 @@ void readPort(const Reader &entry, TqSymbol &symbol) {
   readProperties(entry, *port);
 }
 
-TqPortMap *readPortMap(const Reader &entry, bool global) {
+// As the model's addPortMap: a port of the exact name in any symbol, else a bus holding the bit or
+// range. A map of a port no symbol holds would be written out without a pin.
+bool holdsPort(const TqCell &cell, const char *port) {
+  for (int s = 0; s < cell.getSymbolCount(); ++s) {
+    if (cell.getSymbolAt(s)->findPort(port) != nullptr) return true;
+  }
+  for (int s = 0; s < cell.getSymbolCount(); ++s) {
+    if (cell.getSymbolAt(s)->findPortHolding(port) != nullptr) return true;
+  }
+  return false;
+}
+
+// The cell's symbols are read: a port map must name a port one of them holds.
+TqPortMap *readPortMap(const Reader &entry, bool global, const TqCell &cell) {
   if (global) {
     entry.keys({"signal", "pin", "pin_type", "swappable", "physical", "flags", "properties"});
   } else {
@@ -715,15 +735,25 @@ TqPortMap *readPortMap(const Reader &entry, bool global) {
   }
   const std::string port = entry.at(global ? "signal" : "port").asText();
   const std::string pin = entry.text("pin");
-  const int pinType = entry.integer("pin_type");
   TqPortMap *portMap;
   if (global) {
+    if (port.empty()) entry.at("signal").fail("the signal name is empty");
+    // The model gives a global port map the type its signal implies, and the export writes only
+    // power, ground and no-connect maps.
+    const int pinType = entry.has("pin_type") ? entry.pinType("pin_type")
+                                              : TqUtil::getGlobalPinType(KxString(port.c_str()));
+    if (pinType != TqUtil::PinPower && pinType != TqUtil::PinGround && pinType != TqUtil::PinNC)
+      entry.at("pin_type").fail("a pin type of 10 (POWER), 11 (GROUND) or 12 (NC) is expected");
     portMap = new TqPortMapReference(-1, port.c_str(), pin.c_str(), pinType);
     portMap->setGlobal(true);
   } else {
     const int index = entry.at("symbol_index").asInt();
     if (index < 0 || index > TqPartElectrical::MaxSymbolIndex)
       entry.at("symbol_index").fail("a symbol index of 0 to 2147483646 is expected");
+    if (!holdsPort(cell, port.c_str()))
+      entry.at("port").fail("no symbol of cell \"" + std::string(cell.getName()->c_str()) +
+                            "\" holds the port \"" + port + "\"");
+    const int pinType = entry.pinType("pin_type");
     KxString base;
     if (TqStrategyPort::parsePortName(KxString(port.c_str()), base)) {
       portMap = new TqPortMapBundled(index, port.c_str(), pin.c_str(), pinType);
@@ -802,12 +832,14 @@ void readLibrary(const Reader &root, TqLibrary &library) {
         readProperties(partEntry, *part);
         if (partEntry.has("port_maps")) {
           Reader maps = partEntry.at("port_maps");
-          for (size_t m = 0; m < maps.size(); ++m) part->addPortMap(readPortMap(maps.at(m), false));
+          for (size_t m = 0; m < maps.size(); ++m) {
+            part->addPortMap(readPortMap(maps.at(m), false, *cell));
+          }
         }
         if (partEntry.has("global_port_maps")) {
           Reader maps = partEntry.at("global_port_maps");
           for (size_t m = 0; m < maps.size(); ++m) {
-            part->addGlobalPortMap(readPortMap(maps.at(m), true));
+            part->addGlobalPortMap(readPortMap(maps.at(m), true, *cell));
           }
         }
       }

@@ -228,6 +228,191 @@ TEST_F(LibraryFileTest, MalformedFilesAreErrorsWithFileAndPositionAndChangeNothi
   }
 }
 
+// A file that contradicts itself would load and then export with data dropped: it is refused like
+// any malformed file, at the place of the offending value.
+TEST_F(LibraryFileTest, AFileTheModelCannotHoldIsRefusedAtItsPlace) {
+  using Json = nlohmann::ordered_json;
+  const Json base = Json::parse(R"({"format": "host-library", "version": 1, "name": "LIB",
+    "cells": [
+      {"name": "C",
+       "symbols": [{"name": "sym_1", "ports": [{"name": "A", "pin_type": 1},
+                                               {"name": "D<0..7>", "kind": "bus", "pin_type": 3}]}],
+       "parts": [{"name": "C",
+                  "port_maps": [{"symbol_index": 0, "port": "A", "pin": "1", "pin_type": 1},
+                                {"symbol_index": 3, "port": "D<2..5>", "pin": "2", "pin_type": 3}],
+                  "global_port_maps": [{"signal": "VCC", "pin": "14", "pin_type": 10}]}]},
+      {"name": "OTHER", "symbols": [{"name": "s", "ports": [{"name": "Z"}]}]}]})");
+  {
+    writeFile(path, base.dump());
+    TqLibDMPI dm;
+    KxStatus status;
+    TqLibraryFile::load(dm, path.c_str(), &status);
+    ASSERT_TRUE(status.isSuccess(1))
+        << "the unchanged file loads: " << status.getMessageText().c_str();
+  }
+  const char *const heldPort = R"(no symbol of cell "C" holds the port)";
+  const char *const hostPinType = "a pin type of 0 to 14 is expected";
+  const char *const globalPinType = "a pin type of 10 (POWER), 11 (GROUND) or 12 (NC) is expected";
+  const struct {
+    const char *pointer;  // where the change goes; "-" appends
+    const char *value;    // JSON, or null to remove the member
+    const char *place;
+    const char *reason;
+  } cases[] = {
+      // Port maps: the port must be one a symbol of the part's own cell holds.
+      {"/cells/0/parts/0/port_maps/0/port", R"("Z")", "/cells/0/parts/0/port_maps/0/port",
+       heldPort},
+      {"/cells/0/parts/0/port_maps/1/port", R"("D<8>")", "/cells/0/parts/0/port_maps/1/port",
+       heldPort},
+      {"/cells/0/parts/0/port_maps/1/port", R"("D<6..9>")", "/cells/0/parts/0/port_maps/1/port",
+       heldPort},
+      {"/cells/0/parts/0/port_maps/0/port", R"("A<0>")", "/cells/0/parts/0/port_maps/0/port",
+       heldPort},
+      {"/cells/0/symbols", nullptr, "/cells/0/parts/0/port_maps/0/port", heldPort},
+      // Pin types the host has no id for.
+      {"/cells/0/symbols/0/ports/0/pin_type", "15", "/cells/0/symbols/0/ports/0/pin_type",
+       hostPinType},
+      {"/cells/0/symbols/0/ports/1/pin_type", "-1", "/cells/0/symbols/0/ports/1/pin_type",
+       hostPinType},
+      {"/cells/0/parts/0/port_maps/1/pin_type", "15", "/cells/0/parts/0/port_maps/1/pin_type",
+       hostPinType},
+      // Global port maps: power, ground or no connect, of a named signal.
+      {"/cells/0/parts/0/global_port_maps/0/pin_type", "15",
+       "/cells/0/parts/0/global_port_maps/0/pin_type", hostPinType},
+      {"/cells/0/parts/0/global_port_maps/0/pin_type", "1",
+       "/cells/0/parts/0/global_port_maps/0/pin_type", globalPinType},
+      {"/cells/0/parts/0/global_port_maps/0/signal", R"("")",
+       "/cells/0/parts/0/global_port_maps/0/signal", "the signal name is empty"},
+      // Two ports of one name in one symbol.
+      {"/cells/0/symbols/0/ports/-", R"({"name": "A"})", "/cells/0/symbols/0/ports/2/name",
+       R"(a port "A" exists already)"},
+  };
+  for (const auto &each : cases) {
+    Json changed = base;
+    if (each.value == nullptr) {
+      const Json::json_pointer at(each.pointer);
+      changed[at.parent_pointer()].erase(at.back());
+    } else {
+      changed[Json::json_pointer(each.pointer)] = Json::parse(each.value);
+    }
+    const std::string text = changed.dump(2);
+    writeFile(path, text);
+    TqLibDMPI dm;
+    fill(dm);
+    const std::string before = TqLibraryFile::dump(*dm.findLibrary("LIB")).c_str();
+    KxStatus status;
+    KxString name("unset");
+    TqLibraryFile::load(dm, path.c_str(), &status, &name);
+    SCOPED_TRACE(std::string(each.pointer) + " = " + (each.value ? each.value : "(removed)"));
+    ASSERT_FALSE(status.isSuccess(1));
+    const std::string message = status.getMessageText().c_str();
+    EXPECT_NE(message.find("Malformed host library file " + path + " at " + each.place + ": " +
+                           each.reason),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(readFile(path), text) << "the file is left untouched";
+    EXPECT_STREQ(name.c_str(), "unset");
+    ASSERT_EQ(dm.getLibraryCount(), 1);
+    EXPECT_EQ(std::string(TqLibraryFile::dump(*dm.findLibrary("LIB")).c_str()), before)
+        << "the library of the same name is not replaced";
+  }
+}
+
+// What the model holds saves to a file that loads again: maps of scalar ports, of bus bits and
+// sub-ranges, slots past the last symbol (a quad gate over one symbol), a port only a later symbol
+// holds, every host pin type, and global maps of power, ground and no connect.
+TEST_F(LibraryFileTest, EverySavedKindOfPortMapLoadsAgain) {
+  TqLibDMPI original;
+  original.addLibrary("LIB");
+  original.setObjContext(TqLibDMPI::ContextLibrary, "LIB");
+  original.addCell("C", nullptr);
+  original.setObjContext(TqLibDMPI::ContextCell, "C");
+  const char *const pinTypes[] = {"UNSPEC", "INPUT", "OUTPUT", "BIDIR", "OC", "OC_BIDIR", "OE",
+                                  "OE_BIDIR", "TS", "TS_BIDIR", "POWER", "GROUND", "NC",
+                                  "ANALOG", "PASSIVE"};
+  original.addSymbol("sym_1", false, false, nullptr, 0);
+  original.setObjContext(TqLibDMPI::ContextSymbol, "sym_1");
+  for (int id = 0; id < 15; ++id) {
+    ASSERT_NE(original.addSymbolPort(("P" + std::to_string(id)).c_str(), false, true, false, 0,
+                                     25 * id, 0, 25 * id, 0, 0, false, false, 0, 0, 0, 0, false,
+                                     10, 0, 0, 4, nullptr, 0, pinTypes[id], nullptr),
+              nullptr);
+  }
+  ASSERT_NE(original.addSymbolPort("D<7..0>", false, true, false, 50, 0, 50, 0, 0, 0, false,
+                                   false, 0, 0, 0, 0, false, 10, 0, 0, 4, nullptr, 0, "BIDIR",
+                                   nullptr),
+            nullptr);
+  original.setObjContext(TqLibDMPI::ContextCell, "C");
+  original.addSymbol("sym_2", false, false, nullptr, 0);
+  original.setObjContext(TqLibDMPI::ContextSymbol, "sym_2");
+  ASSERT_NE(original.addSymbolPort("ONLY2", false, true, false, 0, 0, 0, 0, 0, 0, false, false, 0,
+                                   0, 0, 0, false, 10, 0, 0, 4, nullptr, 0, "OUTPUT", nullptr),
+            nullptr);
+  original.setObjContext(TqLibDMPI::ContextCell, "C");
+  original.addPartElec("C", nullptr, 0);
+  original.setObjContext(TqLibDMPI::ContextPart, "C");
+  for (int slot = 0; slot < 4; ++slot) {
+    for (int id = 0; id < 15; ++id) {
+      const std::string pin = std::to_string(slot * 20 + id);
+      ASSERT_TRUE(original.addPortMap(slot, ("P" + std::to_string(id)).c_str(), pin.c_str(), id,
+                                      false, false, true, 0, nullptr, nullptr, 0, nullptr));
+    }
+  }
+  for (const char *port : {"D<3>", "D<2..5>", "D<7..0>", "ONLY2"}) {
+    ASSERT_TRUE(original.addPortMap(1, port, port, 3, false, true, false, 0, nullptr, nullptr, 0,
+                                    nullptr));
+  }
+  for (const char *signal : {"VCC", "GND", "$NC"}) {
+    KxString pin("99");
+    KxListOb pins(false);
+    pins.add(&pin);
+    ASSERT_TRUE(original.addGlobalPortMap(signal, &pins, 64, 1, nullptr, 0, false));
+  }
+  ASSERT_TRUE(original.getStatus()->isSuccess(1))
+      << original.getStatus()->getMessageText().c_str();
+
+  KxStatus status;
+  TqLibraryFile::save(original, "LIB", path.c_str(), &status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  TqLibDMPI loaded;
+  TqLibraryFile::load(loaded, path.c_str(), &status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  EXPECT_TRUE(TqLibraryFile::isEqual(*original.findLibrary("LIB"), *loaded.findLibrary("LIB")));
+}
+
+// Files an import saved (the fuzzer's seeds: a quad gate, a dual amplifier, a part with bus bits
+// and low-asserted names) load.
+TEST_F(LibraryFileTest, LibrariesSavedByAnImportLoad) {
+  for (const char *seed : {"74x00", "lm358", "dual"}) {
+    const std::string file =
+        std::string(ORVEX_TEST_DATA) + "/../../fuzz/corpus/library_file/" + seed + ".json";
+    TqLibDMPI dm;
+    KxStatus status;
+    KxString name;
+    TqLibraryFile::load(dm, file.c_str(), &status, &name);
+    EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+    EXPECT_STREQ(name.c_str(), seed);
+  }
+}
+
+// A hand-written global port map may leave its pin type out: it gets the one its signal implies.
+TEST_F(LibraryFileTest, AGlobalPortMapWithoutAPinTypeGetsItsSignals) {
+  writeFile(path, R"({"format": "host-library", "version": 1, "name": "LIB", "cells": [
+    {"name": "C", "parts": [{"name": "C", "global_port_maps": [
+      {"signal": "VCC", "pin": "1"}, {"signal": "AGND", "pin": "2"},
+      {"signal": "$NC", "pin": "3"}]}]}]})");
+  TqLibDMPI dm;
+  KxStatus status;
+  TqLibraryFile::load(dm, path.c_str(), &status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  const std::string dumped = TqLibraryFile::dump(*dm.findLibrary("LIB")).c_str();
+  for (const char *saved : {R"("signal": "VCC", "pin": "1", "pin_type": 10)",
+                            R"("signal": "AGND", "pin": "2", "pin_type": 11)",
+                            R"("signal": "$NC", "pin": "3", "pin_type": 12)"}) {
+    EXPECT_NE(dumped.find(saved), std::string::npos) << saved << "\n" << dumped;
+  }
+}
+
 TEST_F(LibraryFileTest, LoadReplacesTheLibraryOfTheSameName) {
   TqLibDMPI dm;
   fill(dm);

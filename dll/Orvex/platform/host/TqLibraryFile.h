@@ -16,8 +16,10 @@ class HOST_API TqLibraryFile {
   static KxStatus *save(TqLibDMPI &dmpi, const char *libraryName, const char *path,
                         KxStatus *status);
   // Reads path into dmpi: the library replaces one of the same name. A file that cannot be read
-  // or is malformed is a status message naming the file and the position (line, column); dmpi and
-  // the file are left as they were. libraryName, when not null, receives the library's name.
+  // or is malformed is a status message naming the file and the position (line, column, or the
+  // offending member); dmpi and the file are left as they were. A file the model cannot hold (a
+  // port map of a port no symbol of its cell holds, a pin type the host has no id for) is
+  // malformed. libraryName, when not null, receives the library's name.
   static KxStatus *load(TqLibDMPI &dmpi, const char *path, KxStatus *status,
                         KxString *libraryName = nullptr);
   // The canonical text of a library, exactly what save writes: equal texts, equal libraries. A
