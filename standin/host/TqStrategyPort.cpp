@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 // The host writes low-asserted names with this suffix: RESET_N.
@@ -29,8 +30,16 @@ bool TqStrategyPort::parsePortName(const KxString &name, KxString &base, KxStrin
   const int open = name.find('<');
   const KxString whole(name);  // name and base may be the same string
   base = open == KxString::npos ? whole : whole.left(open);
-  if (open == KxString::npos || !whole.endsWith(">")) return false;
-  const KxString inside = whole.substring(open + 1, whole.length() - open - 2);
+  if (open == KxString::npos) return false;
+  // A low-asserted bus or bit keeps the suffix after its range (EN<0..3>_N): the range ends just
+  // before the suffix, and the base is still the text before "<".
+  int close = whole.length() - 1;
+  const int suffixLength = static_cast<int>(std::strlen(kLowAssertionSuffix));
+  if (whole.endsWith(kLowAssertionSuffix) && whole.charAt(close - suffixLength) == '>') {
+    close -= suffixLength;
+  }
+  if (whole.charAt(close) != '>') return false;
+  const KxString inside = whole.substring(open + 1, close - open - 1);
   if (range != nullptr) *range = inside;
   const int dots = inside.find("..");
   int a = 0, b = 0;

@@ -1,6 +1,7 @@
 #include "TqSymbol.h"
 
 #include <climits>
+#include <cstring>
 
 #include "KxListOb.h"
 #include "TqClassIdentity.h"
@@ -25,6 +26,15 @@ TqSymbol::~TqSymbol() {
 }
 
 TQ_CLASS_IDENTITY(TqSymbol, TqDbObject)
+
+namespace {
+// What follows the range of a bus or bit name: the low-assertion suffix or nothing. EN<1>_N
+// belongs to EN<0..3>_N but not to EN<0..3>, though both have the base EN.
+const char *afterRange(const char *name) {
+  const char *close = std::strrchr(name, '>');
+  return close != nullptr ? close + 1 : name + std::strlen(name);
+}
+}  // namespace
 
 void TqSymbol::addGraphic(TqGraphic *graphic) {
   if (graphic == nullptr) return;
@@ -68,6 +78,7 @@ TqPort *TqSymbol::findPortHolding(const char *name) const {
     if (!port->isBus()) continue;
     const auto *bus = static_cast<const TqPortBundled *>(port);
     if (!bus->getBaseName()->equals(base.c_str())) continue;
+    if (std::strcmp(afterRange(bus->getName()->c_str()), afterRange(name)) != 0) continue;
     const int busLow = bus->getFirstIndex() < bus->getLastIndex() ? bus->getFirstIndex()
                                                                   : bus->getLastIndex();
     const int busHigh = bus->getFirstIndex() < bus->getLastIndex() ? bus->getLastIndex()

@@ -261,6 +261,39 @@ TEST_F(DmpiTest, PortsKeepEveryValueAndBusNamesMakeBusPorts) {
   EXPECT_EQ(symbol->getPortAt(1), symbol->findPort("D<0..7>")) << "ports keep their order";
 }
 
+// The suffix after the range (EN<0..3>_N) leaves a bus a bus; the port keeps its whole name,
+// which the export reads to move the suffix to the front.
+TEST_F(DmpiTest, ALowAssertedBusIsABusUnderItsWholeName) {
+  TqSymbol *symbol = makeSymbol();
+  const struct {
+    const char *name;
+    bool bus;
+    const char *base;
+    int first, last, width;
+  } names[] = {{"EN<0..3>_N", true, "EN", 0, 3, 4},  {"EN<0..3>", true, "EN", 0, 3, 4},
+               {"OE<7..4>_N", true, "OE", 7, 4, 4},  {"EN_N<4..5>", true, "EN_N", 4, 5, 2},
+               {"EN<1>_N", false, nullptr, 0, 0, 0}, {"EN<0..3>_X", false, nullptr, 0, 0, 0}};
+  for (const auto &each : names) {
+    SCOPED_TRACE(each.name);
+    TqPort *port = addPort(each.name, 0, 0, "OE");
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port, symbol->findPort(each.name));
+    EXPECT_STREQ(port->getName()->c_str(), each.name);
+    KxString shown;
+    port->nameToString(shown, 0);
+    EXPECT_STREQ(shown.c_str(), each.name);
+    EXPECT_EQ(port->getPinType()->getTypeId(0), 6);
+    ASSERT_EQ(port->isKindOf("TqPortBundled"), each.bus);
+    EXPECT_EQ(port->isBus(), each.bus);
+    if (!each.bus) continue;
+    const auto *bus = static_cast<const TqPortBundled *>(port);
+    EXPECT_STREQ(bus->getBaseName()->c_str(), each.base);
+    EXPECT_EQ(bus->getFirstIndex(), each.first);
+    EXPECT_EQ(bus->getLastIndex(), each.last);
+    EXPECT_EQ(bus->getWidth(), each.width);
+  }
+}
+
 TEST_F(DmpiTest, GraphicsAreStoredInOrderWithTheirValuesAndCopiesOfTheArrays) {
   TqSymbol *symbol = makeSymbol();
   ASSERT_TRUE(dm.addLine(1, 2, 3, 4, 5, 6, 7, 4, nullptr, false, nullptr, 0));

@@ -22,6 +22,10 @@
 #include "TqLibraryFile.h"
 #include "TqPartElectrical.h"
 #include "TqPoint2D.h"
+#include "TqPort.h"
+#include "TqPortBundled.h"
+#include "TqPortMapBundled.h"
+#include "TqPortMapEnd.h"
 #include "TqSymbol.h"
 #include "TqSymbolRevision.h"
 #include "TestSupport.h"
@@ -136,6 +140,62 @@ TEST_F(LibraryFileTest, SaveAndLoadGiveAnEqualLibraryAndSavesAreByteIdentical) {
   TqLibraryFile::save(loaded, "LIB", path.c_str(), &status);
   ASSERT_TRUE(status.isSuccess(1));
   EXPECT_EQ(readFile(path), first);
+}
+
+// A low-asserted bus and its port maps come back as a bus and bus port maps: the loaded port
+// has its base and range again, and a bit of it still lands on it.
+TEST_F(LibraryFileTest, ALowAssertedBusStaysABusThroughSaveAndLoad) {
+  TqLibDMPI original;
+  original.addLibrary("LIB");
+  original.setObjContext(1, "LIB");
+  original.addCell("C", nullptr);
+  original.setObjContext(2, "C");
+  original.addSymbol("sym_1", false, false, nullptr, 0);
+  original.setObjContext(3, "sym_1");
+  for (const char *name : {"EN<0..3>_N", "EN<0..3>"}) {
+    ASSERT_NE(original.addSymbolPort(name, false, true, false, 0, 0, 0, 0, 0, 0, false, false, 0,
+                                     0, 0, 0, false, 10, 0, 0, 4, nullptr, 0, "OE", nullptr),
+              nullptr);
+  }
+  original.setObjContext(2, "C");
+  original.addPartElec("C", nullptr, 0);
+  original.setObjContext(5, "C");
+  for (const char *name : {"EN<0..3>_N", "EN<1>_N", "EN<2>"}) {
+    ASSERT_TRUE(original.addPortMap(0, name, "5", 6, false, false, true, 0, nullptr, nullptr, 0,
+                                    nullptr));
+  }
+  KxStatus status;
+  TqLibraryFile::save(original, "LIB", path.c_str(), &status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  const std::string saved = readFile(path);
+  EXPECT_NE(saved.find("\"name\": \"EN<0..3>_N\",\n              \"kind\": \"bus\""),
+            std::string::npos)
+      << saved;
+
+  TqLibDMPI loaded;
+  TqLibraryFile::load(loaded, path.c_str(), &status, nullptr);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  EXPECT_TRUE(TqLibraryFile::isEqual(*original.findLibrary("LIB"), *loaded.findLibrary("LIB")));
+  const TqCell *cell = loaded.findLibrary("LIB")->findCell("C");
+  const TqSymbol *symbol = cell->findSymbol("sym_1");
+  TqPort *port = symbol->findPort("EN<0..3>_N");
+  ASSERT_NE(port, nullptr);
+  ASSERT_TRUE(port->isKindOf("TqPortBundled"));
+  const auto *bus = static_cast<const TqPortBundled *>(port);
+  EXPECT_STREQ(bus->getBaseName()->c_str(), "EN");
+  EXPECT_EQ(bus->getFirstIndex(), 0);
+  EXPECT_EQ(bus->getLastIndex(), 3);
+  EXPECT_EQ(symbol->findPortHolding("EN<1>_N"), port);
+  EXPECT_EQ(symbol->findPortHolding("EN<2>"), symbol->findPort("EN<0..3>"));
+
+  const TqPartElectrical *part = cell->findPart("C");
+  ASSERT_EQ(part->getPortMapCount(), 3);
+  ASSERT_TRUE(part->getPortMapAt(0)->isKindOf("TqPortMapBundled"));
+  const auto *busMap = static_cast<const TqPortMapBundled *>(part->getPortMapAt(0));
+  EXPECT_STREQ(busMap->getPortEnd()->getName()->c_str(), "EN<0..3>_N");
+  EXPECT_EQ(busMap->getPortEnd()->getPinType()->getTypeId(0), 6);
+  EXPECT_TRUE(part->getPortMapAt(1)->isKindOf("TqPortMapReference"));
+  EXPECT_STREQ(part->getPortMapAt(1)->getPortName()->c_str(), "EN<1>_N");
 }
 
 // Files saved with every number of a point or box, every member of a property or a port map, on

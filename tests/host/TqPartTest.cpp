@@ -16,7 +16,9 @@
 #include "TqFunction.h"
 #include "TqFunctionGroup.h"
 #include "TqLibDMPI.h"
+#include "TqLibrary.h"
 #include "TqPartElectrical.h"
+#include "TqPort.h"
 #include "TqPortMapAssociation.h"
 #include "TqPortMapBundled.h"
 #include "TqPortMapEnd.h"
@@ -178,6 +180,51 @@ TEST_F(PartTest, PortMapsKeepTheirEndsPinTypeAndGroup) {
   EXPECT_STREQ(bus->getPortEnd()->getName()->c_str(), "D<0..7>");
   EXPECT_STREQ(bus->getPinEnd()->getName()->c_str(), "3");
   EXPECT_EQ(bus->getProperty("PIN_GROUP"), nullptr);
+}
+
+// A low-asserted bus (A<0..3>_N) and its plain twin (A<0..3>) share the base A: a bit or range
+// lands on the bus whose name has the same end after the range. Each pair is added in both
+// orders so that taking the first bus of the base shows.
+TEST_F(PartTest, PortMapsOfALowAssertedBusLandOnThatBus) {
+  addSymbol("sym_1", {"A<0..3>_N", "A<0..3>", "B<0..3>", "B<0..3>_N", "C_N<0..3>"});
+  TqPartElectrical *part = startPart();
+  const struct {
+    const char *port;
+    const char *holder;  // null: refused
+    bool bundled;
+  } rows[] = {{"A<0..3>_N", "A<0..3>_N", true}, {"A<1>_N", "A<0..3>_N", false},
+              {"A<1..2>_N", "A<0..3>_N", true}, {"A<1>", "A<0..3>", false},
+              {"B<3>_N", "B<0..3>_N", false},   {"B<0..3>_N", "B<0..3>_N", true},
+              {"B<3>", "B<0..3>", false},       {"C_N<2>", "C_N<0..3>", false},
+              {"A<4>_N", nullptr, false},       {"C<2>_N", nullptr, false},
+              {"A_N<1>", nullptr, false},       {"A<1>_X", nullptr, false}};
+  TqSymbol *symbol = dm.getLibraryAt(0)->findCell("C")->findSymbol("sym_1");
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.port);
+    const int before = part->getPortMapCount();
+    const bool added =
+        dm.addPortMap(0, row.port, "5", 6, false, false, true, 0, nullptr, nullptr, 0, nullptr);
+    TqPort *holder = symbol->findPortHolding(row.port);
+    if (row.holder == nullptr) {
+      EXPECT_FALSE(added);
+      EXPECT_EQ(holder, nullptr);
+      EXPECT_EQ(part->getPortMapCount(), before);
+      continue;
+    }
+    ASSERT_TRUE(added);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_STREQ(holder->getName()->c_str(), row.holder);
+    TqPortMap *portMap = part->getPortMapAt(before);
+    ASSERT_NE(portMap, nullptr);
+    EXPECT_EQ(portMap->isKindOf("TqPortMapBundled"), row.bundled);
+    // The port end keeps the name given, with the pin type given.
+    const TqPortMapEnd *end =
+        row.bundled ? static_cast<TqPortMapBundled *>(portMap)->getPortEnd()
+                    : static_cast<TqPortMapReference *>(portMap)->getAssociation()->getPortEnd();
+    EXPECT_STREQ(end->getName()->c_str(), row.port);
+    EXPECT_EQ(end->getPinType()->getTypeId(0), 6);
+  }
+  EXPECT_EQ(part->getFunctionAt(0)->getSymbol(), symbol);
 }
 
 TEST_F(PartTest, GlobalPortMapsGetThePinTypeTheirSignalImplies) {

@@ -77,22 +77,39 @@ TEST(TqStaticsTest, PinTypeTablesAndNames) {
 }
 
 TEST(TqStaticsTest, PortNamesAndLowAssertion) {
+  // A low-asserted bus or bit has the suffix after its range; its base is the text before "<",
+  // so EN<0..3>_N and EN_N<0..3> are different buses. range "-": not given.
   const struct {
-    const char *name, *base;
+    const char *name, *base, *range;
     bool bus;
     int first, last;
-  } cases[] = {{"D<0..7>", "D", true, 0, 7},  {"A<3>", "A", false, 3, 3},
-               {"CLK", "CLK", false, -9, -9}, {"Q<15..0>", "Q", true, 15, 0},
-               {"X<a..b>", "X", false, -9, -9}};
+  } cases[] = {{"D<0..7>", "D", "0..7", true, 0, 7},
+               {"A<3>", "A", "3", false, 3, 3},
+               {"CLK", "CLK", "-", false, -9, -9},
+               {"Q<15..0>", "Q", "15..0", true, 15, 0},
+               {"X<a..b>", "X", "a..b", false, -9, -9},
+               {"RESET_N", "RESET_N", "-", false, -9, -9},
+               {"EN<0..3>_N", "EN", "0..3", true, 0, 3},
+               {"EN<3..0>_N", "EN", "3..0", true, 3, 0},
+               {"EN<1>_N", "EN", "1", false, 1, 1},
+               {"EN_N<0..3>", "EN_N", "0..3", true, 0, 3},
+               {"EN<0..3>_X", "EN", "-", false, -9, -9},
+               {"EN<0..3>N", "EN", "-", false, -9, -9},
+               {"EN<0..3>_N_N", "EN", "-", false, -9, -9},
+               {"EN<_N", "EN", "-", false, -9, -9}};
   for (const auto &each : cases) {
-    KxString base;
+    SCOPED_TRACE(each.name);
+    KxString base, range("-");
     int first = -9, last = -9;
-    EXPECT_EQ(TqStrategyPort::parsePortName(each.name, base, nullptr, &first, &last), each.bus)
-        << each.name;
+    EXPECT_EQ(TqStrategyPort::parsePortName(each.name, base, &range, &first, &last), each.bus);
     EXPECT_STREQ(base.c_str(), each.base);
-    EXPECT_EQ(first, each.first) << each.name;
-    EXPECT_EQ(last, each.last) << each.name;
+    EXPECT_STREQ(range.c_str(), each.range);
+    EXPECT_EQ(first, each.first);
+    EXPECT_EQ(last, each.last);
   }
+  KxString name("EN<0..3>_N");
+  EXPECT_TRUE(TqStrategyPort::parsePortName(name, name));
+  EXPECT_STREQ(name.c_str(), "EN") << "the base may be written over the name";
   const char *suffix = TqStrategyPort::getVelmarWriteAssertionStr();
   EXPECT_STREQ(suffix, "_N");
   KxString reset("RESET_N"), plain("RESET"), tilde("~EN"), same("~EN");
