@@ -524,3 +524,92 @@ TEST_F(ToolRunTest, ARoundTripKeepsTheExportedComponentUnderTheKeepDirectory) {
 }
 
 }  // namespace
+
+// One symbol that goes through every translation rule the vendor comparison leaves out: two units
+// per grid step, dots drawn as squares, a line, a circle with line attributes, a polyline with an
+// aux word, a top-row text, a hidden word other than 1, a font and flags, a registration, bus
+// brackets, a pin type in lower case and one overridden, handles that are not P1.., and a map
+// file with a comment, lower-case keywords, mixed quoting, an unnumbered third field and NC in
+// lower case. All its values lie on the raster of a grid of 100.
+const char *const kRuleSymbol = R"({"format": "ddp-symbol", "version": 1,
+ "coord": {"text": "inch", "value": 0.0, "units_per_grid": 2.0},
+ "dot_setup": {"style": 0, "radius": 0.5, "dots_on_rips": 0},
+ "registration": {"name": "7[7]", "flag": 0},
+ "properties": [{"name": "REF", "value": "U?", "hidden": 7, "code": 3, "fixed": 1,
+                 "height": 1.0, "at": [0, 8], "font": "mono"}],
+ "items": [
+  {"graphics": {"elements": [
+    {"kind": "line", "from": [0, 0], "to": [0, 6], "width": 1},
+    {"kind": "dot", "at": [2, 2]},
+    {"kind": "circle", "center": [4, 4], "radius": 1, "width": 3, "attr1": 1},
+    {"kind": "polyline", "points": [[0, 0], [2, 0], [2, 2]], "aux": 5},
+    {"kind": "text", "text": "&", "justification": 0, "height": 1.0, "at": [1, 3], "font": "mono"}]}},
+  {"pin": {"handle": "X7", "at": [-2, 2], "properties": [
+    {"name": "PIN", "value": "D[0:3]", "height": 1.0, "at": [-1, 2]},
+    {"name": "PINTYPE", "value": "in", "hidden": 1}]}},
+  {"pin": {"handle": "X8", "at": [-2, 4], "properties": [
+    {"name": "PIN", "value": "EN", "height": 1.0, "at": [-1, 4]},
+    {"name": "PINTYPE", "value": "IN", "hidden": 1},
+    {"name": "KTR_MENTOR_SYM_PORT_TYPE", "value": "OUTPUT", "hidden": 1}]}}PIN_WITHOUT_NAME]})";
+const char *const kRuleMap =
+    "# the gate\nsymbol 1\n PIN \"D[0:3]\" 1\n pin EN \"2\"\npower \"VCC\" \"3\"\nNC nc 4\n";
+
+TEST_F(ToolRunTest, AVendorRoundTripPrintsOnlyWhatTheTranslationRulesDoNotExplain) {
+  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
+  const auto makeGate = [this](const std::string &dir, const std::string &extraPin) {
+    fs::create_directories(dir);
+    std::string symbol = kRuleSymbol;
+    symbol.replace(symbol.find("PIN_WITHOUT_NAME"), std::string("PIN_WITHOUT_NAME").size(),
+                   extraPin);
+    writeText(dir + "/gate.sym.json", symbol);
+    writeText(dir + "/gate.map", kRuleMap);
+  };
+  const std::string gate = path("rules/gate");
+  makeGate(gate, "");
+  // The import drops a pin without a PIN property: the pin is lost, by its handle.
+  const std::string unnamed = path("unnamed/gate");
+  makeGate(unnamed, R"(,
+  {"pin": {"handle": "X9", "at": [-2, 0], "properties": [{"name": "PINTYPE", "value": "IN"}]}})");
+
+  struct Case {
+    const char *what;
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+    std::string summary;  // the end of standard error
+  };
+  const Case cases[] = {
+      {"the rules, on the raster", {"--grid", "100", "roundtrip", gate, "--vendor"}, 0, "",
+       "1 part, 0 messages; vendor side: nothing differs\n"},
+      {"a lost pin", {"--grid", "100", "roundtrip", unnamed, "--vendor"}, 1,
+       "/symbols/gate/pins/X9: only in the first\n", "vendor side: 1 difference\n"},
+      {"an example on the raster", {"--grid", "100", "roundtrip", component("74x00"), "--vendor"},
+       0, "", "orvex roundtrip: cell \"74x00\": 1 symbol, 3 pins, 8 graphics, 1 part, "
+              "0 messages; vendor side: nothing differs\n"},
+      // Export under function 2 loses the POWER and NC lines (docs/export.md, "Choices").
+      {"lost map lines", {"--grid", "100", "roundtrip", kToolData + "/unit2", "--vendor"}, 1,
+       "/map/NC NC 3: only in the first\n/map/POWER GND 4: only in the first\n"
+       "/map/POWER VCC 5: only in the first\n",
+       "vendor side: 3 differences\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const ToolRun run = orvex(c.args);
+    EXPECT_EQ(run.code, c.code) << run.out << run.err;
+    EXPECT_EQ(run.out, c.out);
+    ASSERT_GE(run.err.size(), c.summary.size()) << run.err;
+    EXPECT_EQ(run.err.substr(run.err.size() - c.summary.size()), c.summary) << run.err;
+  }
+
+  // At the host's grid of 25 a value off its raster comes back rounded to a host unit, and
+  // that is shown; what the rules explain still is not.
+  const ToolRun rounded = orvex({"roundtrip", component("74x00"), "--vendor"});
+  EXPECT_EQ(rounded.code, 1);
+  EXPECT_NE(rounded.out.find("/symbols/nand2/pins/A/properties/PIN/height: 0.5 -> 0.52\n"),
+            std::string::npos)
+      << rounded.out;
+  for (const char *explained : {"PINTYPE", "PORT_TYPE", "font", "registration", "handle", "coord",
+                                "/graphics/line", "/width", "origin", "/map"}) {
+    EXPECT_EQ(rounded.out.find(explained), std::string::npos) << explained;
+  }
+}

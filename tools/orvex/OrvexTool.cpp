@@ -177,6 +177,9 @@ int OrvexTool::run(int argc, char **argv) {
   roundtripCommand->add_option("--keep", roundtripJob.keepDir,
                                "leave the exported component under DIR (default: removed)")
       ->type_name("DIR");
+  roundtripCommand->add_flag("--vendor", roundtripJob.vendor,
+                             "compare the symbol and map files with the exported ones instead "
+                             "of the host cells");
 
   try {
     app.parse(argc, argv);

@@ -12,6 +12,8 @@
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
+#include "TqGraphic.h"
+#include "VendorDiff.h"
 
 namespace {
 
@@ -92,16 +94,22 @@ int RoundtripJob::run(ToolContext &context) const {
   context.getMessages().showStatus(*first.getDmpi().getStatus());
   if (!exported) return fail("the export");
 
-  KxStatus againStatus;
   const std::string exportedComponent = outDir + "/" + cellName;
-  const bool again = ImportJob::importComponent(second.getDmpi(), kLibrary, exportedComponent,
-                                                cellName, "", againStatus);
-  context.getMessages().showStatus(againStatus);
-  context.getMessages().showStatus(*second.getDmpi().getStatus());
-  if (!again) return fail("the import of the exported component");
-
-  const std::vector<std::string> differences =
-      makeDiff().compare(first.dumpCell(cellName), second.dumpCell(cellName));
+  std::vector<std::string> differences;
+  if (vendor) {
+    // The import read <component>/<cell>.map; the export wrote the cell's part under its name.
+    differences = VendorDiff(TqGraphic::getGridSize())
+                      .compare(component, component + "/" + cellName + ".map", exportedComponent,
+                               exportedComponent + "/" + cellName + ".map");
+  } else {
+    KxStatus againStatus;
+    const bool again = ImportJob::importComponent(second.getDmpi(), kLibrary, exportedComponent,
+                                                  cellName, "", againStatus);
+    context.getMessages().showStatus(againStatus);
+    context.getMessages().showStatus(*second.getDmpi().getStatus());
+    if (!again) return fail("the import of the exported component");
+    differences = makeDiff().compare(first.dumpCell(cellName), second.dumpCell(cellName));
+  }
   for (const std::string &line : differences) std::printf("%s\n", line.c_str());
   std::fflush(stdout);
 
@@ -111,7 +119,7 @@ int RoundtripJob::run(ToolContext &context) const {
                         ToolContext::count(counts.pins, "pin", "pins") + ", " +
                         ToolContext::count(counts.graphics, "graphic", "graphics") + ", " +
                         ToolContext::count(counts.parts, "part", "parts") + ", " +
-                        context.messageCount() + "; " +
+                        context.messageCount() + "; " + (vendor ? "vendor side: " : "") +
                         (differences.empty()
                              ? std::string("nothing differs")
                              : ToolContext::count(static_cast<long>(differences.size()),

@@ -1,5 +1,6 @@
 // orvex roundtrip: imports a component, exports it to a scratch directory, imports that again and
 // lists what differs between the two cells, beyond the differences the export is known to make.
+// With vendor set it lists instead what differs between the component and the exported one.
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@ class RoundtripJob {
   std::string component;
   std::string cell;     // empty: the component directory's name
   std::string keepDir;  // not empty: the exported component is left under it
+  bool vendor = false;  // compare the symbol and map files, not the host cells
 
   // 0 nothing differs, 1 something differs or a step failed. Throws ToolError.
   int run(ToolContext &context) const;
