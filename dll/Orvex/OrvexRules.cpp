@@ -49,8 +49,11 @@ void toVendorPinName(KxString &name, bool ranges) {
 
 // Low assertion --------------------------------------------------------------------------------
 
-void toHostLowAsserted(KxString &name) {
-  if (!name.startsWith("_")) return;
+void toHostLowAsserted(KxString &name, bool vendorMark) {
+  if (!vendorMark || !name.startsWith("_")) {
+    TqStrategyPort::normalizeForAssertion(ExternalDomain, ModelDomain, &name);
+    return;
+  }
   name.trim(KxString::TrimBoth, " \t");
   name.erase(0, 1);
   name.append(TqStrategyPort::getVelmarWriteAssertionStr());

@@ -35,8 +35,10 @@ bool isTranslationProperty(const KxString &name);
 bool toHostPinName(KxString &name);
 void toVendorPinName(KxString &name, bool ranges);
 
-// Low-asserted names: the vendor marks them with a leading "_", the host with a suffix.
-void toHostLowAsserted(KxString &name);
+// Low-asserted names: the vendor marks them with a leading "_" (vendorMark: as toHostPinName
+// found it) or with a mark the host accepts on input ("~"), the host with a suffix. Both become
+// the suffix, so that the cell holds the name the export's normalisation gives back.
+void toHostLowAsserted(KxString &name, bool vendorMark);
 // Returns whether the name ended with the host's suffix (and now starts with "_").
 bool toVendorLowAsserted(KxString &name);
 

@@ -253,7 +253,7 @@ void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
   TqStrategyPort::parsePortName(portName, base);
   pinTypes->insertKey(base.c_str(), new KxString(KxString::fromInt(
                                         TqUtil::getPinTypeFromText(portType, kModelDomain, true))));
-  if (lowAsserted) OrvexRules::toHostLowAsserted(portName);
+  OrvexRules::toHostLowAsserted(portName, lowAsserted);
 
   const int x = toHost(pin.pin.x);
   const int y = toHost(pin.pin.y);
@@ -404,7 +404,7 @@ void OrvexToDM::processMapFilePinLine(KxString &line) {
   TqStrategyPort::parsePortName(port, base);
   const KxObject *stored = pinTypes->getKey(base.c_str());
   const int pinType = stored != nullptr ? static_cast<const KxString *>(stored)->toInt() : 0;
-  if (lowAsserted) OrvexRules::toHostLowAsserted(port);
+  OrvexRules::toHostLowAsserted(port, lowAsserted);
   dmpi->addPortMap(steppedBy(mapSymbolIndex, -1), port, pin, pinType, false, false, true,
                    kModelDomain, &properties, nullptr, 0, nullptr);
 }
@@ -422,7 +422,7 @@ void OrvexToDM::processMapFilePowerLine(KxString &line) {
   if (dmpi == nullptr || cellContext == nullptr) return;
   if (!dmpi->setObjContext(TqLibDMPI::ContextPart, cellName())) return;
   if (signal.equalsNoCase("NC")) TqUtil::getNCPinInternalName(signal);
-  OrvexRules::toHostLowAsserted(signal);
+  OrvexRules::toHostLowAsserted(signal, signal.startsWith("_"));
   dmpi->addGlobalPortMap(signal, &pins, kGlobalPortMapFlags, kGlobalDomain, nullptr, 0, false);
 }
 

@@ -22,7 +22,7 @@ struct NameCase {
 
 std::string hostName(const char *vendor) {
   KxString name(vendor);
-  if (OrvexRules::toHostPinName(name)) OrvexRules::toHostLowAsserted(name);
+  OrvexRules::toHostLowAsserted(name, OrvexRules::toHostPinName(name));
   return name.c_str();
 }
 
@@ -42,6 +42,8 @@ TEST(RulesPinNames, EachNameComesBackThroughBothDirections) {
       {"CLK*", "CLK_STAR_", false, "CLK*"},
       {"*RD*", "_STAR_RD_STAR_", false, "*RD*"},  // not low-asserted: the "_" is the star's
       {"_A*", "A_STAR__N", false, "_A*"},
+      {"~RD", "RD_N", false, "_RD"},  // the host's own mark, written the vendor's way
+      {"~EN(0:3)", "EN<0..3>_N", true, "_EN(0:3)"},
       {"_RESET", "RESET_N", false, "_RESET"},
       {"_EN(0:3)", "EN<0..3>_N", true, "_EN(0:3)"},
       {"_EN(1)", "EN<1>_N", false, "_EN(1)"},
