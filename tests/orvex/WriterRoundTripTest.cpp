@@ -33,27 +33,6 @@ std::ostream &operator<<(std::ostream &out, const Component &c) { return out << 
 const std::string kExport = std::string(ORVEX_TEST_DATA) + "/export";
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 
-// The exceptions of the second round trip: translation properties, and the pin-type properties
-// the export writes afresh on every pin, and port boxes (the import gives ports none, the move to
-// the origin shifts the empty box).
-std::string comparable(TqLibDMPI &dmpi, const char *cellName) {
-  TqLibrary *library = dmpi.findLibrary("LIB");
-  if (library == nullptr) return "<no library>";
-  TqCell *cell = library->findCell(cellName);
-  if (cell == nullptr) return "<no cell>";
-  for (int i = 0; i < cell->getSymbolCount(); ++i) {
-    TqSymbol *symbol = cell->getSymbolAt(i);
-    symbol->removeProperty("KTR_MENTOR_SYM_XLATE_X");
-    symbol->removeProperty("KTR_MENTOR_SYM_XLATE_Y");
-    for (int p = 0; p < symbol->getPortCount(); ++p) {
-      TqPort *port = symbol->getPortAt(p);
-      port->removeProperty("PINTYPE");
-      port->getDisplayAttr()->setCorners(0, 0, 0, 0);
-    }
-  }
-  return TqLibraryFile::dump(*library).c_str();
-}
-
 class RoundTrip : public ::testing::TestWithParam<Component> {
  protected:
   void SetUp() override {

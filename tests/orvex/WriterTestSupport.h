@@ -18,8 +18,13 @@
 #include "KxStringPair.h"
 #include "OrvexToDM.h"
 #include "OrvexWriterVisitor.h"
+#include "TqCell.h"
+#include "TqDisplayAttrSymbolPort.h"
 #include "TqLibDMPI.h"
+#include "TqLibrary.h"
+#include "TqLibraryFile.h"
 #include "TqPort.h"
+#include "TqSymbol.h"
 #include "TestSupport.h"
 
 namespace writer_support {
@@ -80,6 +85,30 @@ inline void runImport(TqLibDMPI &dmpi, const std::string &directory, const std::
   importer.init(&status);
   importer.read(&status);
   importer.close(&status);
+}
+
+// A cell of library LIB as a host library file, without what a second import of its export cannot
+// give back (docs/export.md): the translation's move, the pin-type properties written afresh on
+// every pin, and port boxes (the import gives ports none, the move to the origin shifts the empty
+// box). pinSpelling also drops the port's "PIN" property, the vendor's spelling of its name as
+// read ("A[0:3]" and "~RD" come back "A(0:3)" and "_RD").
+inline std::string comparable(TqLibDMPI &dmpi, const char *cellName, bool pinSpelling = false) {
+  TqLibrary *library = dmpi.findLibrary("LIB");
+  if (library == nullptr) return "<no library>";
+  TqCell *cell = library->findCell(cellName);
+  if (cell == nullptr) return "<no cell>";
+  for (int i = 0; i < cell->getSymbolCount(); ++i) {
+    TqSymbol *symbol = cell->getSymbolAt(i);
+    symbol->removeProperty("KTR_MENTOR_SYM_XLATE_X");
+    symbol->removeProperty("KTR_MENTOR_SYM_XLATE_Y");
+    for (int p = 0; p < symbol->getPortCount(); ++p) {
+      TqPort *port = symbol->getPortAt(p);
+      port->removeProperty("PINTYPE");
+      if (pinSpelling) port->removeProperty("PIN");
+      port->getDisplayAttr()->setCorners(0, 0, 0, 0);
+    }
+  }
+  return TqLibraryFile::dump(*library).c_str();
 }
 
 // Builds host objects the way the import does, through the object contexts.
