@@ -70,6 +70,16 @@ const char *nameOf(const KxString *name) { return name != nullptr ? name->c_str(
 
 void normalize(KxString &name) { TqStrategyPort::normalizeForAssertion(kModelDomain, kExternalDomain, &name); }
 
+// Vendor texts mostly come without a box, which the import's move to the origin shifts off zero;
+// an empty box is written as the empty extent wherever it lies, so the file gets back what it had.
+void setExtent(double (&extent)[4], int x1, int y1, int x2, int y2, double grid) {
+  const bool empty = x1 == x2 && y1 == y2;
+  extent[0] = empty ? 0.0 : x1 / grid;
+  extent[1] = empty ? 0.0 : y1 / grid;
+  extent[2] = empty ? 0.0 : x2 / grid;
+  extent[3] = empty ? 0.0 : y2 / grid;
+}
+
 Rec::MgcDDPPolylineInfo lineAttributes(const TqGraphic &graphic) {
   Rec::MgcDDPPolylineInfo attrs;
   attrs.lineWidth = graphic.getLineWidth()->getTypeId(kMentorDomain);
@@ -311,10 +321,8 @@ void OrvexWriterVisitor::copyProps(TqProperty *property, Rec::MgcDDPPropertyInfo
   // A property the host does not show stays hidden, so an export and an import keep it hidden.
   if (!attr->isVisible()) record.hidden = 1;
   record.charHeight = attr->getCharHeight() / gridSize;
-  record.extent[0] = attr->getBoxX1() / gridSize;
-  record.extent[1] = attr->getBoxY1() / gridSize;
-  record.extent[2] = attr->getBoxX2() / gridSize;
-  record.extent[3] = attr->getBoxY2() / gridSize;
+  setExtent(record.extent, attr->getBoxX1(), attr->getBoxY1(), attr->getBoxX2(), attr->getBoxY2(),
+            gridSize);
   copyText(record.fontName, kFontName);
   record.attrFlag = 1;
   record.justification = static_cast<std::int16_t>(attr->getJustification()->getTypeId(kMentorDomain));
@@ -441,10 +449,8 @@ KxStatus *OrvexWriterVisitor::visitTqCommentText(TqCommentText *text) {
   copyText(record.text, nameOf(text->getText()));
   record.charHeight = text->getCharHeight() / gridSize;
   record.color = text->getColor()->getTypeId(kMentorDomain);
-  record.extent[0] = text->getBoxX1() / gridSize;
-  record.extent[1] = text->getBoxY1() / gridSize;
-  record.extent[2] = text->getBoxX2() / gridSize;
-  record.extent[3] = text->getBoxY2() / gridSize;
+  setExtent(record.extent, text->getBoxX1(), text->getBoxY1(), text->getBoxX2(), text->getBoxY2(),
+            gridSize);
   copyText(record.fontName, text->getFont()->getName().c_str());
   record.attrFlag = 1;
   const int justification = text->getJustification()->getTypeId(kMentorDomain);
@@ -491,13 +497,7 @@ KxString OrvexWriterVisitor::getBusPinName(const TqPort &port) {
 void OrvexWriterVisitor::setPortLabel(const TqDisplayAttrSymbolPort &attr,
                                       Rec::MgcDDPPropertyInfo &record) {
   record.charHeight = attr.getHeight() / gridSize;
-  // The import gives ports an empty box, which the move to the origin shifts off zero; an empty
-  // box is written as the empty extent wherever it lies, so that a second export matches the first.
-  const bool empty = attr.getX1() == attr.getX2() && attr.getY1() == attr.getY2();
-  record.extent[0] = empty ? 0.0 : attr.getX1() / gridSize;
-  record.extent[1] = empty ? 0.0 : attr.getY1() / gridSize;
-  record.extent[2] = empty ? 0.0 : attr.getX2() / gridSize;
-  record.extent[3] = empty ? 0.0 : attr.getY2() / gridSize;
+  setExtent(record.extent, attr.getX1(), attr.getY1(), attr.getX2(), attr.getY2(), gridSize);
   copyText(record.fontName, kFontName);
   record.attrFlag = 1;
   record.justification = static_cast<std::int16_t>(attr.getJustification()->getTypeId(kMentorDomain));

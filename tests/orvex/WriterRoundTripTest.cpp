@@ -120,6 +120,8 @@ TEST(RoundTripAnchors, TextsAndOriginAreWhereTheImportLeftThem) {
   ASSERT_FALSE(comp.is_null());
   EXPECT_NEAR(comp["at"][0].get<double>(), -1.0, 1e-9);
   EXPECT_NEAR(comp["at"][1].get<double>(), 2.5, 1.0 / 25);
+  // COMP had no box; the move to the origin shifts the empty box, which comes back empty.
+  EXPECT_EQ(comp["extent"], json::parse("[0, 0, 0, 0]"));
 }
 
 }  // namespace

@@ -19,11 +19,14 @@
 #include "OrvexToDM.h"
 #include "OrvexWriterVisitor.h"
 #include "TqCell.h"
+#include "TqCommentText.h"
+#include "TqDisplayAttrProperty.h"
 #include "TqDisplayAttrSymbolPort.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
 #include "TqPort.h"
+#include "TqProperty.h"
 #include "TqSymbol.h"
 #include "TestSupport.h"
 
@@ -87,11 +90,25 @@ inline void runImport(TqLibDMPI &dmpi, const std::string &directory, const std::
   importer.close(&status);
 }
 
+// Empty boxes (a vendor text without a box) at zero wherever the move to the origin put them.
+template <typename Boxed>
+void clearEmptyBox(Boxed &boxed) {
+  if (boxed.getBoxX1() == boxed.getBoxX2() && boxed.getBoxY1() == boxed.getBoxY2())
+    boxed.setBox(0, 0, 0, 0);
+}
+
+inline void clearEmptyPropertyBoxes(TqDbObject &object) {
+  for (int i = 0; i < object.getPropertyCount(); ++i) {
+    TqDisplayAttrProperty *display = object.getPropertyAt(i)->getDisplayAttr();
+    if (display != nullptr) clearEmptyBox(*display);
+  }
+}
+
 // A cell of library LIB as a host library file, without what a second import of its export cannot
 // give back (docs/export.md): the translation's move, the pin-type properties written afresh on
-// every pin, and port boxes (the import gives ports none, the move to the origin shifts the empty
-// box). pinSpelling also drops the port's "PIN" property, the vendor's spelling of its name as
-// read ("A[0:3]" and "~RD" come back "A(0:3)" and "_RD").
+// every pin, and empty boxes (the import gives ports none and most texts none, the move to the
+// origin shifts them). pinSpelling also drops the port's "PIN" property, the vendor's spelling of
+// its name as read ("A[0:3]" and "~RD" come back "A(0:3)" and "_RD").
 inline std::string comparable(TqLibDMPI &dmpi, const char *cellName, bool pinSpelling = false) {
   TqLibrary *library = dmpi.findLibrary("LIB");
   if (library == nullptr) return "<no library>";
@@ -101,11 +118,17 @@ inline std::string comparable(TqLibDMPI &dmpi, const char *cellName, bool pinSpe
     TqSymbol *symbol = cell->getSymbolAt(i);
     symbol->removeProperty("KTR_MENTOR_SYM_XLATE_X");
     symbol->removeProperty("KTR_MENTOR_SYM_XLATE_Y");
+    clearEmptyPropertyBoxes(*symbol);
+    for (int g = 0; g < symbol->getGraphicCount(); ++g) {
+      TqGraphic *graphic = symbol->getGraphicAt(g);
+      if (graphic->isKindOf("TqCommentText")) clearEmptyBox(*static_cast<TqCommentText *>(graphic));
+    }
     for (int p = 0; p < symbol->getPortCount(); ++p) {
       TqPort *port = symbol->getPortAt(p);
       port->removeProperty("PINTYPE");
       if (pinSpelling) port->removeProperty("PIN");
       port->getDisplayAttr()->setCorners(0, 0, 0, 0);
+      clearEmptyPropertyBoxes(*port);
     }
   }
   return TqLibraryFile::dump(*library).c_str();

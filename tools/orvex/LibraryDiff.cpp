@@ -92,6 +92,7 @@ void LibraryDiff::compareValues(const std::string &path, const std::string &coll
       if (ignoredKeys.count(key) || ignoredKeysIn.count(collection + "/" + key)) continue;
       const json a = first.contains(key) ? first[key] : json();
       const json b = second.contains(key) ? second[key] : json();
+      if (emptyBoxKeys.count(key) && isEmptyBox(a) && isEmptyBox(b)) continue;
       if (key == "properties") {
         compareValues(path + "/" + key, key, withoutIgnored(a), withoutIgnored(b), out);
       } else if (!a.is_structured() && !b.is_structured()) {
@@ -162,4 +163,11 @@ void LibraryDiff::compareArrays(const std::string &path, const std::string &coll
   for (std::size_t i = common; i < second.size(); ++i) {
     out.push_back(path + "/" + std::to_string(i) + ": only in the second: " + show(second[i]));
   }
+}
+
+bool LibraryDiff::isEmptyBox(const json &box) {
+  if (!box.is_array() || box.size() != 4) return false;
+  for (const json &value : box)
+    if (!value.is_number()) return false;
+  return box[0] == box[2] && box[1] == box[3];
 }

@@ -26,6 +26,10 @@ class LibraryDiff {
     sameValues.push_back({key, a, b});
   }
 
+  // Boxes under key ([x1, y1, x2, y2]) without area count as the same wherever they lie: an
+  // empty box is no box, and moving the symbol moves it.
+  void treatEmptyBoxesAsSame(const std::string &key) { emptyBoxKeys.insert(key); }
+
   std::vector<std::string> compare(const nlohmann::json &first, const nlohmann::json &second) const;
 
  private:
@@ -46,9 +50,11 @@ class LibraryDiff {
               const nlohmann::json &second) const;
   nlohmann::json withoutIgnored(const nlohmann::json &properties) const;
   static std::string show(const nlohmann::json &value);
+  static bool isEmptyBox(const nlohmann::json &box);
 
   std::set<std::string> ignoredProperties;
   std::set<std::string> ignoredKeys;
   std::set<std::string> ignoredKeysIn;
+  std::set<std::string> emptyBoxKeys;
   std::vector<SameValue> sameValues;
 };

@@ -42,8 +42,10 @@ LibraryDiff RoundtripJob::makeDiff() {
   diff.ignoreProperty("KTR_MENTOR_SYM_XLATE_Y");
   // Written afresh on every pin.
   diff.ignoreProperty("PINTYPE");
-  // The import gives ports an empty box, which the first import's move shifts.
+  // The import gives ports an empty box, which the first import's move shifts; vendor texts
+  // mostly have no box either, which the export writes as the empty extent again.
   diff.ignoreKeyIn("ports", "box");
+  diff.treatEmptyBoxesAsSame("box");
   // Both are written as "BIDIR".
   diff.treatAsSame("pin_type", 14, 3);
   // Not kept by the host, written afresh by the export.
