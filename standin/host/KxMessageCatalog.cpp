@@ -23,7 +23,7 @@ std::map<CatalogKey, KxString> &catalog() {
       {{"qlx", "380"}, KxString("The cell %1 is not in the library %2; nothing was exported.")},
       {{"qlx", "381"}, KxString("The grid size %1 is not positive; nothing was exported.")},
       {{"qlx", "382"}, KxString("The name %1 cannot name a file inside the output directory; nothing was exported.")},
-      {{"qlx", "383"}, KxString("A text of %1 characters was cut to its first %2 characters.")},
+      {{"qlx", "383"}, KxString("A text of %1 bytes was cut to its first %2 bytes, at a whole character.")},
       {{"qlx", "384"}, KxString("The port %1 has no display attribute; it was not exported.")},
       // Import warnings: what the host could not take as it stood.
       {{"qlx", "385"}, KxString("Line %2 of the map file %1 is not UTF-8 text or holds a NUL byte; it was left out.")},

@@ -287,6 +287,9 @@ TEST_F(ReaderTest, TextsAreCutTo1023Characters) {
   EXPECT_EQ(std::string(info.text), text.substr(0, 1023));
   EXPECT_EQ(std::string(info.fontName), value.substr(0, 1023));
   EXPECT_TRUE(status.isSuccess(1));
+  // The value and the text are cut with a warning each; the font is read where there is no status.
+  ASSERT_EQ(status.getMessageCount(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(status.getMessage(i)->getNumber(), "383");
 }
 
 TEST_F(ReaderTest, MoreThan5000SymbolsCannotBeListed) {
