@@ -522,7 +522,7 @@ void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
   pin.y = attr->getHotSpot()->getY() / gridSize;
 
   Rec::MgcDDPPropertyInfo record{};
-  copyText(record.name, "PIN");
+  copyText(record.name, OrvexRules::PinNameProperty);
   const KxString pinName = bus ? getBusPinName(*port) : getScalarPinName(*port);
   copyText(record.value, pinName.c_str());
   record.propCode = 0;
@@ -558,7 +558,7 @@ void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
   setPortLabel(*attr, record);
   record.attrFlag = 0;
   if (!bus) record.justification = static_cast<std::int16_t>(Rec::Justification::TopRight);
-  copyText(record.name, "PINTYPE");
+  copyText(record.name, OrvexRules::PinTypeProperty);
   copyText(record.value, mentorType);
   record.propCode = 0;
   record.hidden = 1;
@@ -566,7 +566,7 @@ void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
   record.fixed = 1;
   record.propFlag2 = 1;
   status = writer->setPinProp(record);
-  copyText(record.name, "KTR_MENTOR_SYM_PORT_TYPE");
+  copyText(record.name, OrvexRules::PortTypeProperty);
   copyText(record.value, hostType);
   status = writer->setPinProp(record);
 }
