@@ -132,16 +132,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Component{"far", {"387"}}),
     [](const ::testing::TestParamInfo<Component> &param) { return std::string(param.param.label); });
 
+// The single cases: the stand-in symbol library loaded and a data model to work in.
+class ReimportCase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sim.loaded());
+    sim.reset();
+  }
+  DdpSimControls sim;
+  TqLibDMPI dmpi;
+  KxStatus status;
+};
+
 // Names the host spells its own way come back in the vendor's form, on the symbol and in the
 // map file alike, and the pin types of low-asserted buses survive.
-TEST(ReimportNames, VendorFormsComeBackOnSymbolAndMap) {
-  DdpSimControls sim;
-  ASSERT_TRUE(sim.loaded());
+TEST_F(ReimportCase, VendorFormsComeBackOnSymbolAndMap) {
   const std::string out = scratchDir("reimport_names_forms");
-  TqLibDMPI first;
-  KxStatus status;
-  runImport(first, kReimport + "/names", "names", "LIB", status);
-  runExport(first, out, "names", "names", status);
+  runImport(dmpi, kReimport + "/names", "names", "LIB", status);
+  runExport(dmpi, out, "names", "names", status);
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
 
   EXPECT_EQ(exportedPinNames(out + "/names"),
@@ -160,7 +168,7 @@ TEST(ReimportNames, VendorFormsComeBackOnSymbolAndMap) {
             "NC NC \"10\"\n");
 
   // The bus and its bits are mapped onto the bus port, with the bus's pin type.
-  TqCell *cell = first.findLibrary("LIB")->findCell("names");
+  TqCell *cell = dmpi.findLibrary("LIB")->findCell("names");
   TqSymbol *symbol = cell->getSymbolAt(0);
   TqPort *enable = symbol->findPort("EN<0..3>_N");
   ASSERT_NE(enable, nullptr);
@@ -178,11 +186,8 @@ TEST(ReimportNames, VendorFormsComeBackOnSymbolAndMap) {
 
 // A port renamed in the host is exported under its new name on the symbol as in the map file,
 // whatever its "PIN" property still says.
-TEST(ReimportNames, ARenamedPortKeepsItsNewName) {
-  DdpSimControls sim;
-  ASSERT_TRUE(sim.loaded());
+TEST_F(ReimportCase, ARenamedPortKeepsItsNewName) {
   const std::string out = scratchDir("reimport_renamed");
-  TqLibDMPI dmpi;
   HostBuilder host(dmpi);
   host.cell("renamed");
   host.symbol("sym_1");
@@ -190,7 +195,6 @@ TEST(ReimportNames, ARenamedPortKeepsItsNewName) {
   host.portProperty("PIN", "OLD");
   host.part("renamed");
   host.portMap(0, "NEW", "1");
-  KxStatus status;
   runExport(dmpi, out, "renamed", "renamed", status);
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
   EXPECT_EQ(exportedPinNames(out + "/renamed"), (std::set<std::string>{"NEW"}));
@@ -203,21 +207,16 @@ TEST(ReimportNames, ARenamedPortKeepsItsNewName) {
 }
 
 // What the import cuts or leaves out, and where it says so.
-TEST(ReimportLimits, CutsAndRefusalsNameWhatTheyLeftOut) {
-  DdpSimControls sim;
-  ASSERT_TRUE(sim.loaded());
+TEST_F(ReimportCase, CutsAndRefusalsNameWhatTheyLeftOut) {
   {
-    TqLibDMPI dmpi;
-    KxStatus status;
     runImport(dmpi, kReimport + "/longtext", "longtext", "LIB", status);
     TqSymbol *symbol = dmpi.findLibrary("LIB")->findCell("longtext")->getSymbolAt(0);
     EXPECT_EQ(std::string(symbol->getProperty("NOTE")->getValue()->c_str()), std::string(1022, 'a'));
   }
   {
-    TqLibDMPI dmpi;
-    KxStatus status;
-    runImport(dmpi, kReimport + "/badmap", "badmap", "LIB", status);
-    const std::vector<std::string> messages = messagesOf(status);
+    KxStatus mapStatus;
+    runImport(dmpi, kReimport + "/badmap", "badmap", "LIB", mapStatus);
+    const std::vector<std::string> messages = messagesOf(mapStatus);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_NE(messages[0].find("Line 3 of the map file " + kReimport + "/badmap/badmap.map"),
               std::string::npos)
@@ -231,11 +230,7 @@ TEST(ReimportLimits, CutsAndRefusalsNameWhatTheyLeftOut) {
 }
 
 // A symbol without a positive step is read at one unit per step, whatever symbol came before.
-TEST(ReimportLimits, ASymbolWithoutAStepGetsTheDefaultScale) {
-  DdpSimControls sim;
-  ASSERT_TRUE(sim.loaded());
-  TqLibDMPI dmpi;
-  KxStatus status;
+TEST_F(ReimportCase, ASymbolWithoutAStepGetsTheDefaultScale) {
   runImport(dmpi, kReimport + "/steps", "steps", "LIB", status);
   TqCell *cell = dmpi.findLibrary("LIB")->findCell("steps");
   ASSERT_EQ(cell->getSymbolCount(), 3);
@@ -252,11 +247,8 @@ TEST(ReimportLimits, ASymbolWithoutAStepGetsTheDefaultScale) {
 
 // Cells the vendor cannot hold as they are: refused before anything is written, or written as
 // the nearest thing the vendor can hold, with a warning.
-TEST(ReimportRefusals, TwoSymbolsOfOneVendorNameAreRefused) {
-  DdpSimControls sim;
-  ASSERT_TRUE(sim.loaded());
+TEST_F(ReimportCase, TwoSymbolsOfOneVendorNameAreRefused) {
   const std::string out = scratchDir("reimport_shared_name");
-  TqLibDMPI dmpi;
   HostBuilder host(dmpi);
   host.cell("twice");
   host.symbol("sym_1");
@@ -267,7 +259,6 @@ TEST(ReimportRefusals, TwoSymbolsOfOneVendorNameAreRefused) {
   host.port("B", 0, 0, "INPUT");
   host.part("twice");
   host.portMap(0, "A", "1");
-  KxStatus status;
   runExport(dmpi, out, "twice", "twice", status);
   EXPECT_FALSE(status.isSuccess(1));
   ASSERT_EQ(messageNumbers(status), (std::vector<std::string>{"388"}));
@@ -277,16 +268,12 @@ TEST(ReimportRefusals, TwoSymbolsOfOneVendorNameAreRefused) {
   EXPECT_FALSE(std::filesystem::exists(out + "/twice")) << "nothing is written";
 }
 
-TEST(ReimportRefusals, AFullEllipseIsWrittenAsAClosedPolygon) {
-  DdpSimControls sim;
-  ASSERT_TRUE(sim.loaded());
+TEST_F(ReimportCase, AFullEllipseIsWrittenAsAClosedPolygon) {
   const std::string out = scratchDir("reimport_ellipse");
-  TqLibDMPI dmpi;
   HostBuilder host(dmpi);
   host.cell("oval");
   host.symbol("sym_1");
   dmpi.addArc(100, 50, 100, 50, 0.0, 360.0, 0, 4, nullptr, false, nullptr);
-  KxStatus status;
   runExport(dmpi, out, "oval", "oval", status);
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
   EXPECT_EQ(messageNumbers(status), (std::vector<std::string>{"389"}));
