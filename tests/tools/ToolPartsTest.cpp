@@ -86,6 +86,28 @@ TEST(LibraryDiffTest, KnownRoundTripChangesAreNotDifferences) {
             std::vector<std::string>{"/symbols/sym_1/graphics/3/corners: [0,0,100,80] -> [0,0,100,90]"});
 }
 
+TEST(LibraryDiffTest, APinSpellingAndEmptyBoxesAreNoDifference) {
+  LibraryDiff diff;
+  diff.ignorePropertyValueIn("ports", "PIN");
+  diff.treatEmptyBoxesAsSame("box");
+  json first = cell();
+  json second = cell();
+  first["symbols"][0]["ports"][1]["properties"] = json::parse(
+      R"([{"name": "PIN", "value": "D[0:7]", "display": {"at": [1, 2], "box": [-25, -25, -25, -25]}}])");
+  second["symbols"][0]["ports"][1]["properties"] = json::parse(
+      R"j([{"name": "PIN", "value": "D(0:7)", "display": {"at": [1, 2], "box": [0, 0, 0, 0]}}])j");
+  EXPECT_TRUE(diff.compare(first, second).empty());
+  // The display of the name still counts, and so does a box with an area, and a PIN elsewhere.
+  second["symbols"][0]["ports"][1]["properties"][0]["display"] =
+      json::parse(R"({"at": [1, 3], "box": [0, 0, 5, 5]})");
+  second["symbols"][0]["properties"].push_back({{"name", "PIN"}, {"value", "x"}});
+  EXPECT_EQ(diff.compare(first, second),
+            (std::vector<std::string>{
+                "/symbols/sym_1/ports/D<0..7>/properties/PIN/display/at: [1,2] -> [1,3]",
+                "/symbols/sym_1/ports/D<0..7>/properties/PIN/display/box: [-25,-25,-25,-25] -> [0,0,5,5]",
+                "/symbols/sym_1/properties/PIN: only in the second"}));
+}
+
 TEST(SvgRendererTest, DrawsGraphicsPinsAndVisiblePropertiesOnly) {
   const std::string svg = SvgRenderer().render(cell(), "");
   for (const char *shown : {"<line ", "<path d=\"M ", "<ellipse ", "<rect class=\"filled\"",

@@ -401,6 +401,24 @@ TEST_F(ToolRunTest, ExportWritesTheComponentUnderTheCellsDirectory) {
   EXPECT_FALSE(fs::exists(path("out2")));
 }
 
+// Components off the examples' track come back too, their warnings said and counted.
+TEST_F(ToolRunTest, OddComponentsComeBackFromARoundTrip) {
+  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
+  const struct {
+    const char *name;
+    const char *messages;
+  } cases[] = {{"names", "0 messages"}, {"badmap", "2 messages"}, {"steps", "1 message"},
+               {"far", "1 message"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const ToolRun run = orvex({"roundtrip", std::string(ORVEX_TEST_DATA) + "/reimport/" + c.name});
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(std::string(c.messages) + "; nothing differs"), std::string::npos)
+        << run.err;
+  }
+}
+
 TEST_F(ToolRunTest, EveryExampleComesBackFromARoundTrip) {
   if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
   for (const char *name : {"74x00", "lm358", "74x374", "hdr2x20"}) {

@@ -38,7 +38,7 @@ std::string LibraryDiff::show(const json &value) {
   return text;
 }
 
-json LibraryDiff::withoutIgnored(const json &properties) const {
+json LibraryDiff::withoutIgnored(const json &properties, const std::string &owner) const {
   if (!properties.is_array()) return properties;
   json kept = json::array();
   std::map<std::string, std::size_t> position;
@@ -49,12 +49,14 @@ json LibraryDiff::withoutIgnored(const json &properties) const {
     }
     const std::string name = property.value("name", "");
     if (ignoredProperties.count(name)) continue;
+    json compared = property;
+    if (ignoredValuesIn.count(owner + "/" + name)) compared.erase("value");
     const auto earlier = position.find(name);
     if (earlier != position.end()) {
-      kept[earlier->second] = property;
+      kept[earlier->second] = compared;
     } else {
       position[name] = kept.size();
-      kept.push_back(property);
+      kept.push_back(compared);
     }
   }
   return kept;
@@ -94,7 +96,8 @@ void LibraryDiff::compareValues(const std::string &path, const std::string &coll
       const json b = second.contains(key) ? second[key] : json();
       if (emptyBoxKeys.count(key) && isEmptyBox(a) && isEmptyBox(b)) continue;
       if (key == "properties") {
-        compareValues(path + "/" + key, key, withoutIgnored(a), withoutIgnored(b), out);
+        compareValues(path + "/" + key, key, withoutIgnored(a, collection),
+                      withoutIgnored(b, collection), out);
       } else if (!a.is_structured() && !b.is_structured()) {
         if (!isSame(key, a, b)) out.push_back(path + "/" + key + ": " + show(a) + " -> " + show(b));
       } else {

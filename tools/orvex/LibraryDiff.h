@@ -26,6 +26,11 @@ class LibraryDiff {
     sameValues.push_back({key, a, b});
   }
 
+  // The value of the property name held by the objects of collection is not compared (their
+  // display still is): a port's "PIN" spells the port's name, which is compared as the port's.
+  void ignorePropertyValueIn(const std::string &collection, const std::string &name) {
+    ignoredValuesIn.insert(collection + "/" + name);
+  }
   // Boxes under key ([x1, y1, x2, y2]) without area count as the same wherever they lie: an
   // empty box is no box, and moving the symbol moves it.
   void treatEmptyBoxesAsSame(const std::string &key) { emptyBoxKeys.insert(key); }
@@ -48,7 +53,8 @@ class LibraryDiff {
                      std::vector<std::string> &out) const;
   bool isSame(const std::string &key, const nlohmann::json &first,
               const nlohmann::json &second) const;
-  nlohmann::json withoutIgnored(const nlohmann::json &properties) const;
+  // owner: the collection the properties' owner is held in.
+  nlohmann::json withoutIgnored(const nlohmann::json &properties, const std::string &owner) const;
   static std::string show(const nlohmann::json &value);
   static bool isEmptyBox(const nlohmann::json &box);
 
@@ -56,5 +62,6 @@ class LibraryDiff {
   std::set<std::string> ignoredKeys;
   std::set<std::string> ignoredKeysIn;
   std::set<std::string> emptyBoxKeys;
+  std::set<std::string> ignoredValuesIn;
   std::vector<SameValue> sameValues;
 };

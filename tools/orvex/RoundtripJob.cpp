@@ -42,6 +42,9 @@ LibraryDiff RoundtripJob::makeDiff() {
   diff.ignoreProperty("KTR_MENTOR_SYM_XLATE_Y");
   // Written afresh on every pin.
   diff.ignoreProperty("PINTYPE");
+  // The vendor's spelling of a port's name as read (A[0:3], ~RD); the export writes the port's
+  // name in the vendor's form (A(0:3), _RD), and the ports themselves are compared by name.
+  diff.ignorePropertyValueIn("ports", "PIN");
   // The import gives ports an empty box, which the first import's move shifts; vendor texts
   // mostly have no box either, which the export writes as the empty extent again.
   diff.ignoreKeyIn("ports", "box");
