@@ -138,12 +138,14 @@ KxStatus *OrvexToDM::close(KxStatus *status) { return status; }
 // Helpers -------------------------------------------------------------------------------------
 
 int OrvexToDM::toHost(double value) {
-  const long rounded = TqGraphic::round(value * scale);
-  if (rounded > INT_MAX || rounded < INT_MIN) {
+  // Tested before rounding: where long is 32 bits wide the host's rounding holds the value to the
+  // int range already, and the clamp would go unseen.
+  const double scaled = value * scale;
+  if (scaled >= INT_MAX + 0.5 || scaled <= INT_MIN - 0.5) {
     coordinatesClamped = true;
-    return rounded > INT_MAX ? INT_MAX : INT_MIN;
+    return scaled > 0 ? INT_MAX : INT_MIN;
   }
-  return static_cast<int>(rounded);
+  return static_cast<int>(TqGraphic::round(scaled));
 }
 
 void OrvexToDM::warn(const char *number, const char *arg1, const char *arg2) {

@@ -77,7 +77,7 @@ TEST_F(KxFileTest, ReadsLfAndCrLfLines) {
       {"empty.map", "", {}},
       {"inner-cr.map", "a\rb\n", {"a\rb"}},
       // A NUL is a byte of the line: the reader decides what it means, nothing is cut at it.
-      {"nul.map", std::string("PIN \"A\0B\" \"1\"\nnext\n", 19), {std::string("PIN \"A\0B\" \"1\"", 13), "next"}},
+      {"zero-byte.map", std::string("PIN \"A\0B\" \"1\"\nnext\n", 19), {std::string("PIN \"A\0B\" \"1\"", 13), "next"}},
   };
   for (const Case &c : cases) EXPECT_EQ(readLines(writeBytes(c.name, c.bytes)), c.expected) << c.name;
 }
