@@ -1,0 +1,31 @@
+// An advisory lock between processes on a file, held from load to save: a second process that
+// wants the same file waits or is told at once. Locks the side file "<path>.lock", which is never
+// replaced, so the lock holds across the renames that replace the file itself.
+#pragma once
+
+#include <string>
+
+class FileLock {
+ public:
+  enum class Result { Locked, Busy, Failed };
+
+  explicit FileLock(const std::string &path);
+  ~FileLock();  // unlocks
+  FileLock(const FileLock &) = delete;
+  FileLock &operator=(const FileLock &) = delete;
+
+  // Takes the lock without waiting: Busy when another process holds it.
+  Result tryLock();
+  // Waits until the lock is free; Failed only when it cannot be taken at all.
+  Result lock();
+  void unlock();
+  bool isLocked() const;
+  // The reason of the last Failed, with the lock file's path.
+  const std::string &error() const { return errorText; }
+  const std::string &getLockPath() const { return lockPath; }
+
+ private:
+  std::string lockPath;
+  std::string errorText;
+  long long handle;  // file descriptor or Windows handle; -1 while unlocked
+};

@@ -1,0 +1,55 @@
+// Writes a file so that nothing is lost and nothing is written through a link: an exclusive
+// temporary beside the target, every write and the close checked, flushed to disk, then renamed
+// over the target, keeping the replaced file's mode (and, where permitted, owner).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class SafeFileWriter {
+ public:
+  // How a target that is a symbolic link is treated: written through to the file it names (a
+  // library file the user keeps elsewhere), or replaced by a file of its own (an output name,
+  // where a planted link must never be followed).
+  enum class TargetLink { WriteThrough, Replace };
+
+  explicit SafeFileWriter(const std::string &target, TargetLink link = TargetLink::Replace);
+  ~SafeFileWriter();  // an uncommitted file is discarded: its temporary removed, the target kept
+  SafeFileWriter(const SafeFileWriter &) = delete;
+  SafeFileWriter &operator=(const SafeFileWriter &) = delete;
+
+  // Creates the temporary; false with error() set. Removes stale temporaries of the same target
+  // that no live process holds.
+  bool open();
+  bool write(const void *data, std::size_t size);
+  bool write(const std::string &text) { return write(text.data(), text.size()); }
+  // Flushes, syncs, closes and renames over the target; false with error() set, the target then
+  // as it was.
+  bool commit();
+  void discard();
+
+  bool isOpen() const;
+  bool failed() const { return !errorText.empty(); }
+  // "cannot write <path>: <reason>", the first failure; empty while none.
+  const std::string &error() const { return errorText; }
+  const std::string &getTarget() const { return target; }
+  const std::string &getTemporary() const { return temporary; }
+
+  // The whole of content as the file target, in one call; false with error set.
+  static bool writeFile(const std::string &target, const std::string &content, std::string &error,
+                        TargetLink link = TargetLink::Replace);
+  // Whether name is one of the temporaries this writer makes.
+  static bool isTemporaryName(const std::string &name);
+  // Removes the temporaries of target left by processes that no longer run; returns how many.
+  static int removeStaleTemporaries(const std::string &target);
+
+ private:
+  bool fail(const std::string &what, int code);
+
+  std::string target;
+  TargetLink link;
+  std::string temporary;
+  std::string errorText;
+  long long handle;  // file descriptor or Windows handle; -1 while closed
+  bool committed;
+};
