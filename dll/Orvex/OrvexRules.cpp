@@ -114,7 +114,8 @@ bool copyText(char (&field)[OrvexDatatype::TextSize], const char *text, KxStatus
   field[kept] = '\0';
   if (kept == given) return false;
   if (status != nullptr) {
-    status->addMessage(new KxMessage("qlx", "383", KxString::fromInt(static_cast<long>(given)).c_str(),
+    status->addMessage(new KxMessage("qlx", "383",
+                                     KxString::fromInt(static_cast<long>(given)).c_str(),
                                      KxString::fromInt(static_cast<long>(kept)).c_str(), nullptr));
   }
   return true;

@@ -14,17 +14,17 @@ class KxStatus;
 namespace OrvexRules {
 
 // The host domains the translation passes with its calls.
-const Domain MentorDomain = TqDomainMentor;  // attribute codes of the vendor format
-const Domain ModelDomain = TqDomainModel;    // pin types, port names, port maps
+const Domain MentorDomain = TqDomainMentor;      // attribute codes of the vendor format
+const Domain ModelDomain = TqDomainModel;        // pin types, port names, port maps
 const Domain ExternalDomain = TqDomainExternal;  // global signals and map-file names
 
 // Properties that carry the translation itself between the two worlds.
 extern const char *const SymbolNameProperty;  // the vendor name of a host symbol
 extern const char *const MoveXProperty;       // the import's move to the host origin
 extern const char *const MoveYProperty;
-extern const char *const PortTypeProperty;    // the host pin type, on vendor pins
-extern const char *const PinNameProperty;     // "PIN", the first property of every vendor pin
-extern const char *const PinTypeProperty;     // "PINTYPE", the vendor pin type
+extern const char *const PortTypeProperty;  // the host pin type, on vendor pins
+extern const char *const PinNameProperty;   // "PIN", the first property of every vendor pin
+extern const char *const PinTypeProperty;   // "PINTYPE", the vendor pin type
 // True for the properties the import writes for its own use and the export does not copy back.
 bool isTranslationProperty(const KxString &name);
 

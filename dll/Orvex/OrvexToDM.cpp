@@ -171,8 +171,9 @@ int OrvexToDM::getPropNameIndex(const char *name, Rec::MgcDDPPinCompleteInfo &pi
 }
 
 void OrvexToDM::addDisplayProp(const Rec::MgcDDPPropertyInfo &property, bool adjustAnchor) {
-  const double y =
-      adjustAnchor ? OrvexRules::toHostAnchorY(property.y, property.justification, property.charHeight) : property.y;
+  const double y = adjustAnchor ? OrvexRules::toHostAnchorY(property.y, property.justification,
+                                                            property.charHeight)
+                                 : property.y;
   dmpi->addDisplayProp(fieldText(property.name), fieldText(property.value),
                        toHost(property.extent[0]), toHost(property.extent[1]),
                        toHost(property.extent[2]), toHost(property.extent[3]), toHost(property.x),

@@ -539,7 +539,8 @@ void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
     copyProps(property, record);
     // The "PIN" the import left on the port is the vendor name as it was read; the pin's name is
     // the port's, the same text the map file writes, or the two would no longer meet.
-    if (property->getName()->equals(OrvexRules::PinNameProperty)) copyText(record.value, pinName.c_str());
+    if (property->getName()->equals(OrvexRules::PinNameProperty))
+      copyText(record.value, pinName.c_str());
     status = writer->setPinProp(record);
   }
 

@@ -51,7 +51,8 @@ class KxFileTest : public testing::Test {
     EXPECT_TRUE(status.isSuccess(1));
     std::vector<std::string> lines;
     KxString line;
-    while (stream.readLine(line)) lines.emplace_back(line.c_str(), static_cast<std::size_t>(line.length()));
+    while (stream.readLine(line))
+      lines.emplace_back(line.c_str(), static_cast<std::size_t>(line.length()));
     return lines;
   }
 
@@ -77,7 +78,9 @@ TEST_F(KxFileTest, ReadsLfAndCrLfLines) {
       {"empty.map", "", {}},
       {"inner-cr.map", "a\rb\n", {"a\rb"}},
       // A NUL is a byte of the line: the reader decides what it means, nothing is cut at it.
-      {"zero-byte.map", std::string("PIN \"A\0B\" \"1\"\nnext\n", 19), {std::string("PIN \"A\0B\" \"1\"", 13), "next"}},
+      {"zero-byte.map",
+       std::string("PIN \"A\0B\" \"1\"\nnext\n", 19),
+       {std::string("PIN \"A\0B\" \"1\"", 13), "next"}},
   };
   for (const Case &c : cases) EXPECT_EQ(readLines(writeBytes(c.name, c.bytes)), c.expected) << c.name;
 }

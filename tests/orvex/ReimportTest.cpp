@@ -123,14 +123,14 @@ TEST_P(Reimport, ExportImportsAgainAsTheSameCell) {
   EXPECT_EQ(comparable(second, c.label, true), comparable(first, c.label, true));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, Reimport,
-    ::testing::Values(Component{"names", {}},
-                      Component{"longtext", {"383", "383"}},
-                      Component{"badmap", {"385", "385"}},
-                      Component{"steps", {"386"}},
-                      Component{"far", {"387"}}),
-    [](const ::testing::TestParamInfo<Component> &param) { return std::string(param.param.label); });
+INSTANTIATE_TEST_SUITE_P(Fixtures, Reimport,
+                         ::testing::Values(Component{"names", {}},
+                                           Component{"longtext", {"383", "383"}},
+                                           Component{"badmap", {"385", "385"}},
+                                           Component{"steps", {"386"}}, Component{"far", {"387"}}),
+                         [](const ::testing::TestParamInfo<Component> &param) {
+                           return std::string(param.param.label);
+                         });
 
 // The single cases: the stand-in symbol library loaded and a data model to work in.
 class ReimportCase : public ::testing::Test {
@@ -203,7 +203,8 @@ TEST_F(ReimportCase, ARenamedPortKeepsItsNewName) {
   runImport(again, out + "/renamed", "renamed", "LIB", status);
   EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
   EXPECT_TRUE(again.getStatus()->isSuccess(1)) << again.getStatus()->getMessageText().c_str();
-  EXPECT_NE(again.findLibrary("LIB")->findCell("renamed")->getSymbolAt(0)->findPort("NEW"), nullptr);
+  EXPECT_NE(again.findLibrary("LIB")->findCell("renamed")->getSymbolAt(0)->findPort("NEW"),
+            nullptr);
 }
 
 // What the import cuts or leaves out, and where it says so.
@@ -211,7 +212,8 @@ TEST_F(ReimportCase, CutsAndRefusalsNameWhatTheyLeftOut) {
   {
     runImport(dmpi, kReimport + "/longtext", "longtext", "LIB", status);
     TqSymbol *symbol = dmpi.findLibrary("LIB")->findCell("longtext")->getSymbolAt(0);
-    EXPECT_EQ(std::string(symbol->getProperty("NOTE")->getValue()->c_str()), std::string(1022, 'a'));
+    EXPECT_EQ(std::string(symbol->getProperty("NOTE")->getValue()->c_str()),
+              std::string(1022, 'a'));
   }
   {
     KxStatus mapStatus;
@@ -242,7 +244,8 @@ TEST_F(ReimportCase, ASymbolWithoutAStepGetsTheDefaultScale) {
     EXPECT_EQ(hot->getY(), expected[i][1]) << i;
   }
   ASSERT_EQ(messagesOf(status).size(), 1u);
-  EXPECT_NE(messagesOf(status)[0].find("The symbol b "), std::string::npos) << messagesOf(status)[0];
+  EXPECT_NE(messagesOf(status)[0].find("The symbol b "), std::string::npos)
+      << messagesOf(status)[0];
 }
 
 // Cells the vendor cannot hold as they are: refused before anything is written, or written as

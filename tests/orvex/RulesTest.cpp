@@ -74,7 +74,7 @@ TEST(RulesAnchors, TheExportPutsBackWhatTheImportMoved) {
 }
 
 TEST(RulesCuts, TextsAreCutAtAWholeCharacter) {
-  const std::string twoByte = "\xC3\xA9";          // é
+  const std::string twoByte = "\xC3\xA9";           // é
   const std::string fourByte = "\xF0\x9F\x94\x8C";  // a plug
   struct Case {
     const char *label;
@@ -137,8 +137,8 @@ TEST(RulesText, MapLinesMustBeUtf8WithoutNul) {
 }
 
 TEST(RulesProperties, OnlyTheTranslationsOwnPropertiesStayBehind) {
-  for (const char *name : {"KTR_MENTOR_SYM_NAME", "ktr_mentor_sym_xlate_x", "KTR_MENTOR_SYM_XLATE_Y",
-                           "KTR_MENTOR_SYM_PORT_TYPE"})
+  for (const char *name : {"KTR_MENTOR_SYM_NAME", "ktr_mentor_sym_xlate_x",
+                           "KTR_MENTOR_SYM_XLATE_Y", "KTR_MENTOR_SYM_PORT_TYPE"})
     EXPECT_TRUE(OrvexRules::isTranslationProperty(name)) << name;
   for (const char *name : {"KTR_MENTOR_SYM_ORIGX", "PIN", "PINTYPE", "KTR_MENTOR_SYM_PORT_TYPE2"})
     EXPECT_FALSE(OrvexRules::isTranslationProperty(name)) << name;
