@@ -14,4 +14,9 @@ void reset();
 int writeCount();
 int commitCount();
 
+// Asked by the writer at each write and each commit: counts it and answers the fault to act out
+// there, None unless one was injected for it.
+Fault atWrite();
+Fault atCommit();
+
 }  // namespace SafeFileFaults

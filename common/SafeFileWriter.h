@@ -48,6 +48,7 @@ class SafeFileWriter {
 
   std::string target;
   TargetLink link;
+  std::string destination;  // the file renamed over: target, or the file a written-through link names
   std::string temporary;
   std::string errorText;
   long long handle;  // file descriptor or Windows handle; -1 while closed

@@ -1,0 +1,396 @@
+#include "SafeFileWriter.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "SafeFileFaults.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const char kMarker[] = ".orvex-tmp.";
+
+// Temporaries of one process are told apart by a counter, so that two writers of one target in
+// one process never meet either.
+std::atomic<unsigned long> temporaryCounter{0};
+
+#if defined(_WIN32)
+const char kSeparators[] = "/\\";
+unsigned long processId() { return GetCurrentProcessId(); }
+const int kNoSpace = ERROR_DISK_FULL;
+const int kTooLarge = ERROR_FILE_TOO_LARGE;
+const int kIoError = ERROR_WRITE_FAULT;
+const int kDenied = ERROR_ACCESS_DENIED;
+const int kNotOpen = ERROR_INVALID_HANDLE;
+const int kLoop = ERROR_CANT_RESOLVE_FILENAME;
+const int kNoName = ERROR_INVALID_NAME;
+#else
+const char kSeparators[] = "/";
+unsigned long processId() { return static_cast<unsigned long>(getpid()); }
+const int kNoSpace = ENOSPC;
+const int kTooLarge = EFBIG;
+const int kIoError = EIO;
+const int kDenied = EACCES;
+const int kNotOpen = EBADF;
+const int kLoop = ELOOP;
+const int kNoName = ENOENT;
+#endif
+
+// The operating system's text for an error code (errno on POSIX, GetLastError on Windows).
+std::string reasonOf(int code) {
+#if defined(_WIN32)
+  char buffer[512] = {0};
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, static_cast<DWORD>(code), 0, buffer,
+                                      sizeof buffer, nullptr);
+  std::string text(buffer, length);
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' ||
+                           text.back() == '.')) {
+    text.pop_back();
+  }
+  if (text.empty()) text = "error " + std::to_string(code);
+  return text;
+#else
+  return std::strerror(code);
+#endif
+}
+
+#if defined(_WIN32)
+int lastError() { return static_cast<int>(GetLastError()); }
+#endif
+
+std::string directoryOf(const std::string &path) {
+  const std::size_t slash = path.find_last_of(kSeparators);
+  if (slash == std::string::npos) return std::string();
+  return path.substr(0, slash + 1);  // keeps the separator: "" stands for the current directory
+}
+
+std::string baseOf(const std::string &path) {
+  const std::size_t slash = path.find_last_of(kSeparators);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".<base>.orvex-tmp.": what every temporary of base starts with.
+std::string prefixOf(const std::string &base) { return "." + base + kMarker; }
+
+bool allDigits(const std::string &text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The pid of a temporary's name after its prefix ("<pid>.<counter>"), or 0 when it is none.
+unsigned long pidOf(const std::string &rest) {
+  const std::size_t dot = rest.find('.');
+  if (dot == std::string::npos) return 0;
+  const std::string pid = rest.substr(0, dot);
+  if (!allDigits(pid) || !allDigits(rest.substr(dot + 1)) || pid.size() > 10) return 0;
+  return std::strtoul(pid.c_str(), nullptr, 10);
+}
+
+bool isRunning(unsigned long pid) {
+#if defined(_WIN32)
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;  // denied: it runs
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(process, &code) == 0 || code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running;
+#else
+  // A process of another user answers EPERM: it runs, and its temporary is not ours to remove.
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+#endif
+}
+
+std::vector<std::string> namesIn(const std::string &directory) {
+  std::vector<std::string> names;
+#if defined(_WIN32)
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((directory.empty() ? std::string(".\\*") : directory + "*").c_str(),
+                                 &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found) != 0);
+  FindClose(search);
+#else
+  DIR *dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent *entry = readdir(dir)) names.push_back(entry->d_name);
+  closedir(dir);
+#endif
+  return names;
+}
+
+bool removeFile(const std::string &path) {
+#if defined(_WIN32)
+  return DeleteFileA(path.c_str()) != 0;
+#else
+  return unlink(path.c_str()) == 0;
+#endif
+}
+
+// The file a chain of links at path ends in; the path itself when it is no link. A link to a
+// file that does not exist yet names where that file will be. False (code set) on a loop.
+bool resolveLinks(const std::string &path, std::string &resolved, int &code) {
+  resolved = path;
+#if defined(_WIN32)
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return true;
+  }
+  HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return true;  // a dangling link: replaced like a file
+  char buffer[MAX_PATH * 2] = {0};
+  const DWORD length = GetFinalPathNameByHandleA(file, buffer, sizeof buffer, FILE_NAME_NORMALIZED);
+  CloseHandle(file);
+  if (length == 0 || length >= sizeof buffer) return true;
+  std::string text(buffer, length);
+  if (text.compare(0, 4, "\\\\?\\") == 0) text = text.substr(4);
+  resolved = text;
+  (void)code;
+  return true;
+#else
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 2);
+    const ssize_t length = readlink(resolved.c_str(), buffer.data(), buffer.size() - 1);
+    if (length < 0) {
+      code = errno;
+      return false;
+    }
+    const std::string next(buffer.data(), static_cast<std::size_t>(length));
+    resolved = next[0] == '/' ? next : directoryOf(resolved) + next;
+  }
+  code = kLoop;
+  return false;
+#endif
+}
+
+}  // namespace
+
+SafeFileWriter::SafeFileWriter(const std::string &targetPath, TargetLink targetLink)
+    : target(targetPath), link(targetLink), handle(-1), committed(false) {}
+
+SafeFileWriter::~SafeFileWriter() { discard(); }
+
+bool SafeFileWriter::fail(const std::string &what, int code) {
+  if (errorText.empty()) errorText = "cannot write " + what + ": " + reasonOf(code);
+  return false;
+}
+
+bool SafeFileWriter::isOpen() const { return handle != -1; }
+
+bool SafeFileWriter::open() {
+  discard();
+  errorText.clear();
+  temporary.clear();
+  committed = false;
+  if (target.empty() || baseOf(target).empty()) return fail("\"" + target + "\"", kNoName);
+  destination = target;
+  if (link == TargetLink::WriteThrough) {
+    int code = 0;
+    if (!resolveLinks(target, destination, code)) return fail(target, code);
+  }
+  removeStaleTemporaries(destination);
+  const std::string prefix = directoryOf(destination) + prefixOf(baseOf(destination));
+  const std::string pid = std::to_string(processId());
+
+#if defined(_WIN32)
+  const DWORD attributes = GetFileAttributesA(destination.c_str());
+  // A read-only file is one the user asked to keep: Windows refuses to replace it, and so do we.
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return fail(target, kDenied);
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = prefix + pid + "." + std::to_string(temporaryCounter++);
+    // CREATE_NEW fails on anything already at the name, a link included: it is never followed.
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      temporary = name;
+      handle = static_cast<long long>(reinterpret_cast<intptr_t>(file));
+      return true;
+    }
+    const DWORD code = GetLastError();
+    if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) {
+      return fail(target, static_cast<int>(code));
+    }
+  }
+  return fail(target, ERROR_FILE_EXISTS);
+#else
+  struct stat existing;
+  const bool replaces = lstat(destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  // A file without its owner's write permission is one the user asked to keep (root included,
+  // as on Windows), and so is one this user may not write.
+  if (replaces && ((existing.st_mode & S_IWUSR) == 0 || access(destination.c_str(), W_OK) != 0)) {
+    return fail(target, kDenied);
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = prefix + pid + "." + std::to_string(temporaryCounter++);
+    // O_EXCL with O_NOFOLLOW: anything planted at the name, a link included, is refused, not used.
+    const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC,
+                          replaces ? 0600 : 0666);
+    if (fd < 0) {
+      if (errno == EEXIST || errno == ELOOP) continue;
+      return fail(target, errno);
+    }
+    temporary = name;
+    handle = fd;
+    if (replaces) {
+      // The owner where permitted (root, or a group of ours); then the mode, which a change of
+      // owner may have cut.
+      if ((existing.st_uid != geteuid() || existing.st_gid != getegid()) &&
+          fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+        (void)!fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+      }
+      if (fchmod(fd, existing.st_mode & 07777) != 0) {
+        const int code = errno;
+        discard();
+        return fail(target, code);
+      }
+    }
+    return true;
+  }
+  return fail(target, EEXIST);
+#endif
+}
+
+bool SafeFileWriter::write(const void *data, std::size_t size) {
+  if (!errorText.empty()) return false;
+  if (!isOpen()) return fail(target, kNotOpen);
+  const SafeFileFaults::Fault fault = SafeFileFaults::atWrite();
+  if (fault == SafeFileFaults::Fault::DiskFull) return fail(target, kNoSpace);
+  std::size_t left = size;
+  if (fault == SafeFileFaults::Fault::ShortWrite) left = size / 2;
+  const char *next = static_cast<const char *>(data);
+  while (left > 0) {
+#if defined(_WIN32)
+    const DWORD piece = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
+    DWORD written = 0;
+    if (WriteFile(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)), next, piece, &written, nullptr) == 0) {
+      return fail(target, lastError());
+    }
+    if (written == 0) return fail(target, kNoSpace);
+#else
+    const ssize_t written = ::write(static_cast<int>(handle), next, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return fail(target, errno);
+    }
+    if (written == 0) return fail(target, kNoSpace);
+#endif
+    next += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  if (fault == SafeFileFaults::Fault::ShortWrite) return fail(target, kTooLarge);
+  return true;
+}
+
+bool SafeFileWriter::commit() {
+  if (!isOpen()) {
+    if (committed) return true;
+    if (errorText.empty()) fail(target, kNotOpen);
+    return false;
+  }
+  if (!errorText.empty()) {
+    discard();
+    return false;
+  }
+  const SafeFileFaults::Fault fault = SafeFileFaults::atCommit();
+#if defined(_WIN32)
+  HANDLE file = reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle));
+  handle = -1;
+  bool ok = FlushFileBuffers(file) != 0 || fail(target, lastError());
+  ok = (CloseHandle(file) != 0 || fail(target, lastError())) && ok;
+  if (ok && fault == SafeFileFaults::Fault::CloseFails) ok = fail(target, kIoError);
+  if (ok && fault == SafeFileFaults::Fault::RenameFails) ok = fail(target, kDenied);
+  if (ok && MoveFileExA(temporary.c_str(), destination.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    ok = fail(target, lastError());
+  }
+#else
+  const int fd = static_cast<int>(handle);
+  handle = -1;
+  bool ok = fsync(fd) == 0 || fail(target, errno);
+  // Not retried on EINTR: the descriptor is gone either way.
+  ok = (::close(fd) == 0 || fail(target, errno)) && ok;
+  if (ok && fault == SafeFileFaults::Fault::CloseFails) ok = fail(target, kIoError);
+  if (ok && fault == SafeFileFaults::Fault::RenameFails) ok = fail(target, kDenied);
+  if (ok && std::rename(temporary.c_str(), destination.c_str()) != 0) ok = fail(target, errno);
+  if (ok) {
+    // The rename itself reaches the disk with its directory.
+    const std::string directory = directoryOf(destination);
+    const int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_CLOEXEC);
+    if (dir >= 0) {
+      (void)fsync(dir);
+      ::close(dir);
+    }
+  }
+#endif
+  if (!ok) {
+    removeFile(temporary);
+    return false;
+  }
+  committed = true;
+  return true;
+}
+
+void SafeFileWriter::discard() {
+  if (!isOpen()) return;
+#if defined(_WIN32)
+  CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)));
+#else
+  ::close(static_cast<int>(handle));
+#endif
+  handle = -1;
+  removeFile(temporary);
+}
+
+bool SafeFileWriter::writeFile(const std::string &target, const std::string &content,
+                               std::string &error, TargetLink link) {
+  SafeFileWriter writer(target, link);
+  const bool ok = writer.open() && writer.write(content) && writer.commit();
+  error = ok ? std::string() : writer.error();
+  return ok;
+}
+
+bool SafeFileWriter::isTemporaryName(const std::string &name) {
+  const std::string base = baseOf(name);
+  if (base.size() < 2 || base[0] != '.') return false;
+  // The marker is searched from the end: the target's own name may hold it too.
+  const std::size_t marker = base.rfind(kMarker);
+  if (marker == std::string::npos || marker < 2) return false;
+  return pidOf(base.substr(marker + sizeof kMarker - 1)) != 0;
+}
+
+int SafeFileWriter::removeStaleTemporaries(const std::string &target) {
+  const std::string directory = directoryOf(target);
+  const std::string prefix = prefixOf(baseOf(target));
+  const unsigned long self = processId();
+  int removed = 0;
+  for (const std::string &name : namesIn(directory)) {
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const unsigned long pid = pidOf(name.substr(prefix.size()));
+    if (pid == 0 || pid == self || isRunning(pid)) continue;
+    if (removeFile(directory + name)) ++removed;
+  }
+  return removed;
+}

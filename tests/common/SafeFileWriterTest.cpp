@@ -1,0 +1,355 @@
+// The safe file write on its own: what it refuses to follow, what it keeps of the file it replaces,
+// and that a failure anywhere leaves the earlier file whole and says why.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "SafeFileFaults.h"
+#include "SafeFileWriter.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string scratch(const std::string &name) {
+  const fs::path dir = fs::path(ORVEX_BUILD_DIR) / "scratch" / "common" / name;
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+  fs::create_directories(dir);
+  return dir.generic_string();
+}
+
+std::string readFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void plantFile(const std::string &path, const std::string &content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+std::set<std::string> namesIn(const std::string &dir) {
+  std::set<std::string> names;
+  for (const auto &entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+unsigned long ownPid() {
+#if defined(_WIN32)
+  return GetCurrentProcessId();
+#else
+  return static_cast<unsigned long>(getpid());
+#endif
+}
+
+#if !defined(_WIN32)
+// The counter the next temporary of this process will carry.
+unsigned long nextCounter(const std::string &dir) {
+  SafeFileWriter probe(dir + "/probe");
+  EXPECT_TRUE(probe.open()) << probe.error();
+  const std::string name = probe.getTemporary();
+  return std::stoul(name.substr(name.rfind('.') + 1)) + 1;
+}
+#endif
+
+}  // namespace
+
+TEST(SafeFileWriter, WritesTheContentAndLeavesNoTemporary) {
+  const std::string dir = scratch("plain");
+  std::string error;
+  ASSERT_TRUE(SafeFileWriter::writeFile(dir + "/out.txt", "first\n", error)) << error;
+  ASSERT_TRUE(SafeFileWriter::writeFile(dir + "/out.txt", "second\n", error)) << error;
+  EXPECT_EQ(readFile(dir + "/out.txt"), "second\n");
+  EXPECT_EQ(namesIn(dir), std::set<std::string>({"out.txt"}));
+}
+
+TEST(SafeFileWriter, TemporaryIsBesideTheTargetAndRecognisable) {
+  const std::string dir = scratch("names");
+  SafeFileWriter writer(dir + "/cell.map");
+  ASSERT_TRUE(writer.open()) << writer.error();
+  const fs::path temporary(writer.getTemporary());
+  EXPECT_EQ(temporary.parent_path(), fs::path(dir));
+  EXPECT_EQ(temporary.filename().string().rfind(".cell.map.orvex-tmp." + std::to_string(ownPid()) + ".", 0),
+            0u);
+  EXPECT_TRUE(SafeFileWriter::isTemporaryName(writer.getTemporary()));
+}
+
+TEST(SafeFileWriter, RecognisesOnlyItsOwnTemporaryNames) {
+  const struct {
+    const char *name;
+    bool temporary;
+  } cases[] = {
+      {".a.map.orvex-tmp.123.0", true},
+      {"dir/.a.sym.json.orvex-tmp.9.17", true},
+      {".x.orvex-tmp.1.orvex-tmp.2.3", true},
+      {"a.map.orvex-tmp.123.0", false},   // no leading dot
+      {".a.map.orvex-tmp.123", false},    // no counter
+      {".a.map.orvex-tmp.12x.0", false},  // not a pid
+      {".a.map.orvex-tmp..0", false},
+      {".a.map.tmp123", false},
+      {".orvex-tmp.1.2", false},  // no target name
+  };
+  for (const auto &c : cases) EXPECT_EQ(SafeFileWriter::isTemporaryName(c.name), c.temporary) << c.name;
+}
+
+TEST(SafeFileWriter, UncommittedWriterLeavesNothing) {
+  const std::string dir = scratch("uncommitted");
+  plantFile(dir + "/kept.txt", "old");
+  {
+    SafeFileWriter writer(dir + "/kept.txt");
+    ASSERT_TRUE(writer.open());
+    ASSERT_TRUE(writer.write("new content"));
+    SafeFileWriter fresh(dir + "/fresh.txt");
+    ASSERT_TRUE(fresh.open());
+    ASSERT_TRUE(fresh.write("never"));
+    fresh.discard();
+    EXPECT_EQ(namesIn(dir).size(), 2u);  // kept.txt and the first writer's temporary
+  }
+  EXPECT_EQ(readFile(dir + "/kept.txt"), "old");
+  EXPECT_EQ(namesIn(dir), std::set<std::string>({"kept.txt"}));
+}
+
+TEST(SafeFileWriter, InjectedFaultsKeepTheOldFileAndSayWhy) {
+  const struct {
+    SafeFileFaults::Fault fault;
+    int nth;
+  } cases[] = {
+      {SafeFileFaults::Fault::ShortWrite, 2},
+      {SafeFileFaults::Fault::DiskFull, 1},
+      {SafeFileFaults::Fault::CloseFails, 1},
+      {SafeFileFaults::Fault::RenameFails, 1},
+  };
+  const std::string dir = scratch("faults");
+  const std::string target = dir + "/lib.json";
+  for (const auto &c : cases) {
+    plantFile(target, "old content\n");
+    SafeFileFaults::reset();
+    SafeFileFaults::inject(c.fault, c.nth);
+    SafeFileWriter writer(target);
+    ASSERT_TRUE(writer.open());
+    const bool written = writer.write("line one\n") && writer.write("line two\n") && writer.write("3\n");
+    const bool committed = writer.commit();
+    SafeFileFaults::reset();
+    EXPECT_FALSE(written && committed) << static_cast<int>(c.fault);
+    EXPECT_EQ(writer.error().rfind("cannot write " + target + ": ", 0), 0u) << writer.error();
+    EXPECT_GT(writer.error().size(), ("cannot write " + target + ": ").size());
+    EXPECT_EQ(readFile(target), "old content\n");
+    EXPECT_EQ(namesIn(dir), std::set<std::string>({"lib.json"}));
+  }
+}
+
+TEST(SafeFileWriter, CountsWritesAndCommits) {
+  const std::string dir = scratch("counts");
+  SafeFileFaults::reset();
+  std::string error;
+  ASSERT_TRUE(SafeFileWriter::writeFile(dir + "/a", "x", error));
+  ASSERT_TRUE(SafeFileWriter::writeFile(dir + "/b", "y", error));
+  EXPECT_EQ(SafeFileFaults::writeCount(), 2);
+  EXPECT_EQ(SafeFileFaults::commitCount(), 2);
+  // The second of the next commits fails, counted from here.
+  SafeFileFaults::inject(SafeFileFaults::Fault::RenameFails, 2);
+  EXPECT_TRUE(SafeFileWriter::writeFile(dir + "/a", "x2", error));
+  EXPECT_FALSE(SafeFileWriter::writeFile(dir + "/b", "y2", error));
+  EXPECT_TRUE(SafeFileWriter::writeFile(dir + "/b", "y3", error));
+  SafeFileFaults::reset();
+  EXPECT_EQ(readFile(dir + "/b"), "y3");
+}
+
+TEST(SafeFileWriter, ReadOnlyFileIsNotReplaced) {
+  const std::string dir = scratch("readonly");
+  const std::string target = dir + "/cell.map";
+  plantFile(target, "old\n");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::string error;
+  EXPECT_FALSE(SafeFileWriter::writeFile(target, "new\n", error));
+  EXPECT_EQ(error.rfind("cannot write " + target + ": ", 0), 0u) << error;
+  EXPECT_EQ(readFile(target), "old\n");
+  fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(namesIn(dir), std::set<std::string>({"cell.map"}));
+}
+
+TEST(SafeFileWriter, StaleTemporariesOfDeadProcessesGoLiveOnesStay) {
+  const std::string dir = scratch("stale");
+  const std::string target = dir + "/lib.json";
+  plantFile(target, "old");
+#if defined(_WIN32)
+  const unsigned long dead = 4294967292ul;  // no process carries it
+  const unsigned long live = ownPid();
+#else
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const unsigned long dead = static_cast<unsigned long>(child);
+  const unsigned long live = static_cast<unsigned long>(getppid());
+#endif
+  const std::string deadName = ".lib.json.orvex-tmp." + std::to_string(dead) + ".4";
+  const std::string liveName = ".lib.json.orvex-tmp." + std::to_string(live) + ".2";
+  const std::string otherTarget = ".lib.json2.orvex-tmp." + std::to_string(dead) + ".0";
+  const std::string notOurs = ".lib.json.orvex-tmp.x.1";
+  for (const std::string &name : {deadName, liveName, otherTarget, notOurs}) plantFile(dir + "/" + name, "copy");
+
+  std::string error;
+  ASSERT_TRUE(SafeFileWriter::writeFile(target, "new", error)) << error;
+  EXPECT_EQ(namesIn(dir), std::set<std::string>({"lib.json", liveName, otherTarget, notOurs}));
+  EXPECT_EQ(SafeFileWriter::removeStaleTemporaries(dir + "/lib.json2"), 1);
+}
+
+#if !defined(_WIN32)
+
+TEST(SafeFileWriter, PlantedLinksAtTheTemporaryNamesAreNotFollowed) {
+  const std::string dir = scratch("planted-temporary");
+  const std::string victim = dir + "/victim";
+  plantFile(victim, "precious");
+  const unsigned long next = nextCounter(dir);
+  const std::string prefix = dir + "/.out.txt.orvex-tmp." + std::to_string(ownPid()) + ".";
+  for (unsigned long counter = next; counter < next + 5; ++counter) {
+    fs::create_symlink(victim, prefix + std::to_string(counter));
+  }
+  fs::create_symlink(dir + "/nowhere", prefix + std::to_string(next + 5));  // a dangling one too
+
+  std::string error;
+  ASSERT_TRUE(SafeFileWriter::writeFile(dir + "/out.txt", "written", error)) << error;
+  EXPECT_EQ(readFile(victim), "precious");
+  EXPECT_EQ(readFile(dir + "/out.txt"), "written");
+  EXPECT_FALSE(fs::exists(dir + "/nowhere"));
+  for (unsigned long counter = next; counter <= next + 5; ++counter) {
+    EXPECT_TRUE(fs::is_symlink(prefix + std::to_string(counter)));
+  }
+}
+
+TEST(SafeFileWriter, LinkAtAnOutputNameIsReplacedNotFollowed) {
+  const std::string dir = scratch("planted-target");
+  plantFile(dir + "/victim", "precious");
+  fs::create_symlink(dir + "/victim", dir + "/cell.map");
+  std::string error;
+  ASSERT_TRUE(SafeFileWriter::writeFile(dir + "/cell.map", "map\n", error)) << error;
+  EXPECT_EQ(readFile(dir + "/victim"), "precious");
+  EXPECT_FALSE(fs::is_symlink(dir + "/cell.map"));
+  EXPECT_EQ(readFile(dir + "/cell.map"), "map\n");
+}
+
+TEST(SafeFileWriter, LinkedLibraryFileIsWrittenThrough) {
+  const struct {
+    const char *name;
+    const char *link;    // what lib.json in dir/work points at
+    const char *second;  // a further link from there, or null
+    const char *real;    // the file that ends up written, relative to dir
+  } cases[] = {
+      {"absolute", "@/store/real.json", nullptr, "store/real.json"},
+      {"relative", "../store/real.json", nullptr, "store/real.json"},
+      {"chain", "../store/hop.json", "real.json", "store/real.json"},
+      {"dangling", "../store/new.json", nullptr, "store/new.json"},
+  };
+  for (const auto &c : cases) {
+    const std::string dir = scratch(std::string("through-") + c.name);
+    fs::create_directories(dir + "/work");
+    fs::create_directories(dir + "/store");
+    plantFile(dir + "/store/real.json", "old");
+    fs::permissions(dir + "/store/real.json", fs::perms::owner_read | fs::perms::owner_write);
+    std::string link = c.link;
+    if (link[0] == '@') link = dir + link.substr(1);
+    fs::create_symlink(link, dir + "/work/lib.json");
+    if (c.second != nullptr) fs::create_symlink(c.second, dir + "/store/hop.json");
+
+    std::string error;
+    ASSERT_TRUE(SafeFileWriter::writeFile(dir + "/work/lib.json", "new", error,
+                                          SafeFileWriter::TargetLink::WriteThrough))
+        << c.name << ": " << error;
+    EXPECT_TRUE(fs::is_symlink(dir + "/work/lib.json")) << c.name;
+    EXPECT_EQ(fs::read_symlink(dir + "/work/lib.json").string(), link) << c.name;
+    EXPECT_EQ(readFile(dir + "/" + c.real), "new") << c.name;
+    if (c.second != nullptr) {
+      EXPECT_TRUE(fs::is_symlink(dir + "/store/hop.json"));
+    }
+    if (std::string(c.real) == "store/real.json") {
+      EXPECT_EQ(fs::status(dir + "/store/real.json").permissions() & fs::perms::mask,
+                fs::perms::owner_read | fs::perms::owner_write)
+          << c.name;
+    }
+    EXPECT_EQ(namesIn(dir + "/work"), std::set<std::string>({"lib.json"})) << c.name;
+  }
+}
+
+TEST(SafeFileWriter, ModeOfTheReplacedFileIsKeptANewFileTakesTheUmask) {
+  const std::string dir = scratch("mode");
+  const struct {
+    mode_t existing;  // 0: no file yet
+    mode_t mask;
+    mode_t expected;
+  } cases[] = {
+      {0600, 022, 0600},
+      {0640, 077, 0640},
+      {0755, 022, 0755},
+      {0, 022, 0644},
+      {0, 027, 0640},
+      {0, 077, 0600},
+  };
+  for (const auto &c : cases) {
+    const std::string target = dir + "/file";
+    fs::remove(target);
+    if (c.existing != 0) {
+      plantFile(target, "old");
+      chmod(target.c_str(), c.existing);
+    }
+    const mode_t before = umask(c.mask);
+    std::string error;
+    const bool ok = SafeFileWriter::writeFile(target, "new", error);
+    umask(before);
+    ASSERT_TRUE(ok) << error;
+    struct stat info;
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.expected) << std::oct << c.existing << " " << c.mask;
+  }
+}
+
+TEST(SafeFileWriter, FileSizeLimitLeavesTheOldFileWholeAndSaysWhy) {
+  const std::string dir = scratch("fsize");
+  const std::string target = dir + "/big.txt";
+  plantFile(target, "old content\n");
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A file may grow to 4 KiB here; past it, writes fail instead of killing the process.
+    signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    const bool ok = SafeFileWriter::writeFile(target, std::string(100000, 'x'), error);
+    (void)!::write(pipeEnds[1], error.data(), error.size());
+    _exit(ok ? 0 : 1);
+  }
+  ::close(pipeEnds[1]);
+  std::string error;
+  char buffer[512];
+  ssize_t length;
+  while ((length = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) error.append(buffer, static_cast<size_t>(length));
+  ::close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(error, "cannot write " + target + ": File too large");
+  EXPECT_EQ(readFile(target), "old content\n");
+  EXPECT_EQ(namesIn(dir), std::set<std::string>({"big.txt"}));
+}
+
+#endif
