@@ -332,6 +332,37 @@ TEST_F(ToolRunTest, CatalogIsOneCsvLinePerEntry) {
       << bundled.out;
 }
 
+// A job whose data cannot reach standard output fails with the reason, and no summary claims it
+// was written.
+TEST_F(ToolRunTest, AFailedWriteToStandardOutputFailsTheJob) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "no /dev/full on Windows";
+#else
+  const std::string unit2 = path("unit2");
+  fs::copy(kToolData + "/unit2", unit2, fs::copy_options::recursive);
+  struct Case {
+    std::vector<std::string> args;
+    bool needsExport;
+  };
+  const Case cases[] = {
+      {{"report", component("74x374")}, false},
+      {{"catalog", examples + "/examples.catalog.json"}, false},
+      {{"roundtrip", unit2}, true},  // prints its differences
+      {{"--help"}, false},
+  };
+  for (const Case &c : cases) {
+    if (c.needsExport && !TOOL_TEST_HAS_EXPORT) continue;
+    SCOPED_TRACE(c.args.front());
+    std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" >/dev/full", ORVEX_TOOL_PATH};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolRun run =
+        ToolProcess::run("/bin/sh", args, scratch + "/run", {{"ORVEX_EXAMPLES", examples}});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "orvex: cannot write standard output: No space left on device\n");
+  }
+#endif
+}
+
 TEST_F(ToolRunTest, RenderDrawsEverySymbolWithItsPinsAndProperties) {
   const std::string library = path("lib.json");
   ASSERT_EQ(orvex({"-q", "import", component("74x374"), component("74x00"), "--library", library})

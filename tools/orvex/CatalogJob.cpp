@@ -1,11 +1,10 @@
 #include "CatalogJob.h"
 
-#include <cstdio>
-
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxTableEx.h"
 #include "OrvexParser.h"
+#include "StandardOutput.h"
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
@@ -57,8 +56,7 @@ int CatalogJob::run(ToolContext &context) const {
   int rows = 0;
   const std::string csv = formatCsv(table, rows);
   if (outFile.empty()) {
-    std::fwrite(csv.data(), 1, csv.size(), stdout);
-    std::fflush(stdout);
+    StandardOutput::write(csv);
   } else {
     ToolPaths::writeFileAtomically(outFile, csv);
   }

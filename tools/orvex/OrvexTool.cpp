@@ -14,6 +14,7 @@
 #include "RenderJob.h"
 #include "ReportJob.h"
 #include "RoundtripJob.h"
+#include "StandardOutput.h"
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
@@ -185,7 +186,13 @@ int OrvexTool::run(int argc, char **argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &error) {
     if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
-      return app.exit(error) == 0 ? Success : BadUsage;
+      const int shown = app.exit(error);
+      std::string outputError;
+      if (!StandardOutput::finish(outputError)) {
+        std::fprintf(stderr, "orvex: %s\n", outputError.c_str());
+        return JobFailed;
+      }
+      return shown == 0 ? Success : BadUsage;
     }
     std::string reason = usageReason(error, app);
     const std::vector<std::string> rest = app.remaining();
@@ -224,5 +231,11 @@ int OrvexTool::run(int argc, char **argv) {
     code = JobFailed;
   }
   Orvex::unloadMentorDDP();
+  // The jobs check their own writes; this catches whatever reached standard output otherwise.
+  std::string outputError;
+  if (!StandardOutput::finish(outputError)) {
+    std::fprintf(stderr, "orvex: %s\n", outputError.c_str());
+    if (code == Success) code = JobFailed;
+  }
   return code;
 }

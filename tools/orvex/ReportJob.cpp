@@ -8,6 +8,7 @@
 #include "KxStatus.h"
 #include "KxString.h"
 #include "OrvexToText.h"
+#include "StandardOutput.h"
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
@@ -47,17 +48,17 @@ int ReportJob::run(ToolContext &context) const {
 
   int code = 0;
   std::error_code ignored;
+  std::string text;
   if (!status.isSuccess(1)) {
     std::remove(reportPath.c_str());
     code = 1;
   } else if (outFile.empty()) {
-    const std::string text = ToolPaths::readFile(reportPath);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    text = ToolPaths::readFile(reportPath);
   } else if (!ToolPaths::replaceFile(reportPath, outFile)) {
     throw ToolError("cannot write " + outFile);
   }
   if (!scratchDir.empty()) std::filesystem::remove_all(scratchDir, ignored);
+  if (code == 0 && outFile.empty()) StandardOutput::write(text);
 
   const std::string where = outFile.empty() ? std::string("standard output") : outFile;
   context.printSummary("report", "component " + component + ", cell \"" + cellName + "\", " +

@@ -1,6 +1,5 @@
 #include "RoundtripJob.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +8,7 @@
 #include "KxStatus.h"
 #include "LibraryDiff.h"
 #include "LibraryStore.h"
+#include "StandardOutput.h"
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
@@ -115,8 +115,9 @@ int RoundtripJob::run(ToolContext &context) const {
     if (!again) return fail("the import of the exported component");
     differences = makeDiff().compare(first.dumpCell(cellName), second.dumpCell(cellName));
   }
-  for (const std::string &line : differences) std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
+  std::string listed;
+  for (const std::string &line : differences) listed += line + "\n";
+  StandardOutput::write(listed);
 
   const LibraryStore::Counts counts = LibraryStore::countCell(first.dumpCell(cellName));
   std::string summary = "cell \"" + cellName + "\": " +

@@ -1,0 +1,33 @@
+#include "StandardOutput.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+bool StandardOutput::reported = false;
+
+std::string StandardOutput::describe(int code) {
+  // A stream can fail without an errno (an earlier failed write seen only by ferror).
+  return std::string("cannot write standard output: ") +
+         (code != 0 ? std::strerror(code) : "a write failed");
+}
+
+void StandardOutput::write(const std::string &text) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  const int writeCode = errno;
+  // Buffered data reaches the file only at the flush, where a full disk shows.
+  const bool flushed = std::fflush(stdout) == 0;
+  if (written && flushed && !std::ferror(stdout)) return;
+  reported = true;
+  throw std::runtime_error(describe(!written ? writeCode : errno));
+}
+
+bool StandardOutput::finish(std::string &error) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  if ((flushed && !std::ferror(stdout)) || reported) return true;
+  error = describe(errno);
+  return false;
+}
