@@ -192,7 +192,10 @@ SafeFileWriter::SafeFileWriter(const std::string &targetPath, TargetLink targetL
 SafeFileWriter::~SafeFileWriter() { discard(); }
 
 bool SafeFileWriter::fail(const std::string &what, int code) {
-  if (errorText.empty()) errorText = "cannot write " + what + ": " + reasonOf(code);
+  if (errorText.empty()) {
+    reasonText = reasonOf(code);
+    errorText = "cannot write " + what + ": " + reasonText;
+  }
   return false;
 }
 
@@ -201,6 +204,7 @@ bool SafeFileWriter::isOpen() const { return handle != -1; }
 bool SafeFileWriter::open() {
   discard();
   errorText.clear();
+  reasonText.clear();
   temporary.clear();
   committed = false;
   if (target.empty() || baseOf(target).empty()) return fail("\"" + target + "\"", kNoName);

@@ -32,6 +32,8 @@ class SafeFileWriter {
   bool failed() const { return !errorText.empty(); }
   // "cannot write <path>: <reason>", the first failure; empty while none.
   const std::string &error() const { return errorText; }
+  // The operating system's reason of that failure alone, for messages that name the file apart.
+  const std::string &reason() const { return reasonText; }
   const std::string &getTarget() const { return target; }
   const std::string &getTemporary() const { return temporary; }
 
@@ -51,6 +53,7 @@ class SafeFileWriter {
   std::string destination;  // the file renamed over: target, or the file a written-through link names
   std::string temporary;
   std::string errorText;
+  std::string reasonText;
   long long handle;  // file descriptor or Windows handle; -1 while closed
   bool committed;
 };
