@@ -11,16 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "KxListOb.h"
 #include "KxMessage.h"
 #include "KxMessageSink.h"
 #include "KxStatus.h"
+#include "SafeFileWriter.h"
 #include "TqArc.h"
 #include "TqCell.h"
 #include "TqCommentText.h"
@@ -872,22 +867,6 @@ bool readWholeFile(const char *path, std::string &out) {
   return ok;
 }
 
-bool replaceFile(const std::string &from, const char *to) {
-#if defined(_WIN32)
-  return MoveFileExA(from.c_str(), to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-  return std::rename(from.c_str(), to) == 0;
-#endif
-}
-
-std::string temporaryPath(const char *path) {
-#if defined(_WIN32)
-  const unsigned long id = GetCurrentProcessId();
-#else
-  const unsigned long id = static_cast<unsigned long>(getpid());
-#endif
-  return std::string(path) + ".tmp" + std::to_string(id);
-}
 }  // namespace
 
 KxString TqLibraryFile::dump(const TqLibrary &library) {
@@ -919,32 +898,33 @@ KxStatus *TqLibraryFile::save(TqLibDMPI &dmpi, const char *libraryName, const ch
     report(status, "112", "", "no path given");
     return status;
   }
-  const std::string temporary = temporaryPath(path);
-  FILE *file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) {
-    report(status, "112", path, "the temporary file cannot be created");
+  // A library file kept elsewhere behind a link stays a link: its target gets the new content.
+  SafeFileWriter writer(path, SafeFileWriter::TargetLink::WriteThrough);
+  if (!writer.open()) {
+    report(status, "112", path, writer.reason().c_str());
     return status;
   }
-  bool written = true;
+  // Pieces are small; the file is written in large blocks.
+  std::string block;
+  const auto flush = [&]() {
+    writer.write(block);
+    block.clear();
+  };
   try {
     writeLibrary(
         *library,
         [&](const std::string &piece) {
-          written = written && std::fwrite(piece.data(), 1, piece.size(), file) == piece.size();
+          block += piece;
+          if (block.size() >= (1u << 20)) flush();
         },
         TextWriter::Strict);
   } catch (const std::exception &error) {
-    // Texts that are not UTF-8 cannot be written as JSON.
-    std::fclose(file);
-    std::remove(temporary.c_str());
+    // Texts that are not UTF-8 cannot be written as JSON; the writer discards what it has.
     report(status, "112", path, error.what());
     return status;
   }
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || !replaceFile(temporary, path)) {
-    std::remove(temporary.c_str());
-    report(status, "112", path, written && closed ? "it cannot be replaced" : "writing failed");
-  }
+  flush();
+  if (!writer.commit()) report(status, "112", path, writer.reason().c_str());
   return status;
 }
 

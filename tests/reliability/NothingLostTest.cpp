@@ -53,23 +53,19 @@ TEST(LibrarySave, FailedSaveLeavesThePreviousFile) {
   const std::string before = sweep::readFile(path);
 
   buildLibrary(dmpi, 1, 1);
-  // The temporary file cannot be made: a directory holds its name.
-#if defined(_WIN32)
-  const unsigned long id = GetCurrentProcessId();
-#else
-  const unsigned long id = static_cast<unsigned long>(getpid());
-#endif
-  fs::create_directories(path + ".tmp" + std::to_string(id) + "/blocked");
+  // A read-only library file is not replaced.
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
   KxStatus blocked;
   TqLibraryFile::save(dmpi, sweep::kLibrary, path.c_str(), &blocked);
   EXPECT_FALSE(blocked.isSuccess(1));
   EXPECT_GT(blocked.getMessageCount(), 0);
   EXPECT_EQ(sweep::readFile(path), before);
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
 
   // A text that cannot be written fails before anything is touched.
   dmpi.setObjContext(TqLibDMPI::ContextLibrary, sweep::kLibrary);
   dmpi.addCell("bad\xff\xfe", nullptr);
-  fs::remove_all(path + ".tmp" + std::to_string(id));
   KxStatus malformed;
   TqLibraryFile::save(dmpi, sweep::kLibrary, path.c_str(), &malformed);
   EXPECT_FALSE(malformed.isSuccess(1));

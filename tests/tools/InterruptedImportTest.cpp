@@ -104,7 +104,7 @@ TEST(InterruptedImport, KilledImportLeavesTheOldOrTheNewLibraryFile) {
   // by killed saves stay in the directory for the later rounds.
   const int rounds = 40;
   int oldSeen = 0, newSeen = 0, leftBehind = 0;
-  std::set<std::string> killed;  // the temporary file names of the killed runs
+  std::set<std::string> killed;  // what the temporary file names of the killed runs begin with
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     copyBytes(oldFile, library);
@@ -115,7 +115,8 @@ TEST(InterruptedImport, KilledImportLeavesTheOldOrTheNewLibraryFile) {
     const int status = finish(child);
     const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     EXPECT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
-    killed.insert("lib.json.tmp" + std::to_string(child));
+    const std::string ours = ".lib.json.orvex-tmp." + std::to_string(child) + ".";
+    killed.insert(ours);
 
     const std::string now = readFile(library);
     if (now == oldText) {
@@ -136,8 +137,8 @@ TEST(InterruptedImport, KilledImportLeavesTheOldOrTheNewLibraryFile) {
     for (const auto &entry : fs::directory_iterator(scratch + "/run")) {
       const std::string file = entry.path().filename().generic_string();
       if (file == "lib.json") continue;
-      leftBehind += file == "lib.json.tmp" + std::to_string(child);
-      EXPECT_EQ(killed.count(file), 1u) << file;
+      leftBehind += file.rfind(ours, 0) == 0;
+      EXPECT_EQ(killed.count(file.substr(0, file.rfind('.') + 1)), 1u) << file;
       const std::string left = readFile(entry.path().generic_string());
       EXPECT_EQ(newText.compare(0, left.size(), left), 0) << file << " is no beginning of the new file";
     }
