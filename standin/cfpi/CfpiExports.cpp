@@ -180,6 +180,15 @@ VENDOR_API int cfpisim_calls(const char *entry) {
 VENDOR_API void cfpisim_reset(void) {
   try {
     controls().reset();
+    session().forgetExit();
   } catch (...) {
+  }
+}
+
+VENDOR_API int cfpisim_live_objects(const char *kind) {
+  try {
+    return session().liveObjects(kind);
+  } catch (...) {
+    return -1;
   }
 }

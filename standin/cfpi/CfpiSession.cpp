@@ -38,6 +38,8 @@ int CfpiSession::stop(int flags) {
     return 0;
   }
   // Callers stop without closing their catalogs or quitting every iterator: that is ours to free.
+  catalogsAtExit = catalogs.size();
+  iteratorsAtExit = iterators.size();
   releaseAll();
   started = false;
   return 1;
@@ -48,6 +50,30 @@ void CfpiSession::releaseAll() {
   liveEntries.clear();
   liveProperties.clear();
   catalogs.clear();
+}
+
+int CfpiSession::liveObjects(const char *kind) const {
+  const std::string which = kind != nullptr ? kind : "";
+  std::size_t count = 0;
+  if (which.empty()) {
+    count = catalogs.size() + iterators.size();
+  } else if (which == "catalogs") {
+    count = catalogs.size();
+  } else if (which == "iterators") {
+    count = iterators.size();
+  } else if (which == "catalogs_at_exit") {
+    count = catalogsAtExit;
+  } else if (which == "iterators_at_exit") {
+    count = iteratorsAtExit;
+  } else {
+    return -1;
+  }
+  return static_cast<int>(count);
+}
+
+void CfpiSession::forgetExit() {
+  catalogsAtExit = 0;
+  iteratorsAtExit = 0;
 }
 
 unsigned long CfpiSession::pathType(const char *path) {

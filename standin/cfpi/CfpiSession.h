@@ -48,6 +48,12 @@ class CfpiSession {
   int reset(CfItrT *iterator);
   int quit(CfItrT *iterator);
 
+  // Test observation: "catalogs" and "iterators" held now, or both for null; "catalogs_at_exit" and
+  // "iterators_at_exit", what the last CfPiExit since forgetExit() found still held and freed.
+  // -1 for another kind.
+  int liveObjects(const char *kind) const;
+  void forgetExit();
+
   const char *key(CfEntryT *entry);
   const char *name(CfPropertyT *property);
 
@@ -65,4 +71,6 @@ class CfpiSession {
   std::map<CfItrT *, std::unique_ptr<CfItrT>> iterators;
   std::set<const CfEntryT *> liveEntries;
   std::set<const CfPropertyT *> liveProperties;
+  std::size_t catalogsAtExit = 0;
+  std::size_t iteratorsAtExit = 0;
 };

@@ -177,6 +177,28 @@ const std::string &DdpSimLibrary::lastMessage() const {
   return lastMessage_;
 }
 
+int DdpSimLibrary::liveObjects(const char *kind) const {
+  std::size_t scans = 0;
+  for (const auto &open : open_) scans += open.second.scans.size();
+  const std::size_t lists = pointLists_.size() + stringArrays_.size();
+  const std::string which = kind != nullptr ? kind : "";
+  std::size_t count = 0;
+  if (which.empty()) {
+    count = open_.size() + scans + strings_.size() + lists;
+  } else if (which == "symbols") {
+    count = open_.size();
+  } else if (which == "scans") {
+    count = scans;
+  } else if (which == "strings") {
+    count = strings_.size();
+  } else if (which == "lists") {
+    count = lists;
+  } else {
+    return -1;
+  }
+  return static_cast<int>(count);
+}
+
 // Session -----------------------------------------------------------------------------------------
 
 int DdpSimLibrary::initialize(bool fail) {

@@ -24,6 +24,9 @@ class DdpSimLibrary {
   // every scan ends so. `item` is 0 for a scan of references, else the graphics item plus one.
   int recordEnd(const std::string &symbol, std::size_t count, std::size_t item);
   const std::string &lastMessage() const;
+  // What the library holds for its callers: "symbols" open, "scans" of them, "strings", "lists"
+  // (point lists and string arrays), or all of them for null; -1 for another kind.
+  int liveObjects(const char *kind) const;
 
   int initialize(bool fail);
   int terminate();

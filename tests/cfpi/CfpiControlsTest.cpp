@@ -68,6 +68,29 @@ TEST_F(CfpiControls, FailsExactlyTheArmedCalls) {
   cfpi.fail("NoSuchEntry", 1);
 }
 
+// The fixture holds one catalog and three iterators; the end of the library frees them and keeps
+// the count of what it found, until the next reset.
+TEST_F(CfpiControls, LiveObjectsCountHeldHandlesAndWhatTheExitFreed) {
+  EXPECT_EQ(cfpi.liveObjects("catalogs"), 1);
+  EXPECT_EQ(cfpi.liveObjects("iterators"), 3);
+  EXPECT_EQ(cfpi.liveObjects(), 4);
+  EXPECT_EQ(cfpi.liveObjects("iterators_at_exit"), 0);
+  EXPECT_EQ(cfpi->CfItrQuit(values), 1);
+  EXPECT_EQ(cfpi.liveObjects("iterators"), 2);
+  cfpi.fail("CfItrQuit", 1);
+  cfpi->CfItrQuit(properties);
+  EXPECT_EQ(cfpi.liveObjects("iterators"), 2) << "a failed release keeps the iterator";
+
+  EXPECT_EQ(cfpi->CfPiExit(0), 1);
+  EXPECT_EQ(cfpi.liveObjects(), 0);
+  EXPECT_EQ(cfpi.liveObjects("catalogs_at_exit"), 1);
+  EXPECT_EQ(cfpi.liveObjects("iterators_at_exit"), 2);
+  cfpi.reset();
+  EXPECT_EQ(cfpi.liveObjects("iterators_at_exit"), 0);
+  EXPECT_EQ(cfpi.liveObjects("no such kind"), -1);
+  EXPECT_EQ(cfpi->CfPiInit(0, 0), 1) << "started again for the fixture's end";
+}
+
 // Calls that fail by their result: the failure value, then a nonzero error number.
 TEST_F(CfpiControls, InjectedFailureGivesTheFailureResult) {
   const std::string path = fixture("small.json");

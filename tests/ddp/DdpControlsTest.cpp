@@ -81,6 +81,49 @@ TEST(DdpControls, FailureHitsTheNthCallOnlyAndResetClears) {
   EXPECT_EQ(ddp().istr__delete(&c), 0);
 }
 
+// Each kind of object the library hands out is counted while held and no longer once released.
+TEST(DdpControls, LiveObjectsCountWhatIsHeldUntilReleased) {
+  const int strings = library().liveObjects("strings");
+  const int lists = library().liveObjects("lists");
+  const int all = library().liveObjects();
+  istr__string text = library().string("held");
+  ddp__point_info points{};
+  ddp__string_array names{};
+  ASSERT_EQ(ddp().ddp__init_point_info(4, &points), 0);
+  ASSERT_EQ(ddp().ddp__init_string_array(4, &names), 0);
+  EXPECT_EQ(library().liveObjects("strings"), strings + 1);
+  EXPECT_EQ(library().liveObjects("lists"), lists + 2);
+  EXPECT_EQ(library().liveObjects(), all + 3);
+
+  library().fail("ddp__delete_point_info", kDdpSimBadHandle, 1);
+  EXPECT_NE(ddp().ddp__delete_point_info(&points), 0);
+  EXPECT_EQ(library().liveObjects("lists"), lists + 2) << "a refused release keeps the list";
+  EXPECT_EQ(ddp().ddp__delete_point_info(&points), 0);
+  EXPECT_EQ(ddp().ddp__delete_string_array(&names), 0);
+  EXPECT_EQ(ddp().istr__delete(&text), 0);
+  EXPECT_EQ(library().liveObjects(), all);
+  EXPECT_EQ(library().liveObjects("no such kind"), -1);
+}
+
+TEST(DdpControls, LiveObjectsCountOpenSymbolsAndTheirScans) {
+  const std::string component = fixture("parts");
+  const int symbols = library().liveObjects("symbols");
+  const int scans = library().liveObjects("scans");
+  ddp__symbol_file_info info = fileInfo(component, "alpha");
+  ddp__object symbol{};
+  ASSERT_EQ(ddp().ddp__open_symbol(&info, 1, &symbol), 0) << library().statusMessage();
+  ddp__scan scan{};
+  const int scanned = ddp().ddp__setup_property_scan(&symbol, &scan);
+  ASSERT_TRUE(scanned == 0 || scanned == DDP_STATUS_INFO) << library().statusMessage();
+  EXPECT_EQ(library().liveObjects("symbols"), symbols + 1);
+  EXPECT_EQ(library().liveObjects("scans"), scans + 1);
+  EXPECT_EQ(ddp().ddp__quit_symbol(&symbol), 0);
+  EXPECT_EQ(library().liveObjects("symbols"), symbols);
+  EXPECT_EQ(library().liveObjects("scans"), scans) << "a scan goes with its symbol";
+  ddp().istr__delete(&info.component);
+  ddp().istr__delete(&info.symbol);
+}
+
 TEST(DdpControls, BoundOnlyEntryPointsAreNotSupported) {
   int bound = 0;
   for (const Entry &entry : entries()) {

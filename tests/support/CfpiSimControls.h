@@ -50,7 +50,8 @@ class CfpiSimControls {
   // How many of the 59 entry points the library lacks.
   int missingEntryPoints() const { return missing; }
   bool hasControls() const {
-    return cfpisim_fail_ptr != nullptr && cfpisim_calls_ptr != nullptr && cfpisim_reset_ptr != nullptr;
+    return cfpisim_fail_ptr != nullptr && cfpisim_calls_ptr != nullptr && cfpisim_reset_ptr != nullptr &&
+           cfpisim_live_objects_ptr != nullptr;
   }
 
   // The entry points, e.g. cfpi->CfPiInit(0, 0); a slot is null when the library lacks the name.
@@ -65,6 +66,11 @@ class CfpiSimControls {
   int calls(const char *entry) const {
     return cfpisim_calls_ptr != nullptr ? cfpisim_calls_ptr(entry) : -1;
   }
+  // Catalogs and iterators held: "catalogs", "iterators", both for null; with "_at_exit", what the
+  // last CfPiExit since the reset found still held. -1 for another kind.
+  int liveObjects(const char *kind = nullptr) const {
+    return cfpisim_live_objects_ptr != nullptr ? cfpisim_live_objects_ptr(kind) : -1;
+  }
   // Clears every counter and every armed failure.
   void reset() const {
     if (cfpisim_reset_ptr != nullptr) cfpisim_reset_ptr();
@@ -78,4 +84,5 @@ class CfpiSimControls {
   cfpisim_fail_fn cfpisim_fail_ptr = nullptr;
   cfpisim_calls_fn cfpisim_calls_ptr = nullptr;
   cfpisim_reset_fn cfpisim_reset_ptr = nullptr;
+  cfpisim_live_objects_fn cfpisim_live_objects_ptr = nullptr;
 };

@@ -25,6 +25,7 @@ class DdpSimControls {
     fail_ = orvexProcAddress<FailFn>(module_, "ddpsim_fail");
     calls_ = orvexProcAddress<CallsFn>(module_, "ddpsim_calls");
     reset_ = orvexProcAddress<ResetFn>(module_, "ddpsim_reset");
+    live_ = orvexProcAddress<LiveFn>(module_, "ddpsim_live_objects");
   }
 
   ~DdpSimControls() {
@@ -34,8 +35,8 @@ class DdpSimControls {
   DdpSimControls(const DdpSimControls &) = delete;
   DdpSimControls &operator=(const DdpSimControls &) = delete;
 
-  // The library is loaded and its three controls are there.
-  bool loaded() const { return module_ != nullptr && fail_ && calls_ && reset_; }
+  // The library is loaded and its controls are there.
+  bool loaded() const { return module_ != nullptr && fail_ && calls_ && reset_ && live_; }
   const std::string &path() const { return path_; }
   HMODULE module() const { return module_; }
 
@@ -50,6 +51,10 @@ class DdpSimControls {
   void reset() const {
     if (reset_) reset_();
   }
+
+  // Objects the library holds for its callers: "symbols", "scans", "strings", "lists" (point lists
+  // and string arrays), or all for null; -1 for another kind.
+  int liveObjects(const char *kind = nullptr) const { return live_ ? live_(kind) : -1; }
 
   // Every entry point, null for a name the library lacks.
   const DdpEntryPointTable &ddp() const { return table_; }
@@ -82,6 +87,7 @@ class DdpSimControls {
   typedef void (*FailFn)(const char *, int, int);
   typedef int (*CallsFn)(const char *);
   typedef void (*ResetFn)(void);
+  typedef int (*LiveFn)(const char *);
 
   static std::string environmentHome() {
     const char *home = std::getenv("MGC_HOME");
@@ -94,4 +100,5 @@ class DdpSimControls {
   FailFn fail_ = nullptr;
   CallsFn calls_ = nullptr;
   ResetFn reset_ = nullptr;
+  LiveFn live_ = nullptr;
 };

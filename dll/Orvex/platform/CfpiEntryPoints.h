@@ -77,4 +77,5 @@ typedef struct CfItrT CfItr;
 #define ORVEX_CFPI_TEST_CONTROLS(X)                                                                  \
   X(CONTROL, void, cfpisim_fail, (const char *entry, int nth))                                       \
   X(CONTROL, int, cfpisim_calls, (const char *entry))                                                \
-  X(CONTROL, void, cfpisim_reset, (void))
+  X(CONTROL, void, cfpisim_reset, (void))                                                            \
+  X(CONTROL, int, cfpisim_live_objects, (const char *kind))

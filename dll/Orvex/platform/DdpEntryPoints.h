@@ -196,4 +196,5 @@
 #define ORVEX_DDP_TEST_CONTROLS(X)                                                                   \
   X(CONTROL, void, ddpsim_fail, (const char *entry, int status, int nth))                            \
   X(CONTROL, int, ddpsim_calls, (const char *entry))                                                 \
-  X(CONTROL, void, ddpsim_reset, (void))
+  X(CONTROL, void, ddpsim_reset, (void))                                                             \
+  X(CONTROL, int, ddpsim_live_objects, (const char *kind))
