@@ -1,54 +1,98 @@
 #include "KxFileOutputStream.h"
 
-#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "KxMessage.h"
 #include "KxStatus.h"
+#include "SafeFileWriter.h"
+
+namespace {
+const std::size_t kBlock = 64 * 1024;
+}
 
 KxFileOutputStream::KxFileOutputStream(const char *filePath, int mode)
-    : path(filePath), fileMode(mode), file(nullptr), writeFailed(false) {}
+    : path(filePath), fileMode(mode), writer(nullptr) {}
 
 KxFileOutputStream::~KxFileOutputStream() { close(); }
 
+void KxFileOutputStream::fail(const std::string &reason) {
+  if (failure.isEmpty()) failure = KxString(reason.c_str(), static_cast<int>(reason.size()));
+}
+
 KxStatus *KxFileOutputStream::open(KxStatus *status) {
-  close();
-  writeFailed = false;
-  // Binary, so that a line ends in LF alone on Windows as well.
-  const char *how = (fileMode & Append) != 0 ? "ab" : "wb";
-  file = path.isEmpty() ? nullptr : std::fopen(path.c_str(), how);
-  if (file == nullptr && status != nullptr) {
-    const char *reason = path.isEmpty() ? "no file name" : std::strerror(errno);
-    status->addMessage(new KxMessage("kx", "2", path.c_str(), reason));
+  discard();
+  failure = KxString();
+  if (path.isEmpty()) {
+    fail("no file name");
+  } else {
+    // An output name is never followed through a link planted there.
+    writer = new SafeFileWriter(path.c_str(), SafeFileWriter::TargetLink::Replace);
+    if (!writer->open()) {
+      fail(writer->reason());
+      delete writer;
+      writer = nullptr;
+    } else if ((fileMode & Append) != 0) {
+      // The earlier content first, copied into the new file.
+      if (std::FILE *earlier = std::fopen(path.c_str(), "rb")) {
+        char block[65536];
+        std::size_t count;
+        while ((count = std::fread(block, 1, sizeof block, earlier)) > 0) pending.append(block, count);
+        if (std::ferror(earlier) != 0) fail("the earlier content cannot be read");
+        std::fclose(earlier);
+      }
+    }
+  }
+  if (writer == nullptr && status != nullptr) {
+    status->addMessage(new KxMessage("kx", "2", path.c_str(), failure.c_str()));
     status->markFailure();
   }
   return status;
 }
 
+bool KxFileOutputStream::flush() {
+  if (writer == nullptr || !failure.isEmpty()) return false;
+  const bool ok = pending.empty() || writer->write(pending);
+  pending.clear();
+  if (!ok) fail(writer->reason());
+  return ok;
+}
+
 bool KxFileOutputStream::write(const char *text) {
-  if (file == nullptr) return false;
-  if (text == nullptr || *text == '\0') return true;
-  size_t length = std::strlen(text);
-  if (std::fwrite(text, 1, length, file) != length) {
-    writeFailed = true;
-    return false;
-  }
-  return true;
+  if (writer == nullptr || !failure.isEmpty()) return false;
+  if (text != nullptr) pending.append(text);
+  return pending.size() < kBlock || flush();
 }
 
 bool KxFileOutputStream::writeLine(const KxString &line) {
-  if (file == nullptr) return false;
-  size_t length = static_cast<size_t>(line.length());
-  bool ok = std::fwrite(line.c_str(), 1, length, file) == length && std::fputc('\n', file) != EOF;
-  if (!ok) writeFailed = true;
-  return ok;
+  if (writer == nullptr || !failure.isEmpty()) return false;
+  pending.append(line.c_str(), static_cast<std::size_t>(line.length()));
+  pending += '\n';
+  return pending.size() < kBlock || flush();
 }
 
 bool KxFileOutputStream::close() {
-  if (file == nullptr) return !writeFailed;
-  bool ok = std::fclose(file) == 0 && !writeFailed;
-  file = nullptr;
+  if (writer == nullptr) return failure.isEmpty();
+  const bool ok = flush() && writer->commit();
+  if (!ok) fail(writer->reason());
+  delete writer;  // an uncommitted temporary goes with it
+  writer = nullptr;
   return ok;
+}
+
+KxStatus *KxFileOutputStream::close(KxStatus *status) {
+  const bool wasOpen = writer != nullptr;
+  if (!close() && wasOpen && status != nullptr) {
+    status->addMessage(new KxMessage("kx", "3", path.c_str(), failure.c_str()));
+    status->markFailure();
+  }
+  return status;
+}
+
+void KxFileOutputStream::discard() {
+  delete writer;
+  writer = nullptr;
+  pending.clear();
 }
 
 KxString *KxFileOutputStream::getClassName() const {

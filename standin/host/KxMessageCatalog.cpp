@@ -34,6 +34,7 @@ std::map<CatalogKey, KxString> &catalog() {
       {{"qlx", "389"}, KxString("An ellipse of the symbol %1 was written as a closed polygon of %2 points.")},
       {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},
       {{"kx", "2"}, KxString("Cannot open the file %1 for writing: %2")},
+      {{"kx", "3"}, KxString("Cannot write the file %1: %2; it was left as it was")},
   };
   return entries;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,45 @@ TEST_F(KxFileTest, OutputStreamWritesLfLines) {
   appending.close();
   EXPECT_EQ(readBytes(file), "x\ny\n");
   EXPECT_TRUE(status.isSuccess(1));
+}
+
+TEST_F(KxFileTest, OutputStreamReplacesTheFileOnlyAtItsClose) {
+  const std::string file = writeBytes("cell.map", "old\n");
+  KxStatus status;
+  {
+    KxFileOutputStream kept(file.c_str(), 0);
+    kept.open(&status);
+    EXPECT_TRUE(kept.writeLine(KxString("never")));
+    EXPECT_EQ(readBytes(file), "old\n");
+    kept.discard();
+    EXPECT_FALSE(kept.writeLine(KxString("after discard")));
+  }
+  EXPECT_EQ(readBytes(file), "old\n");
+  KxFileOutputStream replacing(file.c_str(), 0);
+  replacing.open(&status);
+  replacing.writeLine(KxString("new"));
+  EXPECT_EQ(readBytes(file), "old\n");
+  replacing.close(&status);
+  EXPECT_EQ(readBytes(file), "new\n");
+  EXPECT_TRUE(status.isSuccess(1));
+  EXPECT_FALSE(replacing.failed());
+}
+
+TEST_F(KxFileTest, OutputStreamRefusesAReadOnlyFile) {
+  const std::string file = writeBytes("cell.map", "old\n");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  KxStatus status;
+  KxFileOutputStream stream(file.c_str(), 0);
+  stream.open(&status);
+  EXPECT_FALSE(status.isSuccess(1));
+  ASSERT_EQ(status.getMessageCount(), 1);
+  EXPECT_STREQ(status.getMessage(0)->getNumber().c_str(), "2");
+  EXPECT_STREQ(status.getMessage(0)->getArg(0)->c_str(), file.c_str());
+  EXPECT_TRUE(stream.failed());
+  EXPECT_FALSE(stream.writeLine(KxString("lost")));
+  EXPECT_FALSE(stream.close());
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_EQ(readBytes(file), "old\n");
 }
 
 TEST_F(KxFileTest, OutputStreamInMissingDirectoryFails) {
