@@ -38,8 +38,8 @@ int CfpiSession::stop(int flags) {
     return 0;
   }
   // Callers stop without closing their catalogs or quitting every iterator: that is ours to free.
-  catalogsAtExit = catalogs.size();
-  iteratorsAtExit = iterators.size();
+  catalogsAtExit += catalogs.size();
+  iteratorsAtExit += iterators.size();
   releaseAll();
   started = false;
   return 1;

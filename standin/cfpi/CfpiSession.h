@@ -49,7 +49,7 @@ class CfpiSession {
   int quit(CfItrT *iterator);
 
   // Test observation: "catalogs" and "iterators" held now, or both for null; "catalogs_at_exit" and
-  // "iterators_at_exit", what the last CfPiExit since forgetExit() found still held and freed.
+  // "iterators_at_exit", what the CfPiExit calls since forgetExit() found still held and freed.
   // -1 for another kind.
   int liveObjects(const char *kind) const;
   void forgetExit();

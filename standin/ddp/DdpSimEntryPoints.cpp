@@ -261,7 +261,10 @@ int istr__copy_from_static(const char *text, istr__string string) {
 
 void ddpsim_fail(const char *entry, int status, int nth) { DdpSimControl::instance().fail(entry, status, nth); }
 int ddpsim_calls(const char *entry) { return DdpSimControl::instance().calls(entry); }
-void ddpsim_reset(void) { DdpSimControl::instance().reset(); }
+void ddpsim_reset(void) {
+  DdpSimControl::instance().reset();
+  DdpSimLibrary::instance().forgetTerminations();
+}
 int ddpsim_live_objects(const char *kind) {
   try {
     return DdpSimLibrary::instance().liveObjects(kind);

@@ -3,6 +3,7 @@
 #include "DdpSimError.h"
 #include "DdpSimStatus.h"
 #include "DdpSimSymbolFile.h"
+#include "SafeFileWriter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,15 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
-
-#if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -177,27 +170,40 @@ const std::string &DdpSimLibrary::lastMessage() const {
   return lastMessage_;
 }
 
+DdpSimLibrary::Held DdpSimLibrary::held() const {
+  Held now;
+  now.symbols = open_.size();
+  for (const auto &open : open_) now.scans += open.second.scans.size();
+  now.strings = strings_.size();
+  now.lists = pointLists_.size() + stringArrays_.size();
+  return now;
+}
+
 int DdpSimLibrary::liveObjects(const char *kind) const {
-  std::size_t scans = 0;
-  for (const auto &open : open_) scans += open.second.scans.size();
-  const std::size_t lists = pointLists_.size() + stringArrays_.size();
-  const std::string which = kind != nullptr ? kind : "";
+  std::string which = kind != nullptr ? kind : "";
+  static const std::string atTerminate = "_at_terminate";
+  const bool ended = which.size() >= atTerminate.size() &&
+                     which.compare(which.size() - atTerminate.size(), atTerminate.size(), atTerminate) == 0;
+  if (ended) which.erase(which.size() - atTerminate.size());
+  const Held counts = ended ? heldAtTerminate_ : held();
   std::size_t count = 0;
   if (which.empty()) {
-    count = open_.size() + scans + strings_.size() + lists;
+    count = counts.symbols + counts.scans + counts.strings + counts.lists;
   } else if (which == "symbols") {
-    count = open_.size();
+    count = counts.symbols;
   } else if (which == "scans") {
-    count = scans;
+    count = counts.scans;
   } else if (which == "strings") {
-    count = strings_.size();
+    count = counts.strings;
   } else if (which == "lists") {
-    count = lists;
+    count = counts.lists;
   } else {
     return -1;
   }
   return static_cast<int>(count);
 }
+
+void DdpSimLibrary::forgetTerminations() { heldAtTerminate_ = Held(); }
 
 // Session -----------------------------------------------------------------------------------------
 
@@ -207,6 +213,11 @@ int DdpSimLibrary::initialize(bool fail) {
 }
 
 int DdpSimLibrary::terminate() {
+  const Held now = held();
+  heldAtTerminate_.symbols += now.symbols;
+  heldAtTerminate_.scans += now.scans;
+  heldAtTerminate_.strings += now.strings;
+  heldAtTerminate_.lists += now.lists;
   lastOpen_ = nullptr;
   open_.clear();
   strings_.clear();
@@ -519,30 +530,10 @@ void DdpSimLibrary::writeFile(const Open &open, const std::string &text) {
     }
   }
   const std::string path = symbolPath(open);
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      throw DdpSimError(kDdpSimCannotWrite, "cannot create temporary file " + inQuotes(temporary) + ": " +
-                                                std::strerror(errno));
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      throw DdpSimError(kDdpSimCannotWrite, "cannot write temporary file " + inQuotes(temporary));
-    }
-  }
-#if defined(_WIN32)
-  const bool renamed = MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-  const std::string why = "error " + std::to_string(GetLastError());
-#else
-  const bool renamed = std::rename(temporary.c_str(), path.c_str()) == 0;
-  const std::string why = std::strerror(errno);
-#endif
-  if (!renamed) {
-    std::remove(temporary.c_str());
-    throw DdpSimError(kDdpSimCannotWrite, "cannot rename " + inQuotes(temporary) + " to " + inQuotes(path) + ": " + why);
+  // A link planted at the symbol's name is replaced, never followed.
+  std::string why;
+  if (!SafeFileWriter::writeFile(path, text, why, SafeFileWriter::TargetLink::Replace)) {
+    throw DdpSimError(kDdpSimCannotWrite, why);
   }
 }
 

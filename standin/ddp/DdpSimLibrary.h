@@ -25,8 +25,10 @@ class DdpSimLibrary {
   int recordEnd(const std::string &symbol, std::size_t count, std::size_t item);
   const std::string &lastMessage() const;
   // What the library holds for its callers: "symbols" open, "scans" of them, "strings", "lists"
-  // (point lists and string arrays), or all of them for null; -1 for another kind.
+  // (point lists and string arrays), or all of them for null; with "_at_terminate", what the
+  // terminations since forgetTerminations() found still held and freed. -1 for another kind.
   int liveObjects(const char *kind) const;
+  void forgetTerminations();
 
   int initialize(bool fail);
   int terminate();
@@ -178,4 +180,9 @@ class DdpSimLibrary {
   mutable EndOfScan end_;
   mutable std::string lastMessage_;
   int errorMode_ = 0;
+  struct Held {
+    std::size_t symbols = 0, scans = 0, strings = 0, lists = 0;
+  };
+  Held held() const;
+  Held heldAtTerminate_;
 };

@@ -120,8 +120,16 @@ TEST(DdpControls, LiveObjectsCountOpenSymbolsAndTheirScans) {
   EXPECT_EQ(ddp().ddp__quit_symbol(&symbol), 0);
   EXPECT_EQ(library().liveObjects("symbols"), symbols);
   EXPECT_EQ(library().liveObjects("scans"), scans) << "a scan goes with its symbol";
-  ddp().istr__delete(&info.component);
-  ddp().istr__delete(&info.symbol);
+
+  library().reset();
+  ASSERT_EQ(ddp().ddp__open_symbol(&info, 1, &symbol), 0) << library().statusMessage();
+  EXPECT_EQ(library().liveObjects("symbols_at_terminate"), 0);
+  ASSERT_EQ(ddp().ddp__terminate(), 0);
+  EXPECT_EQ(library().liveObjects("symbols"), 0);
+  EXPECT_EQ(library().liveObjects("symbols_at_terminate"), symbols + 1) << "the end found it held";
+  EXPECT_GE(library().liveObjects("_at_terminate"), symbols + 1);
+  library().reset();
+  EXPECT_EQ(library().liveObjects("_at_terminate"), 0);
 }
 
 TEST(DdpControls, BoundOnlyEntryPointsAreNotSupported) {

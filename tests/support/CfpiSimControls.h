@@ -67,7 +67,7 @@ class CfpiSimControls {
     return cfpisim_calls_ptr != nullptr ? cfpisim_calls_ptr(entry) : -1;
   }
   // Catalogs and iterators held: "catalogs", "iterators", both for null; with "_at_exit", what the
-  // last CfPiExit since the reset found still held. -1 for another kind.
+  // CfPiExit calls since the reset found still held. -1 for another kind.
   int liveObjects(const char *kind = nullptr) const {
     return cfpisim_live_objects_ptr != nullptr ? cfpisim_live_objects_ptr(kind) : -1;
   }

@@ -53,7 +53,8 @@ class DdpSimControls {
   }
 
   // Objects the library holds for its callers: "symbols", "scans", "strings", "lists" (point lists
-  // and string arrays), or all for null; -1 for another kind.
+  // and string arrays), or all for null; with "_at_terminate", what the terminations since the
+  // reset found still held. -1 for another kind.
   int liveObjects(const char *kind = nullptr) const { return live_ ? live_(kind) : -1; }
 
   // Every entry point, null for a name the library lacks.
