@@ -166,7 +166,8 @@ TEST(DdpWrite, SymbolReadsBackWithEveryField) {
   const std::string component = scratch("full") + "/parts";
   writeFullSymbol(component, "nand");
   EXPECT_EQ(listing(component), std::vector<std::string>{"nand"});
-  EXPECT_FALSE(std::filesystem::exists(component + "/nand.sym.json.tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(component), std::filesystem::directory_iterator()), 1)
+      << "no temporary is left beside the symbol file";
 
   ddp__object symbol = open(component, "nand");
   ddp__coord_info coord{};
@@ -326,16 +327,19 @@ TEST(DdpWrite, FailedWriteLeavesEarlierFileIntact) {
   writeFullSymbol(component, "nand");
   const std::string earlier = fileBytes(component + "/nand.sym.json");
 
-  // A directory in the way of the temporary file.
-  std::filesystem::create_directory(component + "/nand.sym.json.tmp");
+  // A read-only earlier file is not replaced.
+  namespace fs = std::filesystem;
+  fs::permissions(component + "/nand.sym.json", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
   ddp__object symbol = create(component, "nand");
   EXPECT_EQ(close(symbol), kDdpSimCannotWrite);
-  EXPECT_NE(library().statusMessage().find(component + "/nand.sym.json.tmp"), std::string::npos)
+  EXPECT_NE(library().statusMessage().find("cannot write " + component + "/nand.sym.json: "), std::string::npos)
       << library().statusMessage();
   EXPECT_EQ(fileBytes(component + "/nand.sym.json"), earlier);
   EXPECT_EQ(ddp().ddp__quit_symbol(&symbol), kDdpSimBadHandle) << "released whatever the outcome";
+  fs::permissions(component + "/nand.sym.json", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(std::distance(fs::directory_iterator(component), fs::directory_iterator()), 1);
 
-  std::filesystem::remove(component + "/nand.sym.json.tmp");
   library().fail("ddp__close_symbol", kDdpSimCannotWrite, 1);
   symbol = create(component, "nand");
   EXPECT_EQ(close(symbol), kDdpSimCannotWrite);
