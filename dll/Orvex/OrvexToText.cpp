@@ -1,13 +1,19 @@
 #include "OrvexToText.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include "WinLoader.h"  // windows.h
+#include <aclapi.h>
+#else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include "KxMessage.h"
 #include "KxStatus.h"
 
 namespace {
@@ -41,6 +47,34 @@ int clampCount(std::int32_t count, int capacity) {
   return count > capacity ? capacity : static_cast<int>(count);
 }
 
+#if defined(_WIN32)
+std::string windowsReason(DWORD code) {
+  char text[256] = {};
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, code, 0, text, sizeof text, nullptr);
+  std::string reason(text, length);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                             reason.back() == '.' || reason.back() == ' ')) {
+    reason.pop_back();
+  }
+  return reason.empty() ? "error " + std::to_string(code) : reason;
+}
+
+bool isCurrentUser(PSID owner) {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::string buffer(size, '\0');
+  bool same = size > 0 && GetTokenInformation(token, TokenUser, &buffer[0], size, &size) &&
+              EqualSid(owner, reinterpret_cast<TOKEN_USER *>(&buffer[0])->User.Sid);
+  CloseHandle(token);
+  BOOL member = FALSE;
+  if (!same && CheckTokenMembership(nullptr, owner, &member)) same = member != FALSE;
+  return same;
+}
+#endif
+
 const char *const kPinTitle = "--- Pin Information ---";
 const char *const kPropertyTitle = "--- Property Information ---";
 const char *const kArcTitle = "--- Arc Information ---";
@@ -56,7 +90,16 @@ const char *const kCircleTitle = "--- Circle Information ---";
 
 OrvexToText::OrvexToText(KxString *containerPath, KxString *cellName)
     : OrvexParser(containerPath, cellName, nullptr, nullptr), currentSection{} {
-  openReport(getDefaultReportPath().c_str());
+  const KxString path = getDefaultReportPath();
+  const char *number = nullptr;
+  std::string reason;
+  if (!mayWriteDefaultReport(path.c_str(), number, reason)) {
+    refusalNumber = number;
+    refusalPath = path.c_str();
+    refusalReason = reason;
+    return;
+  }
+  openReport(path.c_str());
 }
 
 OrvexToText::OrvexToText(KxString *containerPath, KxString *cellName, const char *reportPath)
@@ -67,7 +110,12 @@ OrvexToText::OrvexToText(KxString *containerPath, KxString *cellName, const char
 // The parser part is never copied (it owns its reader): a copy is a parser without a container
 // that writes to the same file from the same section on.
 OrvexToText::OrvexToText(const OrvexToText &other)
-    : OrvexParser(), reportFile(other.reportFile), currentSection{} {
+    : OrvexParser(),
+      reportFile(other.reportFile),
+      currentSection{},
+      refusalNumber(other.refusalNumber),
+      refusalPath(other.refusalPath),
+      refusalReason(other.refusalReason) {
   std::memcpy(currentSection, other.currentSection, sizeof(currentSection));
 }
 
@@ -75,6 +123,9 @@ OrvexToText &OrvexToText::operator=(const OrvexToText &other) {
   if (this != &other) {
     reportFile = other.reportFile;
     std::memcpy(currentSection, other.currentSection, sizeof(currentSection));
+    refusalNumber = other.refusalNumber;
+    refusalPath = other.refusalPath;
+    refusalReason = other.refusalReason;
   }
   return *this;
 }
@@ -121,8 +172,78 @@ void OrvexToText::openReport(const char *path) {
   if (file != nullptr) reportFile.reset(file, [](std::FILE *f) { std::fclose(f); });
 }
 
+bool OrvexToText::mayWriteDefaultReport(const char *path, const char *&number,
+                                        std::string &reason) {
+#if defined(_WIN32)
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return true;
+    number = "398";
+    reason = windowsReason(code);
+    return false;
+  }
+  if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    number = "397";
+    reason = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? "a link" : "a directory";
+    return false;
+  }
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  const DWORD got = GetNamedSecurityInfoA(path, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                                          nullptr, nullptr, nullptr, &descriptor);
+  if (got != ERROR_SUCCESS) {
+    number = "398";
+    reason = windowsReason(got);
+    return false;
+  }
+  // The user's own, or a group the user acts as (an administrator's files belong to the
+  // Administrators group).
+  const bool own = isCurrentUser(owner);
+  LocalFree(descriptor);
+  if (!own) {
+    number = "395";
+    return false;
+  }
+  return true;
+#else
+  struct stat info {};
+  if (::lstat(path, &info) != 0) {
+    if (errno == ENOENT) return true;
+    number = "398";
+    reason = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    number = "397";
+    reason = S_ISLNK(info.st_mode)   ? "a symbolic link"
+             : S_ISDIR(info.st_mode) ? "a directory"
+                                     : "a special file";
+    return false;
+  }
+  if (info.st_uid != ::geteuid()) {
+    number = "395";
+    return false;
+  }
+  if ((info.st_mode & 077) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    number = "396";
+    reason = mode;
+    return false;
+  }
+  return true;
+#endif
+}
+
 KxStatus *OrvexToText::init(KxStatus *status) {
-  if (reportFile == nullptr && status != nullptr) return status->markFailure();
+  if (status == nullptr) return status;
+  if (!refusalNumber.empty()) {
+    status->addMessage(new KxMessage("qlx", refusalNumber.c_str(), refusalPath.c_str(),
+                                     refusalReason.empty() ? nullptr : refusalReason.c_str(),
+                                     nullptr));
+  }
+  if (reportFile == nullptr) return status->markFailure();
   return status;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "OrvexParser.h"
 
@@ -61,7 +62,15 @@ class ORVEX_API OrvexToText : public OrvexParser {
   void displayProp(const OrvexDatatype::MgcDDPPropertyInfo &property);
   void displayPropHeading();
   void openReport(const char *path);
+  // Whether the default file, at a name anyone can know in a shared directory, may be written
+  // into: absent, or a regular file of this user that no one else can read or write. When not,
+  // sets the number of the message saying why and its argument.
+  static bool mayWriteDefaultReport(const char *path, const char *&number, std::string &reason);
 
   std::shared_ptr<std::FILE> reportFile;
   char currentSection[100];
+  // The message init reports when the default file was refused; empty when it was not.
+  std::string refusalNumber;
+  std::string refusalPath;
+  std::string refusalReason;
 };

@@ -32,6 +32,11 @@ std::map<CatalogKey, KxString> &catalog() {
       // Export: a refusal, then a warning.
       {{"qlx", "388"}, KxString("The host symbols %1 and %2 both have the vendor name %3; nothing was exported.")},
       {{"qlx", "389"}, KxString("An ellipse of the symbol %1 was written as a closed polygon of %2 points.")},
+      // The text report's default file: refused, never written into, unless it is private.
+      {{"qlx", "395"}, KxString("The default report file %1 belongs to another user; the report was not written.")},
+      {{"qlx", "396"}, KxString("The default report file %1 can be read or written by other users (mode %2); the report was not written.")},
+      {{"qlx", "397"}, KxString("The default report file %1 is %2, not a plain file; the report was not written.")},
+      {{"qlx", "398"}, KxString("The default report file %1 cannot be examined: %2; the report was not written.")},
       {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},
       {{"kx", "2"}, KxString("Cannot open the file %1 for writing: %2")},
       {{"kx", "3"}, KxString("Cannot write the file %1: %2; it was left as it was")},

@@ -6,13 +6,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
+#include "KxMessage.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "OrvexToText.h"
@@ -206,6 +209,63 @@ TEST(ReportTest, DefaultFileLiesInTheTemporaryDirectory) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// The default name is known to every user of the shared directory: a file there is written into
+// only when it is this user's and private; anything else is refused with a message and kept.
+TEST(ReportTest, DefaultFileIsWrittenOnlyWhenItIsPrivate) {
+  struct Case {
+    const char *name;
+    mode_t mode;
+    bool foreign;         // given to nobody, which only root can do
+    const char *refusal;  // the message number; null when the report replaces the file
+  };
+  const Case cases[] = {
+      {"private", 0600, false, nullptr},
+      {"readable", 0644, false, "396"},
+      {"group-writable", 0620, false, "396"},
+      {"foreign", 0600, true, "395"},
+  };
+  const std::string expected = readFile(kReportData + "/every.txt");
+  KxString container(kEvery.c_str());
+  KxString cell("every");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.foreign && ::geteuid() != 0) {
+      std::cout << "[ SKIPPED  ] " << c.name << ": only root can give a file away\n";
+      continue;
+    }
+    const std::string dir = freshDir(std::string("private-") + c.name);
+    const std::string path = dir + "/obj_rep_new.txt";
+    writeFile(path, "someone else's");
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    if (c.foreign) {
+      ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    TmpDir tmp(dir.c_str());
+    KxStatus status;
+    {
+      OrvexToText report(&container, &cell);
+      report.init(&status);
+      if (status.isSuccess(1)) report.read(&status);
+      report.close(&status);
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, c.mode);
+    if (c.refusal == nullptr) {
+      EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+      EXPECT_EQ(readFile(path), expected);
+      continue;
+    }
+    EXPECT_TRUE(status.isFailure());
+    EXPECT_EQ(readFile(path), "someone else's");
+    ASSERT_EQ(status.getMessageCount(), 1);
+    EXPECT_STREQ(status.getMessage(0)->getNumber().c_str(), c.refusal);
+    const std::string text = status.getMessage(0)->getText().c_str();
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_NE(text.find("not written"), std::string::npos) << text;
+  }
+}
+
 TEST(ReportTest, DefaultFileNeverFollowsALink) {
   const std::string dir = freshDir("link");
   const std::string target = dir + "/victim.txt";
@@ -221,6 +281,10 @@ TEST(ReportTest, DefaultFileNeverFollowsALink) {
     KxStatus status;
     report.init(&status);
     EXPECT_TRUE(status.isFailure());
+    ASSERT_EQ(status.getMessageCount(), 1);
+    EXPECT_STREQ(status.getMessage(0)->getNumber().c_str(), "397");
+    EXPECT_NE(std::string(status.getMessage(0)->getText().c_str()).find("a symbolic link"),
+              std::string::npos);
     report.read(&status);
   }
   EXPECT_EQ(readFile(target), "keep");
