@@ -1,13 +1,18 @@
-// The tool's own pieces in process: the comparison of two cells and the SVG picture.
+// The tool's own pieces in process: the comparison of two cells, the SVG picture and the message
+// sink.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "CatalogJob.h"
+#include "KxMessage.h"
 #include "LibraryDiff.h"
 #include "SvgRenderer.h"
 #include "ToolError.h"
+#include "ToolMessageSink.h"
 #include "ToolPaths.h"
 
 using nlohmann::json;
@@ -145,6 +150,50 @@ TEST(ToolPathsTest, NamesOfPaths) {
   EXPECT_EQ(CatalogJob::quoteCsv("plain"), "plain");
   EXPECT_EQ(CatalogJob::quoteCsv("a,b"), "\"a,b\"");
   EXPECT_EQ(CatalogJob::quoteCsv("say \"x\""), "\"say \"\"x\"\"\"");
+}
+
+std::vector<std::string> linesOf(const std::string &text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Past 100 messages of one group and number the rest are counted, each once, and summed up in
+// one line; other numbers keep their own 100.
+TEST(ToolMessageSinkTest, ShowsAHundredOfANumberAndSumsUpTheRest) {
+  ToolMessageSink sink;
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 250; ++i) {
+    sink.show(KxMessage("tqdm", "105", "C", ("P" + std::to_string(i)).c_str()));
+    // A repeat is neither shown again nor counted.
+    sink.show(KxMessage("tqdm", "105", "C", "P0"));
+  }
+  sink.show(KxMessage("tqdm", "104", "A"));
+  sink.show(KxMessage("tqdm", "104", "A", ""));  // an empty argument is not an absent one
+  sink.showCounted();
+  sink.showCounted();  // summed up once
+  const std::vector<std::string> lines = linesOf(testing::internal::GetCapturedStderr());
+
+  ASSERT_EQ(lines.size(), 103u);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(lines[static_cast<std::size_t>(i)].rfind("tqdm 105: ", 0), 0u) << lines[i];
+    EXPECT_NE(lines[static_cast<std::size_t>(i)].find("P" + std::to_string(i)), std::string::npos);
+  }
+  EXPECT_EQ(lines[100].rfind("tqdm 104: ", 0), 0u);
+  EXPECT_EQ(lines[101].rfind("tqdm 104: ", 0), 0u);
+  EXPECT_EQ(lines[102], "... and 150 more tqdm 105");
+  EXPECT_EQ(sink.getShownCount(), 252);
+  EXPECT_TRUE(sink.hasShown("tqdm", "105"));
+  EXPECT_TRUE(sink.hasShown("tqdm", "104"));
+  EXPECT_FALSE(sink.hasShown("tqdm", "10"));
+  EXPECT_FALSE(sink.hasShown("tqdm1", "05"));
+}
+
+TEST(ToolMessageSinkTest, CountsAreGroupedInThousands) {
+  const std::pair<long long, const char *> cases[] = {
+      {0, "0"}, {999, "999"}, {1000, "1,000"}, {39900, "39,900"}, {1234567, "1,234,567"}};
+  for (const auto &c : cases) EXPECT_EQ(ToolMessageSink::groupThousands(c.first), c.second);
 }
 
 }  // namespace

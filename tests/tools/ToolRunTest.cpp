@@ -363,6 +363,25 @@ TEST_F(ToolRunTest, AFailedWriteToStandardOutputFailsTheJob) {
 #endif
 }
 
+// A map file whose every PIN line names no port: the first 100 refusals are shown, the rest
+// summed up in one line just before the job's summary.
+TEST_F(ToolRunTest, ManyMessagesOfOneNumberAreSummedUpBeforeTheSummary) {
+  const std::string unknown = path("unknown");
+  fs::copy(kToolData + "/unit2", unknown, fs::copy_options::recursive);
+  std::string map = "SYMBOL 1 0\n";
+  for (int i = 0; i < 250; ++i) {
+    map += " PIN \"X" + std::to_string(i) + "\" \"" + std::to_string(i) + "\"\n";
+  }
+  writeText(unknown + "/unknown.map", map);
+  fs::remove(unknown + "/unit2.map");
+  const ToolRun run = orvex({"import", unknown, "--library", path("lib.json")});
+  EXPECT_EQ(countLines(run.err, "tqdm 105: "), 100) << run.err;
+  EXPECT_NE(run.err.find("... and 150 more tqdm 105\norvex import: "), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("\n", run.err.find("orvex import: ")), run.err.size() - 1);
+  EXPECT_NE(run.err.find(", 250 messages;"), std::string::npos) << run.err;
+}
+
 TEST_F(ToolRunTest, RenderDrawsEverySymbolWithItsPinsAndProperties) {
   const std::string library = path("lib.json");
   ASSERT_EQ(orvex({"-q", "import", component("74x374"), component("74x00"), "--library", library})

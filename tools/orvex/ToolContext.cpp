@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
-void ToolContext::printSummary(const std::string &job, const std::string &text) const {
+ToolContext::~ToolContext() { messages.showCounted(); }
+
+void ToolContext::printSummary(const std::string &job, const std::string &text) {
+  messages.showCounted();
   if (quiet) return;
   std::fprintf(stderr, "orvex %s: %s\n", job.c_str(), text.c_str());
   std::fflush(stderr);

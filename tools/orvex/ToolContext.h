@@ -9,6 +9,8 @@
 class ToolContext {
  public:
   ToolContext() = default;
+  // Sums up the messages counted past the cap on a way out without a summary.
+  ~ToolContext();
   ToolContext(const ToolContext &) = delete;
   ToolContext &operator=(const ToolContext &) = delete;
 
@@ -16,8 +18,9 @@ class ToolContext {
   void setQuiet(bool value) { quiet = value; }
   ToolMessageSink &getMessages() { return messages; }
 
-  // "orvex <job>: <text>" on standard error, unless quiet.
-  void printSummary(const std::string &job, const std::string &text) const;
+  // The sum-up of the messages counted past the cap, then "orvex <job>: <text>" on standard
+  // error unless quiet (the sum-up is about messages, which quiet keeps).
+  void printSummary(const std::string &job, const std::string &text);
   // A plural count: "1 symbol", "3 symbols".
   static std::string count(long n, const char *singular, const char *plural);
   // ", N messages" for the summary.

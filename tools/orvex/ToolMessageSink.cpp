@@ -1,20 +1,56 @@
 #include "ToolMessageSink.h"
 
 #include <cstdio>
-#include <string>
 
 #include "KxStatus.h"
 #include "ProgressBar.h"
+
+namespace {
+
+// Length-prefixed, so that no argument text can make two different messages one key.
+void appendField(std::string &key, const char *text) {
+  const std::string field = text != nullptr ? text : "";
+  key += std::to_string(field.size());
+  key += ':';
+  key += field;
+}
+
+}  // namespace
 
 ToolMessageSink::ToolMessageSink() : previous(KxMessageSink::install(this)) {}
 
 ToolMessageSink::~ToolMessageSink() { KxMessageSink::install(previous); }
 
-void ToolMessageSink::show(const KxMessage &message) {
-  for (const KxMessage &earlier : shown) {
-    if (earlier.isEqual(&message)) return;
+std::string ToolMessageSink::numberKeyOf(const char *group, const char *number) {
+  std::string key;
+  appendField(key, group);
+  appendField(key, number);
+  return key;
+}
+
+std::string ToolMessageSink::keyOf(const KxMessage &message) {
+  std::string key = numberKeyOf(message.getGroup().c_str(), message.getNumber().c_str());
+  for (int i = 0; i < 3; ++i) {
+    // An absent argument is not an empty one.
+    const KxString *arg = message.getArg(i);
+    key += arg != nullptr ? '+' : '-';
+    if (arg != nullptr) appendField(key, arg->c_str());
   }
-  shown.push_back(message);
+  return key;
+}
+
+void ToolMessageSink::show(const KxMessage &message) {
+  if (!seen.insert(keyOf(message)).second) return;
+  NumberCount &count =
+      perNumber[numberKeyOf(message.getGroup().c_str(), message.getNumber().c_str())];
+  if (count.shown >= kShownPerNumber) {
+    if (count.counted == 0) {
+      capped.emplace_back(message.getGroup().c_str(), message.getNumber().c_str());
+    }
+    ++count.counted;
+    return;
+  }
+  ++count.shown;
   std::string text = message.getText().c_str();
   // Vendor texts carry their own line ends; one message is one line here.
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
@@ -36,9 +72,29 @@ void ToolMessageSink::showStatus(const KxStatus &status) {
   }
 }
 
-bool ToolMessageSink::hasShown(const char *group, const char *number) const {
-  for (const KxMessage &message : shown) {
-    if (message.getGroup() == group && message.getNumber() == number) return true;
+void ToolMessageSink::showCounted() {
+  if (capped.empty()) return;
+  ProgressBar::interrupt();
+  for (const auto &entry : capped) {
+    NumberCount &count = perNumber[numberKeyOf(entry.first.c_str(), entry.second.c_str())];
+    std::fprintf(stderr, "... and %s more %s %s\n", groupThousands(count.counted).c_str(),
+                 entry.first.c_str(), entry.second.c_str());
+    count.counted = 0;
   }
-  return false;
+  capped.clear();
+  std::fflush(stderr);
+}
+
+bool ToolMessageSink::hasShown(const char *group, const char *number) const {
+  return perNumber.count(numberKeyOf(group, number)) != 0;
+}
+
+std::string ToolMessageSink::groupThousands(long long n) {
+  const std::string digits = std::to_string(n < 0 ? -n : n);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return n < 0 ? "-" + grouped : grouped;
 }
