@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "SafeFileWriter.h"
 #include "ToolError.h"
 
 #if defined(_WIN32)
@@ -109,17 +110,11 @@ bool ToolPaths::replaceFile(const std::string &from, const std::string &to) {
 }
 
 void ToolPaths::writeFileAtomically(const std::string &path, const std::string &text) {
-  const std::string temporary = getTemporaryBeside(path);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (out) out << text;
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      throw ToolError("cannot write " + path);
-    }
+  // An output name: a link planted there is replaced, never followed.
+  std::string error;
+  if (!SafeFileWriter::writeFile(path, text, error, SafeFileWriter::TargetLink::Replace)) {
+    throw ToolError(error);
   }
-  if (!replaceFile(temporary, path)) throw ToolError("cannot write " + path);
 }
 
 std::string ToolPaths::readFile(const std::string &path) {

@@ -24,8 +24,8 @@ class ToolPaths {
   static std::string getTemporaryBeside(const std::string &target);
   // Renames from over to (replacing it); false on failure, and from is removed.
   static bool replaceFile(const std::string &from, const std::string &to);
-  // Writes text to path through a temporary file, so that a failure leaves an earlier file intact.
-  // Throws ToolError naming the file when it cannot be written.
+  // Writes text to path through the safe file write, so that a failure leaves an earlier file
+  // intact. Throws ToolError naming the file and the reason when it cannot be written.
   static void writeFileAtomically(const std::string &path, const std::string &text);
   static std::string readFile(const std::string &path);
   // A fresh directory for temporary files; the caller removes it.
