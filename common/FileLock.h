@@ -25,6 +25,10 @@ class FileLock {
   const std::string &getLockPath() const { return lockPath; }
 
  private:
+  Result acquire(bool wait);
+  // Records "<what> <lock path>: <reason>".
+  Result fail(const std::string &what, const std::string &reason);
+
   std::string lockPath;
   std::string errorText;
   long long handle;  // file descriptor or Windows handle; -1 while unlocked
