@@ -187,7 +187,7 @@ bool resolveLinks(const std::string &path, std::string &resolved, int &code) {
 }  // namespace
 
 SafeFileWriter::SafeFileWriter(const std::string &targetPath, TargetLink targetLink)
-    : target(targetPath), link(targetLink), handle(-1), committed(false) {}
+    : target(targetPath), link(targetLink), handle(-1), committed(false), privateFile(false) {}
 
 SafeFileWriter::~SafeFileWriter() { discard(); }
 
@@ -251,7 +251,7 @@ bool SafeFileWriter::open() {
     const std::string name = prefix + pid + "." + std::to_string(temporaryCounter++);
     // O_EXCL with O_NOFOLLOW: anything planted at the name, a link included, is refused, not used.
     const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC,
-                          replaces ? 0600 : 0666);
+                          replaces || privateFile ? 0600 : 0666);
     if (fd < 0) {
       if (errno == EEXIST || errno == ELOOP) continue;
       return fail(target, errno);

@@ -18,6 +18,10 @@ class SafeFileWriter {
   SafeFileWriter(const SafeFileWriter &) = delete;
   SafeFileWriter &operator=(const SafeFileWriter &) = delete;
 
+  // A file that does not exist yet is made for its owner alone (0600 on POSIX), not by the umask:
+  // for files that are private however the user's umask is set. Before open().
+  void makePrivate() { privateFile = true; }
+
   // Creates the temporary; false with error() set. Removes stale temporaries of the same target
   // that no live process holds.
   bool open();
@@ -56,4 +60,5 @@ class SafeFileWriter {
   std::string reasonText;
   long long handle;  // file descriptor or Windows handle; -1 while closed
   bool committed;
+  bool privateFile;
 };

@@ -293,13 +293,17 @@ TEST(SafeFileWriter, ModeOfTheReplacedFileIsKeptANewFileTakesTheUmask) {
     mode_t existing;  // 0: no file yet
     mode_t mask;
     mode_t expected;
+    bool makePrivate;
   } cases[] = {
-      {0600, 022, 0600},
-      {0640, 077, 0640},
-      {0755, 022, 0755},
-      {0, 022, 0644},
-      {0, 027, 0640},
-      {0, 077, 0600},
+      {0600, 022, 0600, false},
+      {0640, 077, 0640, false},
+      {0755, 022, 0755, false},
+      {0, 022, 0644, false},
+      {0, 027, 0640, false},
+      {0, 077, 0600, false},
+      {0, 022, 0600, true},
+      {0, 0, 0600, true},
+      {0640, 022, 0640, true},  // an existing file keeps its mode; whether it may be written is the caller's
   };
   for (const auto &c : cases) {
     const std::string target = dir + "/file";
@@ -309,10 +313,11 @@ TEST(SafeFileWriter, ModeOfTheReplacedFileIsKeptANewFileTakesTheUmask) {
       chmod(target.c_str(), c.existing);
     }
     const mode_t before = umask(c.mask);
-    std::string error;
-    const bool ok = SafeFileWriter::writeFile(target, "new", error);
+    SafeFileWriter writer(target);
+    if (c.makePrivate) writer.makePrivate();
+    const bool ok = writer.open() && writer.write("new") && writer.commit();
     umask(before);
-    ASSERT_TRUE(ok) << error;
+    ASSERT_TRUE(ok) << writer.error();
     struct stat info;
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, c.expected) << std::oct << c.existing << " " << c.mask;
