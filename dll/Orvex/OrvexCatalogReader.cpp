@@ -1,6 +1,7 @@
 #include "OrvexCatalogReader.h"
 
 #include "KxFile.h"
+#include "KxMessage.h"
 #include "KxStatus.h"
 #include "KxTableEx.h"
 #include "OrvexCfpiBinding.h"
@@ -15,7 +16,22 @@ const char *const kAll = "\"*\" = \"*\"";
 enum Column { KeyColumn = 1, DirectoryColumn = 2, MapColumn = 3, CompColumn = 4 };
 constexpr int kFirstRow = 2;
 
-bool cfpiFailed() { return cfpi().get_cf_errno() != 0; }
+// A failed call of the catalog library: message 376 in the symbol library's form (the error
+// number, the call, the catalog) and the failure mark.
+void reportCfpi(int error, const char *label, const KxString &catalog, KxStatus *status) {
+  KxString text;
+  text.format("ERROR Bad status %d from %s :: catalog %s\n", error, label, catalog.c_str());
+  status->addMessage(new KxMessage("qlx", "376", text.c_str(), nullptr, nullptr));
+  status->markFailure();
+}
+
+// True, with the report, when the call just made left an error number.
+bool cfpiFailed(const char *label, const KxString &catalog, KxStatus *status) {
+  const int error = cfpi().get_cf_errno();
+  if (error == 0) return false;
+  reportCfpi(error, label, catalog, status);
+  return true;
+}
 
 }  // namespace
 
@@ -37,17 +53,21 @@ OrvexCatalogReader::OrvexCatalogReader(KxStatus *status, const KxString &path,
     return;
   }
   if (cfpi().CfPiInit(0, 0) != 1) {
-    status->markFailure();
+    reportCfpi(cfpi().get_cf_errno(), "CfPiInit", catalogPath, status);
     return;
   }
   cfpiInitialized = true;
-  if (pathType == 0) pathType = cfpi().CfCatalogGetPathType(catalogPath.c_str());
+  if (pathType == 0) {
+    pathType = cfpi().CfCatalogGetPathType(catalogPath.c_str());
+    if (pathType == 0) reportCfpi(cfpi().get_cf_errno(), "CfCatalogGetPathType", catalogPath, status);
+  }
 
   KxString ddpName;
   OrvexUtils::getDllName(KxString("mgc_ddp"), ddpName, true);
   if (loadMentorDDP(ddpName.c_str())) {
     ddpLoaded = true;
   } else {
+    KxObject::addAndShowMessage("qlx", "377", ddpName.c_str(), nullptr);
     status->markFailure();
   }
 }
@@ -80,15 +100,26 @@ void OrvexCatalogReader::convertPath(KxString &path, KxStatus *status) const {
   const DdpEntryPointTable &t = ddp();
   istr__string soft = 0;
   istr__string hard = 0;
-  t.istr__new(&soft);
-  t.istr__new(&hard);
-  t.istr__copy_from_static(path.c_str(), soft);
-  const int ddpStatus = t.ddp__get_hard_path_name(soft, hard);
-  if (ddpStatus == DDP_STATUS_OK || ddpStatus == static_cast<int>(DDP_STATUS_INFO)) {
-    path = t.istr__c_string(hard);
-  } else {
-    // An unresolved path keeps the catalog's text rather than an empty one.
-    status->markFailure();
+  // Each step is checked: a path that did not go through keeps the catalog's text, reported,
+  // rather than coming back empty as if resolved.
+  const auto failed = [&](int ddpStatus, const char *label) {
+    if (ddpStatus == DDP_STATUS_OK || ddpStatus == static_cast<int>(DDP_STATUS_INFO)) return false;
+    checkDdpStatus(ddpStatus, label, status);
+    return true;
+  };
+  if (!failed(t.istr__new(&soft), "istr__new") && !failed(t.istr__new(&hard), "istr__new") &&
+      !failed(t.istr__copy_from_static(path.c_str(), soft), "istr__copy_from_static") &&
+      !failed(t.ddp__get_hard_path_name(soft, hard), "ddp__get_hard_path_name")) {
+    const char *resolved = t.istr__c_string(hard);
+    if (resolved != nullptr && (*resolved != '\0' || path.isEmpty())) {
+      path = resolved;
+    } else {
+      KxString text;
+      text.format("ERROR Bad status %x from %s :: the path %s came back empty\n", 0u, "istr__c_string",
+                  path.c_str());
+      status->addMessage(new KxMessage("qlx", "376", text.c_str(), nullptr, nullptr));
+      status->markFailure();
+    }
   }
   t.istr__delete(&soft);
   t.istr__delete(&hard);
@@ -108,7 +139,7 @@ KxTableEx *OrvexCatalogReader::readCatalog(KxTableEx *table, KxStatus *status) {
       c.CfCatalogOpen(catalogPath.c_str(), pathType, 0, 0, 1, 0, openOption);
   if (catalog == nullptr) {
     // The library is ended on every way out, so that each start has its end.
-    status->markFailure();
+    reportCfpi(c.get_cf_errno(), "CfCatalogOpen", catalogPath, status);
     c.CfPiExit(0);
     return table;
   }
@@ -116,12 +147,12 @@ KxTableEx *OrvexCatalogReader::readCatalog(KxTableEx *table, KxStatus *status) {
   int row = kFirstRow;
   CfItr *entries = c.CfCatalogGetEntries(catalog, kAll, 0);
   // A failed entry scan reads as an empty catalog: it must not pass for one.
-  if (cfpiFailed()) status->markFailure();
+  cfpiFailed("CfCatalogGetEntries", catalogPath, status);
   while (CfEntry *entry = c.CfItrNextEntry(entries)) {
     const char *key = c.CfEntryGetKeyIndexValue(entry);
     if (key == nullptr) {
       // Reading stops here; what is held is still given back and the library ended.
-      status->markFailure();
+      reportCfpi(c.get_cf_errno(), "CfEntryGetKeyIndexValue", catalogPath, status);
       c.CfItrQuit(entries);
       c.CfPiExit(0);
       return table;
@@ -129,9 +160,8 @@ KxTableEx *OrvexCatalogReader::readCatalog(KxTableEx *table, KxStatus *status) {
     table->setCellText(row, KeyColumn, key);
 
     CfItr *properties = c.CfEntryGetProperties(entry, kAll, 0);
-    if (cfpiFailed()) {
+    if (cfpiFailed("CfEntryGetProperties", catalogPath, status)) {
       // The next entry takes this row.
-      status->markFailure();
       if (properties != nullptr) c.CfItrQuit(properties);
       continue;
     }
@@ -139,24 +169,21 @@ KxTableEx *OrvexCatalogReader::readCatalog(KxTableEx *table, KxStatus *status) {
     bool componentPathSeen = false;
     while (CfProperty *property = c.CfItrNextProperty(properties)) {
       const char *nameText = c.CfPropertyGetName(property);
-      if (cfpiFailed() || nameText == nullptr) {
-        status->markFailure();
+      if (cfpiFailed("CfPropertyGetName", catalogPath, status)) continue;
+      if (nameText == nullptr) {
+        reportCfpi(0, "CfPropertyGetName", catalogPath, status);
         continue;
       }
       const KxString name(nameText);
 
       KxString text;
       CfItr *values = c.CfPropertyGetValues(property, kAll, 0);
-      if (cfpiFailed()) {
-        status->markFailure();
+      if (cfpiFailed("CfPropertyGetValues", catalogPath, status)) {
         if (values != nullptr) c.CfItrQuit(values);
         continue;
       }
       while (const char *value = c.CfItrNextValue(values)) {
-        if (cfpiFailed()) {
-          status->markFailure();
-          continue;
-        }
+        if (cfpiFailed("CfItrNextValue", catalogPath, status)) continue;
         if (!text.isEmpty()) text.append(getPropValSeparator());
         text.append(value);
       }
@@ -175,12 +202,12 @@ KxTableEx *OrvexCatalogReader::readCatalog(KxTableEx *table, KxStatus *status) {
       }
 
       c.CfItrReset(values);
-      if (cfpiFailed()) status->markFailure();
+      cfpiFailed("CfItrReset", catalogPath, status);
       c.CfItrQuit(values);
-      if (cfpiFailed()) status->markFailure();
+      cfpiFailed("CfItrQuit", catalogPath, status);
     }
     c.CfItrQuit(properties);
-    if (cfpiFailed()) status->markFailure();
+    cfpiFailed("CfItrQuit", catalogPath, status);
 
     if (!componentPathSeen) {
       KxString mapPath;
@@ -192,8 +219,8 @@ KxTableEx *OrvexCatalogReader::readCatalog(KxTableEx *table, KxStatus *status) {
     ++row;
   }
   c.CfItrQuit(entries);
-  if (cfpiFailed()) status->markFailure();
+  cfpiFailed("CfItrQuit", catalogPath, status);
 
-  if (c.CfPiExit(0) == 0) status->markFailure();
+  if (c.CfPiExit(0) == 0) reportCfpi(c.get_cf_errno(), "CfPiExit", catalogPath, status);
   return table;
 }

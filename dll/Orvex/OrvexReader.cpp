@@ -114,9 +114,12 @@ KxString *OrvexReader::getContainer() { return &container; }
 
 void OrvexReader::setSymbol(KxString *) {}
 
-bool OrvexReader::initSymbolIter(KxStatus *) {
+bool OrvexReader::initSymbolIter(KxStatus *status) {
   symbolIndex = 0;
-  return ddp().ddp__get_symbols_under_component(container.c_str(), &symbolNames) == 0;
+  const int listed = ddp().ddp__get_symbols_under_component(container.c_str(), &symbolNames);
+  // A component that cannot be listed is reported, not read as one without symbols.
+  if (listed != 0 && status != nullptr) checkStatus(listed, "ddp__get_symbols_under_component", status);
+  return listed == 0;
 }
 
 const char *OrvexReader::getNextSymbol(KxStatus *status) {

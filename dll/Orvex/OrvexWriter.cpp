@@ -20,26 +20,28 @@ std::string fieldText(const char (&field)[Rec::TextSize]) {
   return std::string(field, length);
 }
 
-void copyString(const char (&field)[Rec::TextSize], istr__string handle) {
-  ddp().istr__copy_from_static(fieldText(field).c_str(), handle);
+int copyString(const char (&field)[Rec::TextSize], istr__string handle) {
+  return ddp().istr__copy_from_static(fieldText(field).c_str(), handle);
 }
 
 void releaseString(istr__string &handle) {
   if (handle != 0) ddp().istr__delete(&handle);
 }
 
+// The status of the font name's copy, the one call among the attributes.
 template <typename Record>
-void copyTextAttributes(const Record &record, ddp__text_attr &attr) {
+int copyTextAttributes(const Record &record, ddp__text_attr &attr) {
   attr.rotation = record.rotation;
   attr.justification = record.justification;
   attr.char_height = record.charHeight;
   attr.x = record.x;
   attr.y = record.y;
-  copyString(record.fontName, attr.font);
+  const int copied = copyString(record.fontName, attr.font);
   for (int i = 0; i < 4; ++i) attr.extent[i] = record.extent[i];
   attr.color = record.color;
   attr.mirrored = record.mirrored;
   attr.attr_flag = record.attrFlag;
+  return copied;
 }
 
 int pointCount(const Rec::MgcDDPPointInfo &points) {
@@ -56,7 +58,9 @@ OrvexWriter::OrvexWriter(KxStatus *given, KxListString *)
       symbolHandle{},
       pinHandle{},
       lastPolylineHandle{},
-      polylineInSymbol(false) {
+      polylineInSymbol(false),
+      symbolOpen(false),
+      symbolFailed(false) {
   KxString fileName;
   OrvexUtils::getDllName("mgc_ddp", fileName, true);
   if (!loadMentorDDP(fileName.c_str())) {
@@ -82,6 +86,7 @@ KxString *OrvexWriter::getClassName() const {
 bool OrvexWriter::usable() { return ddpInitialized && isMentorDDPLoaded(); }
 
 KxStatus *OrvexWriter::checkStatus(int ddpStatus, const char *operation, KxStatus *given) {
+  if (ddpStatus != DDP_STATUS_OK && ddpStatus != static_cast<int>(DDP_STATUS_INFO)) symbolFailed = true;
   return checkDdpStatus(ddpStatus, operation, given);
 }
 
@@ -109,8 +114,11 @@ bool OrvexWriter::initSymbolWrite(const char *containerPath, const char *name,
   ddp__coord_info coord{};
   t.ddp__init_coord_info(&coord);
   coord.units_per_grid = unitsPerGrid;
-  status = checkStatus(t.ddp__create_symbol(&file, &coord, &symbolHandle), "ddp__create_symbol",
-                       given);
+  symbolFailed = false;
+  symbolOpen = false;
+  const int created = t.ddp__create_symbol(&file, &coord, &symbolHandle);
+  status = checkStatus(created, "ddp__create_symbol", given);
+  symbolOpen = created == DDP_STATUS_OK || created == static_cast<int>(DDP_STATUS_INFO);
   releaseString(file.component);
   releaseString(file.symbol);
   return true;
@@ -122,12 +130,31 @@ bool OrvexWriter::closeSymbolWrite(KxStatus *given, bool registrationFlag) {
     return true;
   }
   const DdpEntryPointTable &t = ddp();
+  // A symbol that missed a part, or whose close failed, is quit: the earlier file stays whole.
+  const auto quit = [&] {
+      if (symbolOpen) checkStatus(t.ddp__quit_symbol(&symbolHandle), "ddp__quit_symbol", given);
+    symbolOpen = false;
+  };
+  if (symbolFailed) {
+    if (given != nullptr) given->markFailure();
+    quit();
+    return true;
+  }
   ddp__symbol_reg_info registration{};
-  t.ddp__init_symbol_reg_info(&registration);
-  t.istr__copy_from_static(registrationName.c_str(), registration.name);
+  status = checkStatus(t.ddp__init_symbol_reg_info(&registration), "ddp__init_symbol_reg_info", given);
+  if (status == nullptr || status->isSuccess(1)) {
+    status = checkStatus(t.istr__copy_from_static(registrationName.c_str(), registration.name),
+                         "istr__copy_from_static", status);
+  }
   registration.flag = registrationFlag ? 1 : 0;
-  status = checkStatus(t.ddp__close_symbol(&symbolHandle, &registration), "ddp__close_symbol",
-                       given);
+  if (symbolFailed) {
+    quit();
+  } else {
+    const int closed = t.ddp__close_symbol(&symbolHandle, &registration);
+    status = checkStatus(closed, "ddp__close_symbol", given);
+    if (closed == DDP_STATUS_OK || closed == static_cast<int>(DDP_STATUS_INFO)) symbolOpen = false;
+    quit();
+  }
   releaseString(registration.name);
   return true;
 }
@@ -138,8 +165,14 @@ void OrvexWriter::setOrigin(Rec::MgcDDPLocationT location, KxStatus *given) {
     return;
   }
   ddp__location origin{location.x, location.y};
-  checkStatus(ddp().ddp__set_symbol_origin(&symbolHandle, &origin), "ddp__set_symbol_origin",
-              given);
+  // Only the given status hears of the origin; the export drops it, so the symbol stops only when
+  // that is the writer's own status.
+  const int set = ddp().ddp__set_symbol_origin(&symbolHandle, &origin);
+  if (given == status) {
+    checkStatus(set, "ddp__set_symbol_origin", given);
+  } else {
+    checkDdpStatus(set, "ddp__set_symbol_origin", given);
+  }
 }
 
 KxStatus *OrvexWriter::drawArc(const Rec::MgcDDPArcInfo &arc, const Rec::MgcDDPPolylineInfo &attrs) {
@@ -240,8 +273,9 @@ KxStatus *OrvexWriter::drawTextInfo(const Rec::MgcDDPTextInfo &text) {
   const DdpEntryPointTable &t = ddp();
   ddp__text_info info{};
   t.ddp__init_text_info(&info);
-  copyString(text.text, info.text);
-  copyTextAttributes(text, info.attr);
+  // A text that did not reach the library must not be written as an empty one.
+  status = checkStatus(copyString(text.text, info.text), "istr__copy_from_static", status);
+  status = checkStatus(copyTextAttributes(text, info.attr), "istr__copy_from_static", status);
   ddp__object created{};
   status = checkStatus(t.ddp__add_text(&symbolHandle, &info, &created), "ddp__add_text", status);
   releaseString(info.text);
@@ -277,10 +311,11 @@ KxStatus *OrvexWriter::drawCircle(const Rec::MgcDDPCircleInfo &circle,
 }
 
 void OrvexWriter::copyProps(const Rec::MgcDDPPropertyInfo &record, ddp__property_info &info) {
-  copyString(record.name, info.name);
-  copyString(record.value, info.value);
+  // A name or value that did not reach the library must not be written as an empty one.
+  status = checkStatus(copyString(record.name, info.name), "istr__copy_from_static", status);
+  status = checkStatus(copyString(record.value, info.value), "istr__copy_from_static", status);
   info.code = record.propCode;
-  copyTextAttributes(record, info.attr);
+  status = checkStatus(copyTextAttributes(record, info.attr), "istr__copy_from_static", status);
   info.hidden = record.hidden;
   info.flag1 = record.propFlag1;
   info.fixed = record.fixed;

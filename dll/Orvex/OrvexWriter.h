@@ -76,4 +76,7 @@ class ORVEX_API OrvexWriter : public KxObject {
   KxString registrationName;
   // lastPolylineHandle names an object of the open symbol.
   bool polylineInSymbol;
+  // The symbol begun last is held by the library; a call for it failed, so it is quit, not written.
+  bool symbolOpen;
+  bool symbolFailed;
 };

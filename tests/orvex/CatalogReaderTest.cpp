@@ -192,7 +192,10 @@ TEST_P(CatalogFailureTest, StatusFailsAndTheRestSurvives) {
   KxTableEx table;
   EXPECT_EQ(reader.readCatalog(&table, &status), &table);
   EXPECT_TRUE(status.isFailure());
-  EXPECT_EQ(status.getMessageCount(), 0);
+  EXPECT_GE(status.getMessageCount(), 1) << "every failure names its call";
+  EXPECT_NE(std::string(status.getMessageText().c_str()).find(std::string(" from ") + failure.entry + " :: "),
+            std::string::npos)
+      << status.getMessageText().c_str();
   EXPECT_EQ(rows(table), failure.survives);
   // Every read ends the library, whatever failed.
   EXPECT_EQ(sim.calls("CfPiExit"), 1);
@@ -213,7 +216,7 @@ TEST_F(CatalogReaderTest, StartFailureLeavesTheReaderUnstarted) {
   KxStatus status;
   OrvexCatalogReader reader(&status, KxString(catalog("steps.json").c_str()), zero, zero);
   EXPECT_TRUE(status.isFailure());
-  EXPECT_EQ(status.getMessageCount(), 0);
+  EXPECT_EQ(status.getMessageCount(), 1) << "the failed start is reported";
   EXPECT_EQ(catalog_test::shown377("cfpi.dll"), 0);
   EXPECT_FALSE(reader.isCfpiInitialized());
   EXPECT_FALSE(reader.isDDPLoaded());

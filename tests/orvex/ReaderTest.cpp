@@ -56,12 +56,12 @@ TEST_F(ReaderTest, EmptyAndMissingComponents) {
   EXPECT_TRUE(emptyReader.initSymbolIter(&status));
   EXPECT_EQ(emptyReader.getNextSymbol(&status), nullptr);
 
-  // A listing that fails says so only through the result.
+  // A listing that fails is reported: a missing component is not one without symbols.
   KxString missing((kComponents + "/no-such-component").c_str());
   OrvexReader missingReader(&missing);
   EXPECT_FALSE(missingReader.initSymbolIter(&status));
-  EXPECT_TRUE(status.isSuccess(1));
-  EXPECT_EQ(status.getMessageCount(), 0);
+  EXPECT_FALSE(status.isSuccess(1));
+  EXPECT_EQ(status.getMessageCount(), 1);
 }
 
 TEST_F(ReaderTest, RecordsCarryEveryFieldOfTheSymbol) {
@@ -313,7 +313,7 @@ TEST_F(ReaderTest, MoreThan5000SymbolsCannotBeListed) {
   OrvexReader reader(&path);
   KxStatus status;
   EXPECT_FALSE(reader.initSymbolIter(&status));
-  EXPECT_EQ(status.getMessageCount(), 0);
+  EXPECT_EQ(status.getMessageCount(), 1) << "the refused listing is reported";
 
   ParserRecorder parser(dir, "many");
   KxStatus parserStatus;
