@@ -4,6 +4,7 @@
 // entry point and how often; an entry point marked as called that no job calls fails the sweep.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -62,6 +63,13 @@ enum class Expect {
   Unreported,   // its status is not looked at; what follows may fail in its own right
 };
 
+// Failures the reader cannot tell apart from a result: the platform declares no status for the end
+// of a scan, so a failing step reads as the end, and an item whose kind cannot be had reads as one
+// of no known kind. These cases end with less read and success; they are counted, not failed,
+// until the platform can tell them apart (docs/reliability.md).
+const std::set<std::string> kIndistinguishable = {"ddp__scan_next", "ddp__scan_next_graphical",
+                                                  "ddp__reference_type", "ddp__get_graphic_type"};
+
 // Reached only while another call's failure is being reported.
 const std::set<std::string> kFailurePathOnly = {"ddp__get_status_message"};
 
@@ -85,7 +93,7 @@ Expect expectationOf(const std::string &job, const Entry &entry) {
     if (e == "CfItrNextEntry" || e == "CfItrNextProperty") return Expect::Transparent;
     return Expect::Marked;
   }
-  if (e == "ddp__initialize") return job == "catalog" ? Expect::Marked : Expect::Unbound;
+  if (e == "ddp__initialize") return Expect::Unbound;
   if (e == "ddp__terminate" || e == "ddp__error_handling" || e == "ddp__delete_point_info" ||
       e == "ddp__delete_string_array")
     return Expect::Transparent;
@@ -146,8 +154,30 @@ struct Arm {
 struct JobRun {
   std::unique_ptr<Outcome> outcome;
   int shown377 = 0;
+  int shown = 0;  // messages shown on the host's sink
   std::map<std::string, int> calls;
+  // Vendor objects the job left held: those still held at its end and those the library's end
+  // found held and freed, per kind ("ddp strings", "cfpi iterators", ...); "cfpi unended": objects
+  // of a catalog library the job did not end.
+  std::map<std::string, int> held;
 };
+
+const char *const kDdpKinds[] = {"symbols", "scans", "strings", "lists"};
+const char *const kCfpiKinds[] = {"catalogs", "iterators"};
+
+std::map<std::string, int> heldObjects() {
+  std::map<std::string, int> held;
+  for (const std::string kind : kDdpKinds) {
+    held["ddp " + kind] = controls->ddp.liveObjects(kind.c_str()) +
+                          controls->ddp.liveObjects((kind + "_at_terminate").c_str());
+  }
+  for (const std::string kind : kCfpiKinds) {
+    held["cfpi " + kind] = controls->cfpi.liveObjects(kind.c_str()) +
+                           controls->cfpi.liveObjects((kind + "_at_exit").c_str());
+  }
+  held["cfpi unended"] = controls->cfpi.liveObjects(nullptr);
+  return held;
+}
 
 JobRun runJob(SweepJob &job, const std::vector<Arm> &arms, const std::vector<Entry> &entries) {
   job.prepare();
@@ -166,13 +196,18 @@ JobRun runJob(SweepJob &job, const std::vector<Arm> &arms, const std::vector<Ent
   JobRun run;
   run.outcome = std::make_unique<Outcome>();
   job.run(*run.outcome);
+  // Before anything below ends the symbol library.
+  run.held = heldObjects();
   run.shown377 = shown377();
+  run.shown = KxMessageSink::getLog().size();
   for (const Entry &entry : entries) {
     run.calls[entry.name] = entry.library == Library::Ddp ? controls->ddp.calls(entry.name.c_str())
                                                           : controls->cfpi.calls(entry.name.c_str());
   }
   controls->ddp.reset();
   controls->cfpi.reset();
+  // A catalog library left started (its end failed) is ended here, so the next job starts afresh.
+  if (controls->cfpi.liveObjects(nullptr) > 0 && controls->cfpi->CfPiExit != nullptr) controls->cfpi->CfPiExit(0);
   // A release that failed keeps the library's storage until its next end: bind once more and end.
   { OrvexReader settle; }
   Orvex::unloadMentorDDP();
@@ -180,6 +215,10 @@ JobRun runJob(SweepJob &job, const std::vector<Arm> &arms, const std::vector<Ent
 }
 
 std::vector<std::unique_ptr<SweepJob>> jobs;
+// How the cases ended: the clean run's result, a reported failure, or neither (a fault).
+struct Endings {
+  int clean = 0, reported = 0, known = 0, neither = 0;
+} endings;
 std::map<std::string, JobRun> cleanRuns;
 
 // Symbols of a read log: the lines from each "symbol" line to the next, without the map lines.
@@ -241,52 +280,39 @@ void checkImport(const Outcome &clean, const Outcome &faulty, Expect expect) {
 }
 
 // Before the run the output directory holds an older version of every file (one more line end).
-// Afterwards each file is rewritten as in the clean run, left as it was, or (at most one: the symbol
-// being written when the failure came) written otherwise; files are written in order, and once one
-// is left alone no later one is written. Nothing is half-written and nothing is added or lost.
-void checkFiles(const SweepJob &job, const Outcome &clean, const Outcome &faulty, Expect expect) {
+// A run that reports its failure may leave each file as it was or rewrite it as the clean run does,
+// nothing else: no file written otherwise, none added (no temporary file left) and none lost.
+// Files are written in order, and once one is left alone no later one is written.
+void checkNothingHalfWritten(const SweepJob &job, const Outcome &clean, const Outcome &faulty) {
   std::vector<std::string> cleanNames, faultyNames;
   for (const auto &f : clean.files) cleanNames.push_back(f.first);
   for (const auto &f : faulty.files) faultyNames.push_back(f.first);
   ASSERT_EQ(faultyNames, cleanNames);
-  int rewritten = 0, other = 0, kept = 0;
   bool stopped = false;
   for (const std::string &name : job.writeOrder()) {
     const std::string &now = faulty.files.at(name);
     const std::string &then = clean.files.at(name);
-    if (name.size() > 9 && name.compare(name.size() - 9, 9, ".sym.json") == 0) {
-      EXPECT_TRUE(nlohmann::json::accept(now)) << name << " is no longer whole";
-    }
     if (now == then) {
-      ++rewritten;
-      if (expect == Expect::Reported || expect == Expect::Marked) {
-        EXPECT_FALSE(stopped) << name << " was written after the export stopped";
-      }
+      EXPECT_FALSE(stopped) << name << " was written after the job stopped";
     } else if (now == then + "\n") {
-      ++kept;
       stopped = true;
     } else {
-      ++other;
+      ADD_FAILURE() << name << " was written otherwise than in the clean run:\n" << now;
       stopped = true;
     }
-  }
-  EXPECT_LE(other, 1);
-  if (expect == Expect::Unbound) {
-    EXPECT_EQ(rewritten, 0) << "something was written without the library";
-  }
-  if (expect == Expect::Transparent) {
-    EXPECT_EQ(kept + other, 0);
   }
 }
 
-void checkCatalog(const Outcome &clean, const Outcome &faulty, Expect expect, const std::string &entry) {
+// With a reported failure the catalog's rows may be fewer or hold less, but no row is invented: the
+// keys written are the catalog's, in its order; a failure before the first entry leaves the table
+// untouched.
+void checkCatalogRows(const Outcome &clean, const Outcome &faulty, const std::string &entry) {
   const std::set<std::string> nothingRead = {"ddp__initialize", "CfPiInit", "CfCatalogGetPathType",
                                              "CfCatalogOpen", "CfCatalogGetEntries"};
   if (nothingRead.count(entry) != 0) {
     EXPECT_TRUE(faulty.facts.empty());
     return;
   }
-  // Rows kept: the keys written are the catalog's, in its order; no row is invented.
   ASSERT_LE(faulty.facts.size(), clean.facts.size());
   std::size_t next = 0;
   for (const std::string &row : faulty.facts) {
@@ -294,7 +320,43 @@ void checkCatalog(const Outcome &clean, const Outcome &faulty, Expect expect, co
     while (next < clean.facts.size() && clean.facts[next].substr(0, clean.facts[next].find('|')) != key) ++next;
     EXPECT_LT(next, clean.facts.size()) << "row " << row << " is not the catalog's";
   }
-  (void)expect;
+}
+
+// What a run changed of the clean run's outputs, for the failure text.
+std::string differences(const Outcome &clean, const Outcome &faulty) {
+  std::string text;
+  if (faulty.facts != clean.facts) {
+    std::size_t i = 0;
+    while (i < clean.facts.size() && i < faulty.facts.size() && clean.facts[i] == faulty.facts[i]) ++i;
+    text += "; results differ at " + std::to_string(i) + ": clean '" +
+            (i < clean.facts.size() ? clean.facts[i] : "(none)") + "', now '" +
+            (i < faulty.facts.size() ? faulty.facts[i] : "(none)") + "'";
+  }
+  for (const auto &file : clean.files) {
+    const auto now = faulty.files.find(file.first);
+    if (now == faulty.files.end()) {
+      text += "; " + file.first + " is missing";
+    } else if (now->second != file.second) {
+      text += "; " + file.first + " differs";
+    }
+  }
+  for (const auto &file : faulty.files)
+    if (clean.files.count(file.first) == 0) text += "; " + file.first + " was added";
+  if (faulty.hostLibrary != clean.hostLibrary) text += "; the host objects made differ";
+  return text;
+}
+
+// A release the library refused leaves its object held, with what it holds (a symbol its scans and
+// strings, a name array its names): those are the library's, not a leak.
+int releaseRefused(const std::string &entry, const std::string &kind) {
+  const int itsOwn = 1000;
+  if ((entry == "ddp__delete_point_info" || entry == "ddp__delete_string_array") && kind == "ddp lists") return 1;
+  if (entry == "ddp__delete_string_array" && kind == "ddp strings") return itsOwn;
+  if (entry == "ddp__quit_symbol" && kind == "ddp symbols") return 1;
+  if (entry == "ddp__quit_symbol" && (kind == "ddp scans" || kind == "ddp strings")) return itsOwn;
+  if (entry == "istr__delete" && kind == "ddp strings") return 1;
+  if (entry == "CfItrQuit" && kind == "cfpi iterators") return 1;
+  return 0;
 }
 
 class SweepCase : public ::testing::Test {
@@ -308,50 +370,66 @@ class SweepCase : public ::testing::Test {
     if (c.provoker != nullptr) arms.push_back(Arm{c.provoker, 1});
     const JobRun run = runJob(*c.job, arms, *entries);
     const Outcome &faulty = *run.outcome;
-    const Outcome &clean = *cleanRuns.at(job).outcome;
+    const JobRun &cleanRun = cleanRuns.at(job);
+    const Outcome &clean = *cleanRun.outcome;
     SCOPED_TRACE(std::string(faulty.status.getMessageText().c_str()));
 
     ASSERT_GE(run.calls.at(c.entry.name), c.nth) << "the armed call was never made";
+
+    // Every case ends one of two ways: the clean run's outputs to the byte, with success and no
+    // message, or a reported failure (the failure mark and a message) that leaves no output
+    // half-written.
+    const bool passes = faulty.status.isSuccess(1);
+    const int messages = faulty.status.getMessageCount() + run.shown;
+    const std::string changed = differences(clean, faulty);
+    const bool same = changed.empty() && passes && messages == 0;
+    const bool reported = !passes && messages > 0;
+    if (same) ++endings.clean;
+    if (reported) ++endings.reported;
+    const bool known = kIndistinguishable.count(c.entry.name) != 0 && (job == "read" || job == "import");
+    if (!same && !reported && known) ++endings.known;
+    if (!same && !reported && !known) {
+      ++endings.neither;
+      ADD_FAILURE() << (passes ? "success" : "failure mark") << " with " << messages << " message(s)"
+                    << (changed.empty() ? std::string(", outputs as in the clean run") : changed);
+    }
+    if (reported) {
+      if (job == "read") checkRead(clean, faulty, expect, c.entry.name);
+      if (job == "import") checkImport(clean, faulty, expect);
+      if (job == "export" || job == "write") checkNothingHalfWritten(*c.job, clean, faulty);
+      if (job == "catalog") checkCatalogRows(clean, faulty, c.entry.name);
+    }
+
+    // The call's own report, where the documents give it one.
     const char *label = labelOf(c.entry.name);
-    EXPECT_EQ(reportsWithLabel(faulty.status, label), expect == Expect::Reported ? 1 : 0);
-    switch (expect) {
-      case Expect::Reported:
-        EXPECT_FALSE(faulty.status.isSuccess(1));
-        break;
-      case Expect::Marked:
-        EXPECT_FALSE(faulty.status.isSuccess(1));
-        EXPECT_TRUE(reports376(faulty.status).empty());
-        break;
-      case Expect::Unbound:
-        EXPECT_FALSE(faulty.status.isSuccess(1));
-        EXPECT_TRUE(reports376(faulty.status).empty());
-        EXPECT_EQ(run.shown377, 1);
-        break;
-      case Expect::EndsScan:
-        EXPECT_TRUE(faulty.status.isSuccess(1));
-        EXPECT_EQ(faulty.status.getMessageCount(), 0);
-        break;
-      case Expect::Transparent:
-        EXPECT_TRUE(faulty.status.isSuccess(1));
-        EXPECT_EQ(faulty.status.getMessageCount(), 0);
-        EXPECT_EQ(faulty.facts, clean.facts);
-        break;
-      case Expect::Unreported:
-        break;
+    if (expect == Expect::Reported) {
+      EXPECT_EQ(reportsWithLabel(faulty.status, label), 1);
+      EXPECT_FALSE(passes);
+    }
+    if (expect == Expect::Unbound) {
+      EXPECT_FALSE(passes);
+      EXPECT_EQ(run.shown377, 1);
+    } else {
+      EXPECT_EQ(run.shown377, 0);
+    }
+    if (expect == Expect::Transparent) {
+      EXPECT_TRUE(same) << "its status is not looked at, so the job must not change";
     }
     if (c.provoker != nullptr) {
       // The failure that led here is still reported, with whatever text the library gave.
       EXPECT_EQ(reportsWithLabel(faulty.status, labelOf(c.provoker->name)), 1);
-      EXPECT_FALSE(faulty.status.isSuccess(1));
-    }
-    if (expect != Expect::Unbound) {
-      EXPECT_EQ(run.shown377, 0);
+      EXPECT_FALSE(passes);
     }
 
-    if (job == "read") checkRead(clean, faulty, expect, c.entry.name);
-    if (job == "import") checkImport(clean, faulty, expect);
-    if (job == "export" || job == "write") checkFiles(*c.job, clean, faulty, expect);
-    if (job == "catalog") checkCatalog(clean, faulty, expect, c.entry.name);
+    // No vendor object is left held that the clean run does not leave.
+    for (const auto &kind : cleanRun.held) {
+      if (kind.first == "cfpi unended") continue;
+      EXPECT_LE(run.held.at(kind.first), kind.second + releaseRefused(c.entry.name, kind.first))
+          << kind.first << " left held";
+    }
+    if (c.entry.name != "CfPiExit") {
+      EXPECT_EQ(run.held.at("cfpi unended"), 0) << "the catalog library was not ended";
+    }
   }
 
  private:
@@ -413,6 +491,10 @@ int main(int argc, char **argv) {
       EXPECT_TRUE(clean.status.isSuccess(1)) << job->name() << ": " << clean.status.getMessageText().c_str();
       EXPECT_EQ(clean.status.getMessageCount(), 0) << job->name();
       EXPECT_FALSE(clean.facts.empty() && clean.files.empty()) << job->name() << " did nothing";
+      EXPECT_EQ(cleanRuns.at(job->name()).held.at("cfpi unended"), 0) << job->name();
+      std::string held;
+      for (const auto &kind : cleanRuns.at(job->name()).held) held += " " + kind.first + "=" + std::to_string(kind.second);
+      std::printf("clean %s: vendor objects left held:%s\n", job->name(), held.c_str());
     }
   });
 
@@ -452,6 +534,12 @@ int main(int argc, char **argv) {
   });
 
   const int result = RUN_ALL_TESTS();
+  const int ran = endings.clean + endings.reported + endings.known + endings.neither;
+  if (ran > 0) {
+    std::printf("fault sweep: %d cases: %d ended as the clean run, %d with a reported failure, %d read less "
+                "unreported (a failure the platform cannot tell), %d neither\n",
+                ran, endings.clean, endings.reported, endings.known, endings.neither);
+  }
   jobs.clear();
   cleanRuns.clear();
   KxMessageSink::install(previousSink);

@@ -31,6 +31,7 @@
 #include "TestSupport.h"
 #include "TqCell.h"
 #include "TqLibDMPI.h"
+#include "TqLibraryFile.h"
 
 namespace sweep {
 
@@ -84,6 +85,7 @@ struct Outcome {
   KxStatus status;
   std::vector<std::string> facts;
   std::map<std::string, std::string> files;  // export and write: the output directory
+  std::string hostLibrary;                    // import: the library made, as its host library file
 };
 
 class SweepJob {
@@ -155,6 +157,8 @@ class ImportJob : public SweepJob {
     TqLibDMPI dmpi;
     importFixture(dmpi, out.status);
     out.facts = libraryFacts(dmpi);
+    const TqLibrary *library = dmpi.findLibrary(kLibrary);
+    out.hostLibrary = library != nullptr ? TqLibraryFile::dump(*library).c_str() : "";
   }
 };
 
@@ -274,15 +278,29 @@ class CatalogJob : public SweepJob {
     const unsigned long option = 0;
     parser.readCatalog(&out.status, &table, KxString((kData + "/sweep.catalog.json").c_str()),
                        askType, option);
-    for (int row = 2; row < table.getRowCount(); ++row) {
+    out.facts = rowsOf(table);
+  }
+  // Every cell of every row the table holds, the written rows from the first one on (column 1, the
+  // key, first), each row's cells joined by "|"; column 0 and rows 0 and 1 must stay empty.
+  static std::vector<std::string> rowsOf(const KxTableEx &table) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < table.getRowCount(); ++row) {
       std::string line;
-      for (int column = 1; column <= 4; ++column) {
+      for (int column = 1; column < std::max(table.getColumnCount(), 5); ++column) {
         KxString text;
         table.getCellText(row, column, text);
         line += (column > 1 ? "|" : "") + std::string(text.c_str());
       }
-      out.facts.push_back(line);
+      KxString first;
+      table.getCellText(row, 0, first);
+      if (!first.isEmpty()) line += "|column 0: " + std::string(first.c_str());
+      if (row >= 2) {
+        rows.push_back(line);
+      } else if (line.find_first_not_of('|') != std::string::npos) {
+        rows.push_back("row " + std::to_string(row) + ": " + line);
+      }
     }
+    return rows;
   }
 };
 
