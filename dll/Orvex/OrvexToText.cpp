@@ -1,8 +1,12 @@
 #include "OrvexToText.h"
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #if defined(_WIN32)
 #include "WinLoader.h"  // windows.h
@@ -15,6 +19,7 @@
 
 #include "KxMessage.h"
 #include "KxStatus.h"
+#include "SafeFileWriter.h"
 
 namespace {
 
@@ -153,23 +158,57 @@ KxString OrvexToText::getDefaultReportPath() {
 #endif
 }
 
+struct OrvexToText::ReportFile {
+  explicit ReportFile(const char *path) : writer(path, SafeFileWriter::TargetLink::Replace) {}
+  // A report nobody closed is still put in place, as its file used to be complete at the end.
+  ~ReportFile() {
+    if (flush()) writer.commit();
+  }
+  bool flush() {
+    const bool ok = pending.empty() || writer.write(pending);
+    pending.clear();
+    return ok;
+  }
+
+  SafeFileWriter writer;
+  std::string pending;  // written in blocks, not a system call per field
+};
+
 void OrvexToText::openReport(const char *path) {
   if (path == nullptr || *path == '\0') return;
-  std::FILE *file = nullptr;
-#if defined(_WIN32)
-  file = std::fopen(path, "w+b");
-#else
-  // The default name is fixed and lies in a shared directory: never follow a link planted there,
-  // and keep what is made private.
-  const int fd = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  file = ::fdopen(fd, "w+b");
-  if (file == nullptr) {
-    ::close(fd);
-    return;
+  reportFile = std::make_shared<ReportFile>(path);
+  // The default name lies in a shared directory: a link planted there is replaced, never
+  // followed, and a new file is private whatever the umask.
+  reportFile->writer.makePrivate();
+  reportFile->writer.open();
+}
+
+bool OrvexToText::isReportOpen() const { return reportFile != nullptr && reportFile->writer.isOpen(); }
+
+void OrvexToText::print(const char *format, ...) {
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  if (length < 0) return;
+  std::string &pending = reportFile->pending;
+  if (static_cast<std::size_t>(length) < sizeof buffer) {
+    pending.append(buffer, static_cast<std::size_t>(length));
+  } else {
+    std::vector<char> longer(static_cast<std::size_t>(length) + 1);
+    va_start(args, format);
+    std::vsnprintf(longer.data(), longer.size(), format, args);
+    va_end(args);
+    pending.append(longer.data(), static_cast<std::size_t>(length));
   }
-#endif
-  if (file != nullptr) reportFile.reset(file, [](std::FILE *f) { std::fclose(f); });
+  if (pending.size() >= 64 * 1024) reportFile->flush();
+}
+
+KxStatus *OrvexToText::reportFailure(KxStatus *status, const ReportFile &file) {
+  status->addMessage(new KxMessage("qlx", "391", file.writer.getTarget().c_str(),
+                                   file.writer.reason().c_str(), nullptr));
+  return status->markFailure();
 }
 
 bool OrvexToText::mayWriteDefaultReport(const char *path, const char *&number,
@@ -243,11 +282,21 @@ KxStatus *OrvexToText::init(KxStatus *status) {
                                      refusalReason.empty() ? nullptr : refusalReason.c_str(),
                                      nullptr));
   }
-  if (reportFile == nullptr) return status->markFailure();
+  if (!isReportOpen()) {
+    if (refusalNumber.empty() && reportFile != nullptr) return reportFailure(status, *reportFile);
+    return status->markFailure();
+  }
   return status;
 }
 
-KxStatus *OrvexToText::close(KxStatus *status) { return status; }
+KxStatus *OrvexToText::close(KxStatus *status) {
+  if (!isReportOpen()) return status;
+  // The commit runs after a failed write as well: it drops the unfinished temporary at once.
+  const bool flushed = reportFile->flush();
+  const bool ok = reportFile->writer.commit() && flushed;
+  if (!ok && status != nullptr) reportFailure(status, *reportFile);
+  return status;
+}
 
 void OrvexToText::processCell(const char *) {}
 void OrvexToText::processLibrary(TqLibrary *) {}
@@ -255,57 +304,53 @@ void OrvexToText::processSymbol(const char *, const char *) {}
 
 bool OrvexToText::switchSection(const char *title, const char *titleLine) {
   if (std::strcmp(currentSection, title) == 0) return false;
-  std::fputs(titleLine, reportFile.get());
+  print("%s", titleLine);
   std::strncpy(currentSection, title, sizeof(currentSection) - 1);
   currentSection[sizeof(currentSection) - 1] = '\0';
   return true;
 }
 
 void OrvexToText::displayPolyLineAttrs(const Rec::MgcDDPPolylineInfo &attrs) {
-  std::FILE *f = reportFile.get();
-  std::fprintf(f, "%20d ", static_cast<int>(attrs.lineWidth));
-  if (const char *style = lineStyleLabel(attrs.lineStyle)) std::fprintf(f, "%20s", style);
-  std::fprintf(f, " %10d\n", static_cast<int>(attrs.color));
+  print("%20d ", static_cast<int>(attrs.lineWidth));
+  if (const char *style = lineStyleLabel(attrs.lineStyle)) print("%20s", style);
+  print(" %10d\n", static_cast<int>(attrs.color));
 }
 
 void OrvexToText::displayPolygonAttrs(const Rec::MgcDDPPolygonInfo &attrs) {
-  std::FILE *f = reportFile.get();
-  std::fprintf(f, "%20d ", static_cast<int>(attrs.lineWidth));
-  if (const char *style = lineStyleLabel(attrs.lineStyle)) std::fprintf(f, "%20s", style);
-  std::fprintf(f, " %10d ", static_cast<int>(attrs.color));
+  print("%20d ", static_cast<int>(attrs.lineWidth));
+  if (const char *style = lineStyleLabel(attrs.lineStyle)) print("%20s", style);
+  print(" %10d ", static_cast<int>(attrs.color));
 }
 
 void OrvexToText::displayPropHeading() {
-  std::fprintf(reportFile.get(), "%20s %20s %10s %10s %10s %10s %15s %20s %20s %-30s %10s\n",
+  print("%20s %20s %10s %10s %10s %10s %15s %20s %20s %-30s %10s\n",
                "Property", "Value", "Hidden", "Fixed", "Mirrored", "Rotation", "Justification",
                "Character Height", "Justification Point", "Extent", "Color");
 }
 
 void OrvexToText::displayProp(const Rec::MgcDDPPropertyInfo &p) {
-  std::FILE *f = reportFile.get();
-  std::fprintf(f, "%20s ", p.name);
-  std::fprintf(f, "%20s ", p.value);
-  std::fprintf(f, "%10s ", flagLabel(p.hidden));
-  std::fprintf(f, "%10s ", flagLabel(p.fixed));
-  std::fprintf(f, "%10s ", flagLabel(p.mirrored));
-  std::fprintf(f, "%10d ", static_cast<int>(p.rotation));
-  std::fprintf(f, "%15s ", justificationLabel(p.justification));
-  std::fprintf(f, "%20.3f ", p.charHeight);
-  std::fprintf(f, "(%8.3f, %8.3f)", p.x, p.y);
-  std::fprintf(f, "(%-5.3f, %-5.3f, %-5.3f, %-5.3f)", p.extent[0], p.extent[1], p.extent[2],
+  print("%20s ", p.name);
+  print("%20s ", p.value);
+  print("%10s ", flagLabel(p.hidden));
+  print("%10s ", flagLabel(p.fixed));
+  print("%10s ", flagLabel(p.mirrored));
+  print("%10d ", static_cast<int>(p.rotation));
+  print("%15s ", justificationLabel(p.justification));
+  print("%20.3f ", p.charHeight);
+  print("(%8.3f, %8.3f)", p.x, p.y);
+  print("(%-5.3f, %-5.3f, %-5.3f, %-5.3f)", p.extent[0], p.extent[1], p.extent[2],
                p.extent[3]);
-  std::fprintf(f, "%10d \n", static_cast<int>(p.color));
+  print("%10d \n", static_cast<int>(p.color));
 }
 
 void OrvexToText::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
-  if (reportFile == nullptr) return;
-  std::FILE *f = reportFile.get();
+  if (!isReportOpen()) return;
   if (switchSection(kPinTitle, "\n\n--- Pin Information ---\n")) {
-    std::fprintf(f, "%-20s %-20s \n", "Pin Handle", "Pin Location");
+    print("%-20s %-20s \n", "Pin Handle", "Pin Location");
   }
-  std::fprintf(f, "%-20s ", pin.pin.handle);
-  std::fprintf(f, "(%-8.3f, %-8.3f)\n", pin.pin.x, pin.pin.y);
-  std::fputs("Attached Properties:\n", f);
+  print("%-20s ", pin.pin.handle);
+  print("(%-8.3f, %-8.3f)\n", pin.pin.x, pin.pin.y);
+  print("%s", "Attached Properties:\n");
   displayPropHeading();
   if (pin.props == nullptr) return;
   const int count = clampCount(pin.numProps, Rec::MaxPinProps);
@@ -313,119 +358,111 @@ void OrvexToText::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
 }
 
 void OrvexToText::processSymbolProp(Rec::MgcDDPPropertyInfo &property) {
-  if (reportFile == nullptr) return;
+  if (!isReportOpen()) return;
   if (switchSection(kPropertyTitle, "\n--- Property Information ---\n")) displayPropHeading();
   displayProp(property);
 }
 
 void OrvexToText::processSymbolGfxArc(Rec::MgcDDPArcInfo &arc, Rec::MgcDDPPolylineInfo &attrs) {
-  if (reportFile == nullptr) return;
-  std::FILE *f = reportFile.get();
+  if (!isReportOpen()) return;
   if (switchSection(kArcTitle, "\n--- Arc Information ---\n")) {
-    std::fprintf(f, "%45s %20s %20s %20s %10s\n", "Arc Points", "Arc Center Point", "Pixel Width",
+    print("%45s %20s %20s %20s %10s\n", "Arc Points", "Arc Center Point", "Pixel Width",
                  "Line Style", "Color");
   }
-  std::fprintf(f, "(%-5.3f,%-5.3f) (%-5.3f, %-5.3f) (%-5.3f, %-5.3f) ", arc.x1, arc.y1, arc.x2,
+  print("(%-5.3f,%-5.3f) (%-5.3f, %-5.3f) (%-5.3f, %-5.3f) ", arc.x1, arc.y1, arc.x2,
                arc.y2, arc.x3, arc.y3);
-  std::fprintf(f, "(%-5.3f,%-5.3f) ", arc.centerX, arc.centerY);
+  print("(%-5.3f,%-5.3f) ", arc.centerX, arc.centerY);
   displayPolyLineAttrs(attrs);
 }
 
 void OrvexToText::processSymbolGfxLine(Rec::MgcDDPLocationT &start, Rec::MgcDDPLocationT &end,
                                        Rec::MgcDDPPolylineInfo &attrs) {
-  if (reportFile == nullptr) return;
-  std::FILE *f = reportFile.get();
+  if (!isReportOpen()) return;
   if (switchSection(kLineTitle, "\n--- Line Information ---\n")) {
-    std::fprintf(f, "%30s %20s %20s %10s\n", "Line End Points", "Pixel Width", "Line Style",
+    print("%30s %20s %20s %10s\n", "Line End Points", "Pixel Width", "Line Style",
                  "Color");
   }
-  std::fprintf(f, "(%-5.3f, %-5.3f), (%-5.3f, %-5.3f) ", start.x, start.y, end.x, end.y);
+  print("(%-5.3f, %-5.3f), (%-5.3f, %-5.3f) ", start.x, start.y, end.x, end.y);
   displayPolyLineAttrs(attrs);
 }
 
 void OrvexToText::processSymbolGfxPolyLine(Rec::MgcDDPPointInfo &points,
                                            Rec::MgcDDPPolylineInfo &attrs) {
-  if (reportFile == nullptr) return;
-  std::FILE *f = reportFile.get();
+  if (!isReportOpen()) return;
   if (switchSection(kPolylineTitle, "\n--- Polyline Information ---\n")) {
-    std::fprintf(f, "%20s %20s %10s %20s\n", "Pixel Width", "Line Style", "Color", "Points Info");
+    print("%20s %20s %10s %20s\n", "Pixel Width", "Line Style", "Color", "Points Info");
   }
   displayPolyLineAttrs(attrs);
   const int count = clampCount(points.numPoints, Rec::MaxPoints);
   for (int i = 0; i < count; ++i) {
-    std::fprintf(f, "(%-5.3f, %-5.3f) ", points.points[i].x, points.points[i].y);
+    print("(%-5.3f, %-5.3f) ", points.points[i].x, points.points[i].y);
   }
-  std::fputs("\n", f);
+  print("%s", "\n");
 }
 
 void OrvexToText::processSymbolGfxPolygon(Rec::MgcDDPPointInfo &points,
                                           Rec::MgcDDPPolygonInfo &attrs) {
-  if (reportFile == nullptr) return;
-  std::FILE *f = reportFile.get();
+  if (!isReportOpen()) return;
   if (switchSection(kPolygonTitle, "\n--- Polygon Information ---\n")) {
-    std::fprintf(f, "%20s %20s %10s %20s\n", "Pixel Width", "Line Style", "Color", "Points Info");
+    print("%20s %20s %10s %20s\n", "Pixel Width", "Line Style", "Color", "Points Info");
   }
   displayPolygonAttrs(attrs);
   const int count = clampCount(points.numPoints, Rec::MaxPoints);
   for (int i = 0; i < count; ++i) {
-    std::fprintf(f, "(%-5.3f, %-5.3f) ", points.points[i].x, points.points[i].y);
+    print("(%-5.3f, %-5.3f) ", points.points[i].x, points.points[i].y);
   }
-  std::fputs("\n", f);
+  print("%s", "\n");
 }
 
 void OrvexToText::processSymbolGfxRectangle(Rec::MgcDDPRectInfo &rect) {
-  if (reportFile == nullptr) return;
-  std::FILE *f = reportFile.get();
+  if (!isReportOpen()) return;
   if (switchSection(kRectangleTitle, "\n--- Rectangle Information ---\n")) {
-    std::fprintf(f, "%20s %20s %10s %20s\n", "Pixel Width", "Line Style", "Color",
+    print("%20s %20s %10s %20s\n", "Pixel Width", "Line Style", "Color",
                  "Corner Points");
   }
-  std::fprintf(f, "%20d ", static_cast<int>(rect.lineWidth));
-  if (const char *style = lineStyleLabel(rect.lineStyle)) std::fprintf(f, "%20s", style);
-  std::fprintf(f, "%10d ", static_cast<int>(rect.color));
-  std::fprintf(f, "(%-5.3f,%-5.3f) (%-5.3f,%-5.3f)\n", rect.x1, rect.y1, rect.x2, rect.y2);
+  print("%20d ", static_cast<int>(rect.lineWidth));
+  if (const char *style = lineStyleLabel(rect.lineStyle)) print("%20s", style);
+  print("%10d ", static_cast<int>(rect.color));
+  print("(%-5.3f,%-5.3f) (%-5.3f,%-5.3f)\n", rect.x1, rect.y1, rect.x2, rect.y2);
 }
 
 void OrvexToText::processSymbolGfxText(Rec::MgcDDPTextInfo &text) {
-  if (reportFile == nullptr) return;
-  std::FILE *f = reportFile.get();
+  if (!isReportOpen()) return;
   if (switchSection(kTextTitle, "\n--- Text Information ---\n")) {
-    std::fprintf(f, "%50s %10s %10s %15s %15s %30s %10s\n", "Text string", "Mirrored", "Rotation",
+    print("%50s %10s %10s %15s %15s %30s %10s\n", "Text string", "Mirrored", "Rotation",
                  "Char Height", "Justify Point", "Extent", "Color");
   }
-  std::fprintf(f, "%50s ", text.text);
-  std::fprintf(f, "%10s ", flagLabel(text.mirrored));
-  std::fprintf(f, "%10d ", static_cast<int>(text.rotation));
-  std::fprintf(f, "%15.3f ", text.charHeight);
-  std::fprintf(f, "(%4.3f, %4.3f) ", text.x, text.y);
-  std::fprintf(f, "(%4.3f, %4.3f, %4.3f, %4.3f) ", text.extent[0], text.extent[1], text.extent[2],
+  print("%50s ", text.text);
+  print("%10s ", flagLabel(text.mirrored));
+  print("%10d ", static_cast<int>(text.rotation));
+  print("%15.3f ", text.charHeight);
+  print("(%4.3f, %4.3f) ", text.x, text.y);
+  print("(%4.3f, %4.3f, %4.3f, %4.3f) ", text.extent[0], text.extent[1], text.extent[2],
                text.extent[3]);
-  std::fprintf(f, "%10d\n", static_cast<int>(text.color));
+  print("%10d\n", static_cast<int>(text.color));
 }
 
 void OrvexToText::processSymbolGfxDot(Rec::MgcDDPLocationT &location, Rec::MgcDDPDotInfoT &dot) {
-  if (reportFile == nullptr) return;
-  std::FILE *f = reportFile.get();
+  if (!isReportOpen()) return;
   if (switchSection(kDotTitle, "\n--- Dot Information ---\n")) {
-    std::fprintf(f, "%20s %20s %20s %20s\n", "Dot Location", "Dot style", "Dot radius",
+    print("%20s %20s %20s %20s\n", "Dot Location", "Dot style", "Dot radius",
                  "Dots on rips");
   }
-  std::fprintf(f, "(%-8.3f, %-8.3f) ", location.x, location.y);
-  std::fprintf(f, "%20s ", dot.style == 0 ? "Square" : "Circle");
-  std::fprintf(f, " %-20.3f ", dot.radius);
-  std::fprintf(f, "%20s ", dot.dotsOnRips != 0 ? "yes\n" : "no\n");
+  print("(%-8.3f, %-8.3f) ", location.x, location.y);
+  print("%20s ", dot.style == 0 ? "Square" : "Circle");
+  print(" %-20.3f ", dot.radius);
+  print("%20s ", dot.dotsOnRips != 0 ? "yes\n" : "no\n");
 }
 
 void OrvexToText::processSymbolGfxCircle(Rec::MgcDDPCircleInfo &circle,
                                          Rec::MgcDDPPolygonInfo &attrs) {
-  if (reportFile == nullptr) return;
-  std::FILE *f = reportFile.get();
+  if (!isReportOpen()) return;
   if (switchSection(kCircleTitle, "\n--- Circle Information ---\n")) {
-    std::fprintf(f, "%20s %10s %20s %20s %10s\n", "Center Point", "radius", "Pixel Width",
+    print("%20s %10s %20s %20s %10s\n", "Center Point", "radius", "Pixel Width",
                  "Line Style", "Color");
   }
-  std::fprintf(f, "(%-5.3f, %-5.3f) ", circle.centerX, circle.centerY);
-  std::fprintf(f, "%10.3f ", circle.radius);
+  print("(%-5.3f, %-5.3f) ", circle.centerX, circle.centerY);
+  print("%10.3f ", circle.radius);
   displayPolygonAttrs(attrs);
-  std::fputs("\n", f);
+  print("%s", "\n");
 }

@@ -2,7 +2,6 @@
 // formatted rows of a plain-text file, items of one kind in a row grouped under one section title.
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -15,7 +14,7 @@ class ORVEX_API OrvexToText : public OrvexParser {
   OrvexToText(KxString *containerPath, KxString *cellName);
   // Reports to reportPath.
   OrvexToText(KxString *containerPath, KxString *cellName, const char *reportPath);
-  // Copies share the open report file, which the last of them closes.
+  // Copies share the report file; it is put in place by close, else when the last copy goes.
   OrvexToText(const OrvexToText &other);
   OrvexToText &operator=(const OrvexToText &other);
   ~OrvexToText() override;
@@ -23,12 +22,13 @@ class ORVEX_API OrvexToText : public OrvexParser {
   KxString *getClassName() const override;
   bool isKindOf(const char *className) const override;
 
-  // Marks status failed when the report file could not be opened.
+  // Marks status failed when the report file could not be opened (with qlx 391 and the reason).
   KxStatus *init(KxStatus *status) override;
-  // The file stays open until the last copy is destroyed.
+  // Puts the report file in place (until then an earlier file stays as it was); when it cannot be
+  // written, adds qlx 391 with the reason and marks status failed. Copies write nothing after it.
   KxStatus *close(KxStatus *status) override;
 
-  bool isReportOpen() const { return reportFile != nullptr; }
+  bool isReportOpen() const;
   // The file the default constructor reports to.
   static KxString getDefaultReportPath();
 
@@ -62,12 +62,21 @@ class ORVEX_API OrvexToText : public OrvexParser {
   void displayProp(const OrvexDatatype::MgcDDPPropertyInfo &property);
   void displayPropHeading();
   void openReport(const char *path);
+  // Formats into the report file; a failure to write it is told at close.
+  void print(const char *format, ...)
+#if defined(__GNUC__)
+      __attribute__((format(printf, 2, 3)))
+#endif
+      ;
+  // The report's file as the safe file write makes it, and the text not yet written to it.
+  struct ReportFile;
+  static KxStatus *reportFailure(KxStatus *status, const ReportFile &file);
   // Whether the default file, at a name anyone can know in a shared directory, may be written
   // into: absent, or a regular file of this user that no one else can read or write. When not,
   // sets the number of the message saying why and its argument.
   static bool mayWriteDefaultReport(const char *path, const char *&number, std::string &reason);
 
-  std::shared_ptr<std::FILE> reportFile;
+  std::shared_ptr<ReportFile> reportFile;
   char currentSection[100];
   // The message init reports when the default file was refused; empty when it was not.
   std::string refusalNumber;

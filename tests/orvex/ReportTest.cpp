@@ -11,7 +11,10 @@
 #include <string>
 
 #if !defined(_WIN32)
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -135,6 +138,27 @@ TEST(ReportTest, UnopenableFileWritesNothingAndInitFails) {
     EXPECT_FALSE(copy.isReportOpen());
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST(ReportTest, ReadOnlyEarlierFileIsKeptAndTheReasonTold) {
+  const std::string path = freshDir("read-only") + "/report.txt";
+  writeFile(path, "earlier");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  KxString container(kEvery.c_str());
+  KxString cell("every");
+  {
+    OrvexToText report(&container, &cell, path.c_str());
+    KxStatus status;
+    report.init(&status);
+    EXPECT_TRUE(status.isFailure());
+    ASSERT_EQ(status.getMessageCount(), 1);
+    EXPECT_STREQ(status.getMessage(0)->getNumber().c_str(), "391");
+    EXPECT_STREQ(status.getMessage(0)->getArg(0)->c_str(), path.c_str());
+    report.read(&status);
+    report.close(&status);
+  }
+  std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_EQ(readFile(path), "earlier");
 }
 
 TEST(ReportTest, ClassIdentity) {
@@ -288,6 +312,46 @@ TEST(ReportTest, DefaultFileNeverFollowsALink) {
     report.read(&status);
   }
   EXPECT_EQ(readFile(target), "keep");
+}
+
+TEST(ReportTest, ChosenFileThatIsALinkIsReplacedNotFollowed) {
+  const std::string dir = freshDir("chosen-link");
+  writeFile(dir + "/victim.txt", "keep");
+  std::filesystem::create_symlink(dir + "/victim.txt", dir + "/report.txt");
+  runReport(kEvery, "every", dir + "/report.txt");
+  EXPECT_EQ(readFile(dir + "/victim.txt"), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir + "/report.txt"));
+  EXPECT_EQ(readFile(dir + "/report.txt"), readFile(kReportData + "/every.txt"));
+}
+
+TEST(ReportTest, FailedWriteIsToldAtCloseAndKeepsTheEarlierFile) {
+  const std::string dir = freshDir("fsize");
+  const std::string path = dir + "/report.txt";
+  writeFile(path, "earlier");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Files may grow to 100 bytes: the report's temporary cannot.
+    signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    KxString container(kEvery.c_str());
+    KxString cell("every");
+    OrvexToText report(&container, &cell, path.c_str());
+    KxStatus status;
+    report.init(&status);
+    report.read(&status);
+    report.close(&status);
+    const KxMessage *last = status.getMessageCount() > 0 ? status.getMessage(status.getMessageCount() - 1) : nullptr;
+    const bool told = status.isFailure() && last != nullptr && last->getNumber() == "391" &&
+                      std::string(last->getText().c_str()).find("File too large") != std::string::npos;
+    _exit(told ? 0 : 1);
+  }
+  int code = 0;
+  waitpid(child, &code, 0);
+  EXPECT_TRUE(WIFEXITED(code) && WEXITSTATUS(code) == 0) << code;
+  EXPECT_EQ(readFile(path), "earlier");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "a temporary was left";
 }
 
 #endif

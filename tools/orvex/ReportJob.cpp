@@ -31,7 +31,8 @@ int ReportJob::run(ToolContext &context) const {
     if (!parent.empty() && !ToolPaths::isDirectory(parent.string())) {
       throw ToolError("no such directory for the report file: " + parent.generic_string());
     }
-    reportPath = ToolPaths::getTemporaryBeside(outFile);
+    // The report writes its file through the safe file write: put in place only when complete.
+    reportPath = outFile;
   }
 
   KxStatus status;
@@ -50,12 +51,9 @@ int ReportJob::run(ToolContext &context) const {
   std::error_code ignored;
   std::string text;
   if (!status.isSuccess(1)) {
-    std::remove(reportPath.c_str());
     code = 1;
   } else if (outFile.empty()) {
     text = ToolPaths::readFile(reportPath);
-  } else if (!ToolPaths::replaceFile(reportPath, outFile)) {
-    throw ToolError("cannot write " + outFile);
   }
   if (!scratchDir.empty()) std::filesystem::remove_all(scratchDir, ignored);
   if (code == 0 && outFile.empty()) StandardOutput::write(text);

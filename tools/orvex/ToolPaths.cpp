@@ -1,6 +1,5 @@
 #include "ToolPaths.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -90,23 +89,6 @@ std::string ToolPaths::getStem(const std::string &path) {
   const std::string name = getBaseName(path);
   const std::size_t dot = name.rfind('.');
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
-std::string ToolPaths::getTemporaryBeside(const std::string &target) {
-  static std::atomic<int> counter{0};
-  std::ostringstream name;
-  name << target << ".tmp" << processId() << "-" << counter++;
-  return name.str();
-}
-
-bool ToolPaths::replaceFile(const std::string &from, const std::string &to) {
-#if defined(_WIN32)
-  const bool moved = MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-  const bool moved = std::rename(from.c_str(), to.c_str()) == 0;
-#endif
-  if (!moved) std::remove(from.c_str());
-  return moved;
 }
 
 void ToolPaths::writeFileAtomically(const std::string &path, const std::string &text) {

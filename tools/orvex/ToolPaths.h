@@ -20,10 +20,6 @@ class ToolPaths {
   static std::string getBaseName(const std::string &path);
   // The file name without its last extension ("libs/mylib.json" gives "mylib").
   static std::string getStem(const std::string &path);
-  // A path beside target for writing target anew: renamed into place only when complete.
-  static std::string getTemporaryBeside(const std::string &target);
-  // Renames from over to (replacing it); false on failure, and from is removed.
-  static bool replaceFile(const std::string &from, const std::string &to);
   // Writes text to path through the safe file write, so that a failure leaves an earlier file
   // intact. Throws ToolError naming the file and the reason when it cannot be written.
   static void writeFileAtomically(const std::string &path, const std::string &text);
