@@ -136,7 +136,8 @@ TEST(InterruptedImport, KilledImportLeavesTheOldOrTheNewLibraryFile) {
     // Beside it only what a killed save was writing: a beginning of the new file.
     for (const auto &entry : fs::directory_iterator(scratch + "/run")) {
       const std::string file = entry.path().filename().generic_string();
-      if (file == "lib.json") continue;
+      // The lock file is never removed: it stays beside the library file by design.
+      if (file == "lib.json" || file == "lib.json.lock") continue;
       leftBehind += file.rfind(ours, 0) == 0;
       EXPECT_EQ(killed.count(file.substr(0, file.rfind('.') + 1)), 1u) << file;
       const std::string left = readFile(entry.path().generic_string());

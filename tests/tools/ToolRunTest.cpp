@@ -244,9 +244,11 @@ TEST_F(ToolRunTest, BadInputExitsWithItsCodeAndMessageAndChangesNoFile) {
   }
   EXPECT_EQ(ToolProcess::readText(library), good);
   EXPECT_EQ(ToolProcess::readText(malformed), malformedBefore);
-  // No temporary file is left beside the library file.
+  // No temporary file is left beside the library file; only the lock files, which stay.
   int files = 0;
-  for (const auto &entry : fs::directory_iterator(scratch)) files += entry.is_regular_file();
+  for (const auto &entry : fs::directory_iterator(scratch)) {
+    files += entry.is_regular_file() && entry.path().extension() != ".lock";
+  }
   EXPECT_EQ(files, 2);
 }
 

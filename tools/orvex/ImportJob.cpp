@@ -50,6 +50,7 @@ int ImportJob::run(ToolContext &context) const {
   }
 
   LibraryStore store(libraryPath);
+  store.lock(!noWait);
   store.openOrCreate(libraryName);
 
   LibraryStore::Counts counts;

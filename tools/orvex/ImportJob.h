@@ -16,6 +16,7 @@ class ImportJob {
   std::string libraryName;  // empty: the file's library, else the file's stem
   std::string cell;         // empty: the component directory's name
   std::string mapFile;      // empty: <component>/<cell>.map
+  bool noWait = false;      // a library file another orvex holds is refused at once
 
   // The exit code: 0 done, 1 an import failed (the file is left as it was). Throws ToolError.
   int run(ToolContext &context) const;

@@ -1,8 +1,13 @@
 #include "LibraryStore.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
+#include "FileLock.h"
 #include "KxString.h"
+#include "ProgressBar.h"
 #include "TqCell.h"
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
@@ -19,6 +24,34 @@ LibraryStore::Counts &LibraryStore::Counts::operator+=(const Counts &other) {
 }
 
 LibraryStore::LibraryStore(std::string libraryPath) : path(std::move(libraryPath)) {}
+
+LibraryStore::~LibraryStore() = default;
+
+void LibraryStore::lock(bool wait) {
+  if (ToolPaths::isDirectory(path)) throw ToolError("the library file " + path + " is a directory");
+  // A linked library file is saved through the link: the lock goes beside the file saved, so
+  // that runs given the link and runs given the file itself exclude each other.
+  std::string locked = path;
+  std::error_code failed;
+  if (std::filesystem::is_symlink(path, failed)) {
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, failed);
+    if (!failed) locked = target.string();
+  }
+  fileLock = std::make_unique<FileLock>(locked);
+  FileLock::Result result = fileLock->tryLock();
+  if (result == FileLock::Result::Busy) {
+    if (!wait) throw ToolError(path + " is in use by another orvex process");
+    if (ProgressBar::isTerminal()) {
+      ProgressBar::interrupt();
+      std::fprintf(stderr, "orvex: waiting for %s: another orvex holds it\n", path.c_str());
+      std::fflush(stderr);
+    }
+    result = fileLock->lock();
+  }
+  if (result != FileLock::Result::Locked) {
+    throw ToolError("cannot lock the library file " + path + ": " + fileLock->error());
+  }
+}
 
 void LibraryStore::openOrCreate(const std::string &requested) {
   if (ToolPaths::isFile(path)) {

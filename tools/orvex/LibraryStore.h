@@ -2,12 +2,14 @@
 // through a temporary file, and read back as the canonical text the library file format defines.
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "KxStatus.h"
 #include "TqLibDMPI.h"
 
+class FileLock;
 class TqCell;
 class TqLibrary;
 class ToolMessageSink;
@@ -24,8 +26,15 @@ class LibraryStore {
   };
 
   explicit LibraryStore(std::string path);
+  ~LibraryStore();  // releases the lock
   LibraryStore(const LibraryStore &) = delete;
   LibraryStore &operator=(const LibraryStore &) = delete;
+
+  // Locks the library file against other orvex processes until this store is gone; taken before
+  // the load and held past the save, so that two runs that both save never lose one's work.
+  // Waits while another holds it (saying so on standard error when that is a terminal), or
+  // with wait false throws ToolError at once. Throws ToolError when the lock cannot be taken.
+  void lock(bool wait);
 
   // Loads the file when it exists, else makes an empty library named name (the file's stem when
   // name is empty). Throws ToolError for an unreadable or malformed file, or a file whose library
@@ -56,4 +65,5 @@ class LibraryStore {
   std::string path;
   std::string name;
   TqLibDMPI dmpi;
+  std::unique_ptr<FileLock> fileLock;
 };

@@ -116,6 +116,9 @@ int OrvexTool::run(int argc, char **argv) {
   importCommand->add_option("--map", importJob.mapFile,
                             "map file, one component only (default: COMPONENT_DIR/<cell>.map)")
       ->type_name("FILE");
+  importCommand->add_flag("--no-wait", importJob.noWait,
+                          "fail at once (exit 2) when another orvex holds the library file, "
+                          "instead of waiting for it");
 
   ExportJob exportJob;
   CLI::App *exportCommand =
