@@ -134,10 +134,9 @@ OrvexWriterVisitor::OrvexWriterVisitor(KxString *output, KxString *library, KxSt
 }
 
 OrvexWriterVisitor::~OrvexWriterVisitor() {
-  if (mapStream != nullptr) {
-    mapStream->close();
-    delete mapStream;
-  }
+  // A map file whose part was never ended is unfinished: the earlier one stays.
+  if (mapStream != nullptr) mapStream->discard();
+  delete mapStream;
   delete globalPortMaps;
   delete writer;
   delete registrationNames;
@@ -601,7 +600,19 @@ KxStatus *OrvexWriterVisitor::visitTqPortMapBundled(TqPortMapBundled *) { return
 // Map file ---------------------------------------------------------------------------------------
 
 void OrvexWriterVisitor::writeMapLine(const KxString &line) {
-  if (mapStream != nullptr) mapStream->writeLine(line);
+  if (mapStream != nullptr && !mapStream->writeLine(line)) failMap();
+}
+
+void OrvexWriterVisitor::failMap() {
+  if (mapStream == nullptr) return;
+  if (status != nullptr) {
+    status->addMessage(new KxMessage("qlx", "390", mapStream->getPath().c_str(),
+                                     mapStream->getFailure().c_str()));
+    status->markFailure();
+  }
+  mapStream->discard();
+  delete mapStream;
+  mapStream = nullptr;
 }
 
 KxStatus *OrvexWriterVisitor::visitStartTqPartElectrical(TqPartElectrical *) {
@@ -619,13 +630,12 @@ KxStatus *OrvexWriterVisitor::visitStartTqPartElectrical(TqPartElectrical *) {
   if (KxFile::access(directory.c_str(), KxFile::Writable) != 0) KxFile::mkdir(directory.c_str());
   KxString path;
   path.format("%s/%s/%s.map", nameOf(outputDir), cellCopy.c_str(), partCopy.c_str());
-  if (mapStream != nullptr) {
-    mapStream->close();
-    delete mapStream;
-  }
+  if (mapStream != nullptr) mapStream->discard();  // an earlier part that never ended
+  delete mapStream;
   mapStream = new KxFileOutputStream(path.c_str(), 0);
-  KxStatus scratch;  // a map file that cannot be opened writes nothing
-  mapStream->open(&scratch);
+  // Told as the map file's own message (qlx 390), not the stream's.
+  mapStream->open(nullptr);
+  if (!mapStream->isOpen()) failMap();
   return status;
 }
 
@@ -738,10 +748,14 @@ KxStatus *OrvexWriterVisitor::visitTqPartElectrical(TqPartElectrical *part) {
     }
   }
 
+  // Only a map file with every line written replaces the earlier one.
   if (mapStream != nullptr) {
-    mapStream->close();
-    delete mapStream;
-    mapStream = nullptr;
+    if (!mapStream->close()) {
+      failMap();
+    } else {
+      delete mapStream;
+      mapStream = nullptr;
+    }
   }
   return status;
 }

@@ -83,7 +83,11 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   void setPortLabel(const TqDisplayAttrSymbolPort &attr, OrvexDatatype::MgcDDPPropertyInfo &record);
   // Copies text into a record field, cutting it to the field with a warning.
   void copyText(char (&field)[OrvexDatatype::TextSize], const char *text);
+  // A map line; a failed write reports the map file (failMap).
   void writeMapLine(const KxString &line);
+  // The map file cannot be written: qlx 390 with its path and the reason on the status, the
+  // failure mark, and the unfinished file dropped, so an earlier map file stays whole.
+  void failMap();
   // Two written symbols of one vendor name would write one file: such a cell is refused, with
   // a message on given naming both.
   bool hasSharedMentorNames(KxStatus *given);

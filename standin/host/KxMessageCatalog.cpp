@@ -33,6 +33,7 @@ std::map<CatalogKey, KxString> &catalog() {
       {{"qlx", "388"}, KxString("The host symbols %1 and %2 both have the vendor name %3; nothing was exported.")},
       {{"qlx", "389"}, KxString("An ellipse of the symbol %1 was written as a closed polygon of %2 points.")},
       // An output file that cannot be written: an earlier file stays whole.
+      {{"qlx", "390"}, KxString("The map file %1 cannot be written: %2; an earlier map file there was left as it was.")},
       {{"qlx", "391"}, KxString("The report file %1 cannot be written: %2; an earlier file there was left as it was.")},
       // The text report's default file: refused, never written into, unless it is private.
       {{"qlx", "395"}, KxString("The default report file %1 belongs to another user; the report was not written.")},
