@@ -351,6 +351,7 @@ TEST_F(ToolRunTest, AFailedWriteToStandardOutputFailsTheJob) {
       {{"catalog", examples + "/examples.catalog.json"}, false},
       {{"roundtrip", unit2}, true},  // prints its differences
       {{"--help"}, false},
+      {{"--version"}, false},
   };
   for (const Case &c : cases) {
     if (c.needsExport && !TOOL_TEST_HAS_EXPORT) continue;

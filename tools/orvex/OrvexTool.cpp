@@ -1,6 +1,7 @@
 #include "OrvexTool.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -189,9 +190,11 @@ int OrvexTool::run(int argc, char **argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &error) {
     if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      errno = 0;
       const int shown = app.exit(error);
+      const int writing = errno;
       std::string outputError;
-      if (!StandardOutput::finish(outputError)) {
+      if (!StandardOutput::finish(outputError, writing)) {
         std::fprintf(stderr, "orvex: %s\n", outputError.c_str());
         return JobFailed;
       }

@@ -24,10 +24,11 @@ void StandardOutput::write(const std::string &text) {
   throw std::runtime_error(describe(!written ? writeCode : errno));
 }
 
-bool StandardOutput::finish(std::string &error) {
+bool StandardOutput::finish(std::string &error, int writing) {
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0;
   if ((flushed && !std::ferror(stdout)) || reported) return true;
-  error = describe(errno);
+  // A stream whose earlier flush failed has dropped its data: this flush succeeds, the error stays.
+  error = describe(errno != 0 ? errno : writing);
   return false;
 }

@@ -10,8 +10,9 @@ class StandardOutput {
   // when any of it was not written.
   static void write(const std::string &text);
   // Flushes what is left (the help text, anything written past write); false with error set
-  // when standard output failed in a way write has not already reported.
-  static bool finish(std::string &error);
+  // when standard output failed in a way write has not already reported. writing: the errno
+  // left by the writes since the last check, the reason when the flush itself gives none.
+  static bool finish(std::string &error, int writing = 0);
 
  private:
   static std::string describe(int code);
