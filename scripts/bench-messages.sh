@@ -12,10 +12,14 @@ orvex_need_packages cmake ninja-build g++ libbenchmark-dev
 
 build=${ORVEX_BENCH_BUILD:-build-perf}
 out=$build/bench-results
-generator=()
-[ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
-cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_WERROR=ON \
-  -DORVEX_BUILD_TESTS=OFF -DORVEX_BENCH=ON >/dev/null
+# A build directory that exists keeps its settings (its tests, its build type); a new one is made
+# as scripts/bench.sh makes it.
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DORVEX_BENCH=ON >/dev/null
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_WERROR=ON \
+    -DORVEX_BUILD_TESTS=OFF -DORVEX_BENCH=ON >/dev/null
+fi
 cmake --build "$build" --target orvex_bench_messages mgc_ddp cfpi -j"$(orvex_jobs)" >/dev/null
 mkdir -p "$out"
 export MGC_HOME=$PWD/$build/mgc_home
