@@ -22,6 +22,7 @@
 #include "KxListOb.h"
 #include "KxMessage.h"
 #include "KxMessageSink.h"
+#include "KxWriteFaults.h"
 #include "Orvex.h"
 #include "OrvexReader.h"
 #include "SweepJobs.h"
@@ -78,6 +79,8 @@ struct Case {
   Entry entry;
   int nth;
   const Entry *provoker;  // armed at its first call too, for entries reached only on failure
+  // A fault of the host's own file writes instead of a vendor call: at the nth write or commit.
+  KxWriteFaults::Fault hostFault = KxWriteFaults::None;
 };
 
 const char *labelOf(const std::string &entry) {
@@ -151,11 +154,18 @@ struct Arm {
   int nth;
 };
 
+struct HostArm {
+  KxWriteFaults::Fault fault = KxWriteFaults::None;
+  int nth = 0;
+};
+
 struct JobRun {
   std::unique_ptr<Outcome> outcome;
   int shown377 = 0;
   int shown = 0;  // messages shown on the host's sink
   std::map<std::string, int> calls;
+  int hostWrites = 0;  // the host's file writes and commits the job made
+  int hostCommits = 0;
   // Vendor objects the job left held: those still held at its end and those the library's end
   // found held and freed, per kind ("ddp strings", "cfpi iterators", ...); "cfpi unended": objects
   // of a catalog library the job did not end.
@@ -179,8 +189,11 @@ std::map<std::string, int> heldObjects() {
   return held;
 }
 
-JobRun runJob(SweepJob &job, const std::vector<Arm> &arms, const std::vector<Entry> &entries) {
+JobRun runJob(SweepJob &job, const std::vector<Arm> &arms, const std::vector<Entry> &entries,
+              HostArm host = HostArm()) {
   job.prepare();
+  KxWriteFaults::reset();
+  if (host.fault != KxWriteFaults::None) KxWriteFaults::inject(host.fault, host.nth);
   // Every job binds the symbol library itself, so that its calls are the same in every run.
   Orvex::unloadMentorDDP();
   controls->ddp.reset();
@@ -200,6 +213,9 @@ JobRun runJob(SweepJob &job, const std::vector<Arm> &arms, const std::vector<Ent
   run.held = heldObjects();
   run.shown377 = shown377();
   run.shown = KxMessageSink::getLog().size();
+  run.hostWrites = KxWriteFaults::writeCount();
+  run.hostCommits = KxWriteFaults::commitCount();
+  KxWriteFaults::reset();
   for (const Entry &entry : entries) {
     run.calls[entry.name] = entry.library == Library::Ddp ? controls->ddp.calls(entry.name.c_str())
                                                           : controls->cfpi.calls(entry.name.c_str());
@@ -365,16 +381,29 @@ class SweepCase : public ::testing::Test {
 
   void TestBody() override {
     const std::string job = c.job->name();
-    const Expect expect = expectationOf(job, c.entry);
-    std::vector<Arm> arms{Arm{&c.entry, c.nth}};
+    const bool hostCase = c.hostFault != KxWriteFaults::None;
+    const Expect expect = hostCase ? Expect::Unreported : expectationOf(job, c.entry);
+    std::vector<Arm> arms;
+    if (!hostCase) arms.push_back(Arm{&c.entry, c.nth});
     if (c.provoker != nullptr) arms.push_back(Arm{c.provoker, 1});
-    const JobRun run = runJob(*c.job, arms, *entries);
+    HostArm host;
+    host.fault = c.hostFault;
+    host.nth = c.nth;
+    const JobRun run = runJob(*c.job, arms, *entries, host);
     const Outcome &faulty = *run.outcome;
     const JobRun &cleanRun = cleanRuns.at(job);
     const Outcome &clean = *cleanRun.outcome;
     SCOPED_TRACE(std::string(faulty.status.getMessageText().c_str()));
 
-    ASSERT_GE(run.calls.at(c.entry.name), c.nth) << "the armed call was never made";
+    if (hostCase) {
+      const bool writeFault =
+          c.hostFault == KxWriteFaults::ShortWrite || c.hostFault == KxWriteFaults::DiskFull;
+      ASSERT_GE(writeFault ? run.hostWrites : run.hostCommits, c.nth) << "the armed write was never made";
+      // A host write that fails is a failure the job must report.
+      EXPECT_FALSE(faulty.status.isSuccess(1)) << "a failed write reported as success";
+    } else {
+      ASSERT_GE(run.calls.at(c.entry.name), c.nth) << "the armed call was never made";
+    }
 
     // Every case ends one of two ways: the clean run's outputs to the byte, with success and no
     // message, or a reported failure (the failure mark and a message) that leaves no output
@@ -386,14 +415,18 @@ class SweepCase : public ::testing::Test {
     const bool reported = !passes && messages > 0;
     if (same) ++endings.clean;
     if (reported) ++endings.reported;
-    const bool known = kIndistinguishable.count(c.entry.name) != 0 && (job == "read" || job == "import");
+    const bool known = !hostCase && kIndistinguishable.count(c.entry.name) != 0 &&
+                       (job == "read" || job == "import");
     if (!same && !reported && known) ++endings.known;
     if (!same && !reported && !known) {
       ++endings.neither;
       ADD_FAILURE() << (passes ? "success" : "failure mark") << " with " << messages << " message(s)"
                     << (changed.empty() ? std::string(", outputs as in the clean run") : changed);
     }
-    if (reported) {
+    if (reported && hostCase) {
+      if (job == "export" || job == "write" || job == "save")
+        checkNothingHalfWritten(*c.job, clean, faulty);
+    } else if (reported) {
       if (job == "read") checkRead(clean, faulty, expect, c.entry.name);
       if (job == "import") checkImport(clean, faulty, expect);
       if (job == "export" || job == "write") checkNothingHalfWritten(*c.job, clean, faulty);
@@ -424,10 +457,11 @@ class SweepCase : public ::testing::Test {
     // No vendor object is left held that the clean run does not leave.
     for (const auto &kind : cleanRun.held) {
       if (kind.first == "cfpi unended") continue;
-      EXPECT_LE(run.held.at(kind.first), kind.second + releaseRefused(c.entry.name, kind.first))
+      EXPECT_LE(run.held.at(kind.first),
+                kind.second + (hostCase ? 0 : releaseRefused(c.entry.name, kind.first)))
           << kind.first << " left held";
     }
-    if (c.entry.name != "CfPiExit") {
+    if (hostCase || c.entry.name != "CfPiExit") {
       EXPECT_EQ(run.held.at("cfpi unended"), 0) << "the catalog library was not ended";
     }
   }
@@ -478,6 +512,7 @@ int main(int argc, char **argv) {
   jobs.push_back(std::make_unique<sweep::ImportJob>());
   jobs.push_back(std::make_unique<sweep::ExportJob>());
   jobs.push_back(std::make_unique<sweep::WriteJob>());
+  jobs.push_back(std::make_unique<sweep::SaveJob>());
   jobs.push_back(std::make_unique<sweep::CatalogJob>());
   for (const auto &job : jobs) {
     JobRun run = runJob(*job, {}, entries);
@@ -527,6 +562,31 @@ int main(int argc, char **argv) {
     }
     if (!called) uncalled.push_back(entry.name);
   }
+  // The host's own file writes: each kind of failure at the first and at a later write or commit
+  // of every job that makes them.
+  const struct {
+    KxWriteFaults::Fault fault;
+    const char *name;
+    bool atWrite;
+  } hostFaults[] = {{KxWriteFaults::ShortWrite, "short_write", true},
+                    {KxWriteFaults::DiskFull, "disk_full", true},
+                    {KxWriteFaults::CloseFails, "close_fails", false},
+                    {KxWriteFaults::RenameFails, "rename_fails", false}};
+  for (const auto &job : jobs) {
+    const JobRun &clean = cleanRuns.at(job->name());
+    for (const auto &host : hostFaults) {
+      const int count = host.atWrite ? clean.hostWrites : clean.hostCommits;
+      if (count == 0) continue;
+      const std::string suite = std::string("FaultSweep_host_") + job->name();
+      Case first{job.get(), Entry{Library::Ddp, host.name}, 1, nullptr, host.fault};
+      registerCase(suite, std::string(host.name) + "_first", first, &entries);
+      if (count > 1) {
+        Case later{job.get(), Entry{Library::Ddp, host.name}, count / 2 + 1, nullptr, host.fault};
+        registerCase(suite, std::string(host.name) + "_later", later, &entries);
+      }
+    }
+  }
+
   registerTest("FaultSweep", "EveryCalledEntryIsCalledByAJob", [uncalled] {
     std::string names;
     for (const std::string &name : uncalled) names += " " + name;

@@ -193,6 +193,29 @@ class ExportJob : public SweepJob {
   std::unique_ptr<TqLibDMPI> dmpi;
 };
 
+// The host saving an imported library, as the tool does after an import: the host's own file
+// write, which the sweep fails through the host's write faults.
+class SaveJob : public SweepJob {
+ public:
+  SaveJob() { dir = scratchDir("sweep-save-" + processTag()); }
+  const char *name() const override { return "save"; }
+  void prepare() override {
+    dmpi = std::make_unique<TqLibDMPI>();
+    KxStatus status;
+    importFixture(*dmpi, status);
+    layOutOlderFiles(dir);
+  }
+  void run(Outcome &out) override {
+    TqLibraryFile::save(*dmpi, kLibrary, (dir + "/lib.json").c_str(), &out.status);
+    out.files = filesUnder(dir);
+    dmpi.reset();
+  }
+  std::vector<std::string> writeOrder() const override { return {"lib.json"}; }
+
+ private:
+  std::unique_ptr<TqLibDMPI> dmpi;
+};
+
 // The symbol writer driven the way a host may drive it: every draw operation, pins and the three
 // property targets, two symbols, stopping after a symbol that failed.
 class WriteJob : public SweepJob {
