@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "SystemError.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -14,25 +16,6 @@
 #endif
 
 namespace {
-
-// The operating system's text for an error code (errno on POSIX, GetLastError on Windows).
-std::string reasonOf(int code) {
-#if defined(_WIN32)
-  char buffer[512] = {0};
-  const DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                     static_cast<DWORD>(code), 0, buffer, sizeof buffer, nullptr);
-  std::string text(buffer, length);
-  while (!text.empty() &&
-         (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '.')) {
-    text.pop_back();
-  }
-  if (text.empty()) text = "error " + std::to_string(code);
-  return text;
-#else
-  return std::strerror(code);
-#endif
-}
 
 #if defined(_WIN32)
 HANDLE asHandle(long long handle) {
@@ -68,13 +51,14 @@ FileLock::Result FileLock::acquire(bool wait) {
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    return fail("cannot open the lock file", reasonOf(static_cast<int>(GetLastError())));
+    return fail("cannot open the lock file",
+                SystemError::reasonOf(static_cast<int>(GetLastError())));
   }
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileInformationByHandle(file, &info) == 0) {
     const DWORD code = GetLastError();
     CloseHandle(file);
-    return fail("cannot read the lock file", reasonOf(static_cast<int>(code)));
+    return fail("cannot read the lock file", SystemError::reasonOf(static_cast<int>(code)));
   }
   if ((info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
     CloseHandle(file);
@@ -87,7 +71,7 @@ FileLock::Result FileLock::acquire(bool wait) {
     const DWORD code = GetLastError();
     CloseHandle(file);
     if (!wait && (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING)) return Result::Busy;
-    return fail("cannot lock", reasonOf(static_cast<int>(code)));
+    return fail("cannot lock", SystemError::reasonOf(static_cast<int>(code)));
   }
   handle = static_cast<long long>(reinterpret_cast<intptr_t>(file));
   return Result::Locked;
@@ -100,12 +84,12 @@ FileLock::Result FileLock::acquire(bool wait) {
   // (except where the lock is emulated with byte-range locks, which then says so).
   if (fd < 0 && (errno == EACCES || errno == EROFS))
     fd = ::open(lockPath.c_str(), O_RDONLY | common, 0666);
-  if (fd < 0) return fail("cannot open the lock file", reasonOf(errno));
+  if (fd < 0) return fail("cannot open the lock file", SystemError::reasonOf(errno));
   struct stat info;
   if (fstat(fd, &info) != 0) {
     const int code = errno;
     ::close(fd);
-    return fail("cannot read the lock file", reasonOf(code));
+    return fail("cannot read the lock file", SystemError::reasonOf(code));
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
@@ -122,7 +106,7 @@ FileLock::Result FileLock::acquire(bool wait) {
     const int code = errno;
     ::close(fd);
     if (!wait && code == EWOULDBLOCK) return Result::Busy;
-    return fail("cannot lock", reasonOf(code));
+    return fail("cannot lock", SystemError::reasonOf(code));
   }
   handle = fd;
   return Result::Locked;

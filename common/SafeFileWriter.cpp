@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SafeFileFaults.h"
+#include "SystemError.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -48,25 +49,6 @@ const int kNotOpen = EBADF;
 const int kLoop = ELOOP;
 const int kNoName = ENOENT;
 #endif
-
-// The operating system's text for an error code (errno on POSIX, GetLastError on Windows).
-std::string reasonOf(int code) {
-#if defined(_WIN32)
-  char buffer[512] = {0};
-  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      nullptr, static_cast<DWORD>(code), 0, buffer,
-                                      sizeof buffer, nullptr);
-  std::string text(buffer, length);
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' ||
-                           text.back() == '.')) {
-    text.pop_back();
-  }
-  if (text.empty()) text = "error " + std::to_string(code);
-  return text;
-#else
-  return std::strerror(code);
-#endif
-}
 
 #if defined(_WIN32)
 int lastError() { return static_cast<int>(GetLastError()); }
@@ -193,7 +175,7 @@ SafeFileWriter::~SafeFileWriter() { discard(); }
 
 bool SafeFileWriter::fail(const std::string &what, int code) {
   if (errorText.empty()) {
-    reasonText = reasonOf(code);
+    reasonText = SystemError::reasonOf(code);
     errorText = "cannot write " + what + ": " + reasonText;
   }
   return false;
