@@ -162,16 +162,24 @@ class ImportJob : public SweepJob {
   }
 };
 
-class ExportJob : public SweepJob {
+// A job that writes what an import of the fixture made, into a directory laid out with older files.
+class ImportedCellJob : public SweepJob {
  public:
-  ExportJob() { dir = scratchDir("sweep-export-" + processTag()); }
-  const char *name() const override { return "export"; }
   void prepare() override {
     dmpi = std::make_unique<TqLibDMPI>();
     KxStatus status;
     importFixture(*dmpi, status);
     layOutOlderFiles(dir);
   }
+
+ protected:
+  std::unique_ptr<TqLibDMPI> dmpi;
+};
+
+class ExportJob : public ImportedCellJob {
+ public:
+  ExportJob() { dir = scratchDir("sweep-export-" + processTag()); }
+  const char *name() const override { return "export"; }
   void run(Outcome &out) override {
     KxString outputDir(dir.c_str());
     KxString library(kLibrary);
@@ -188,32 +196,20 @@ class ExportJob : public SweepJob {
     return {"sweep/sweep.map", "sweep/a_body.sym.json", "sweep/b_gate.sym.json",
             "sweep/c_gate.sym.json"};
   }
-
- private:
-  std::unique_ptr<TqLibDMPI> dmpi;
 };
 
 // The host saving an imported library, as the tool does after an import: the host's own file
 // write, which the sweep fails through the host's write faults.
-class SaveJob : public SweepJob {
+class SaveJob : public ImportedCellJob {
  public:
   SaveJob() { dir = scratchDir("sweep-save-" + processTag()); }
   const char *name() const override { return "save"; }
-  void prepare() override {
-    dmpi = std::make_unique<TqLibDMPI>();
-    KxStatus status;
-    importFixture(*dmpi, status);
-    layOutOlderFiles(dir);
-  }
   void run(Outcome &out) override {
     TqLibraryFile::save(*dmpi, kLibrary, (dir + "/lib.json").c_str(), &out.status);
     out.files = filesUnder(dir);
     dmpi.reset();
   }
   std::vector<std::string> writeOrder() const override { return {"lib.json"}; }
-
- private:
-  std::unique_ptr<TqLibDMPI> dmpi;
 };
 
 // The symbol writer driven the way a host may drive it: every draw operation, pins and the three
