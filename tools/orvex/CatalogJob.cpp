@@ -1,5 +1,7 @@
 #include "CatalogJob.h"
 
+#include <CLI/CLI.hpp>
+
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxTableEx.h"
@@ -8,6 +10,15 @@
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
+
+CatalogJob::CatalogJob() : ToolJob("catalog", "read a component catalog and write it as CSV") {}
+
+void CatalogJob::addOptions(CLI::App &command) {
+  command.add_option("catalog", catalogFile, "catalog file")
+      ->required()
+      ->type_name("CATALOG_FILE");
+  command.add_option("--out", outFile, "CSV file (default: standard output)")->type_name("FILE");
+}
 
 std::string CatalogJob::quoteCsv(const std::string &field) {
   if (field.find_first_of(",\"\r\n") == std::string::npos) return field;

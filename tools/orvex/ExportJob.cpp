@@ -1,5 +1,6 @@
 #include "ExportJob.h"
 
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +19,20 @@
 #else
 #define ORVEX_TOOL_HAS_EXPORT 0
 #endif
+
+ExportJob::ExportJob() : ToolJob("export", "export a cell of a host library file as a component") {}
+
+void ExportJob::addOptions(CLI::App &command) {
+  command.add_option("--library", libraryPath, "host library file")->required()->type_name("FILE");
+  command.add_option("--cell", cell, "cell to export")->required()->type_name("NAME");
+  command.add_option("--out", outDir, "the component is written to DIR/<cell>/")
+      ->required()
+      ->type_name("DIR");
+  command.add_option("--name", libraryName, "library name (default: the file's)")
+      ->type_name("LIB");
+  command.add_option("--part", part, "electrical part written as the map file (default: the cell)")
+      ->type_name("NAME");
+}
 
 bool ExportJob::isAvailable() { return ORVEX_TOOL_HAS_EXPORT != 0; }
 

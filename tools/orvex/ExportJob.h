@@ -4,12 +4,17 @@
 
 #include <string>
 
+#include "ToolJob.h"
+
 class KxStatus;
 class TqLibDMPI;
 class ToolContext;
 
-class ExportJob {
+class ExportJob : public ToolJob {
  public:
+  ExportJob();
+  void addOptions(CLI::App &command) override;
+
   std::string libraryPath;
   std::string libraryName;  // empty: the file's library
   std::string cell;
@@ -17,7 +22,7 @@ class ExportJob {
   std::string part;  // empty: the cell's name
 
   // 0 done, 1 the export failed. Throws ToolError (nothing written).
-  int run(ToolContext &context) const;
+  int run(ToolContext &context) const override;
 
   // One export as the host runs it; false when the visitor's status failed.
   static bool exportCell(TqLibDMPI &dmpi, const std::string &library, const std::string &cell,

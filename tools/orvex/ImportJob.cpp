@@ -1,5 +1,7 @@
 #include "ImportJob.h"
 
+#include <CLI/CLI.hpp>
+
 #include "KxStatus.h"
 #include "KxString.h"
 #include "LibraryStore.h"
@@ -9,6 +11,29 @@
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
+
+ImportJob::ImportJob() : ToolJob("import", "import components into a host library file") {}
+
+void ImportJob::addOptions(CLI::App &command) {
+  command.add_option("components", components, "component directories")
+      ->required()
+      ->type_name("COMPONENT_DIR...");
+  command.add_option("--library", libraryPath, "host library file, created when absent")
+      ->required()
+      ->type_name("FILE");
+  command.add_option("--name", libraryName,
+                     "library name (default: the file's library, else the file's stem)")
+      ->type_name("LIB");
+  command.add_option("--cell", cell,
+                     "cell name, one component only (default: the directory's name)")
+      ->type_name("NAME");
+  command.add_option("--map", mapFile,
+                     "map file, one component only (default: COMPONENT_DIR/<cell>.map)")
+      ->type_name("FILE");
+  command.add_flag("--no-wait", noWait,
+                   "fail at once (exit 2) when another orvex holds the library file, instead of "
+                   "waiting for it");
+}
 
 std::string ImportJob::getDefaultCell(const std::string &component) {
   return ToolPaths::getBaseName(component);

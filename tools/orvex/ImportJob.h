@@ -5,12 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "ToolJob.h"
+
 class KxStatus;
 class TqLibDMPI;
 class ToolContext;
 
-class ImportJob {
+class ImportJob : public ToolJob {
  public:
+  ImportJob();
+  void addOptions(CLI::App &command) override;
+
   std::vector<std::string> components;
   std::string libraryPath;
   std::string libraryName;  // empty: the file's library, else the file's stem
@@ -19,7 +24,7 @@ class ImportJob {
   bool noWait = false;      // a library file another orvex holds is refused at once
 
   // The exit code: 0 done, 1 an import failed (the file is left as it was). Throws ToolError.
-  int run(ToolContext &context) const;
+  int run(ToolContext &context) const override;
 
   // One import into library (made current, created when absent) of dmpi, as the host runs it.
   // False when the importer's status or the data model refused anything.

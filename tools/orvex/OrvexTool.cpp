@@ -4,20 +4,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "CatalogJob.h"
-#include "ExportJob.h"
-#include "ImportJob.h"
 #include "KxConfig.h"
 #include "Orvex.h"
-#include "RenderJob.h"
-#include "ReportJob.h"
-#include "RoundtripJob.h"
 #include "StandardOutput.h"
 #include "ToolContext.h"
 #include "ToolError.h"
+#include "ToolJob.h"
+#include "ToolJobs.h"
 #include "ToolPaths.h"
 #include "TqGraphic.h"
 
@@ -98,93 +95,13 @@ int OrvexTool::run(int argc, char **argv) {
       ->check(CLI::PositiveNumber);
   app.add_flag("-q,--quiet", global.quiet, "no progress bar and no summary line");
 
-  ImportJob importJob;
-  CLI::App *importCommand =
-      app.add_subcommand("import", "import components into a host library file");
-  importCommand->add_option("components", importJob.components, "component directories")
-      ->required()
-      ->type_name("COMPONENT_DIR...");
-  importCommand->add_option("--library", importJob.libraryPath,
-                            "host library file, created when absent")
-      ->required()
-      ->type_name("FILE");
-  importCommand->add_option("--name", importJob.libraryName,
-                            "library name (default: the file's library, else the file's stem)")
-      ->type_name("LIB");
-  importCommand->add_option("--cell", importJob.cell,
-                            "cell name, one component only (default: the directory's name)")
-      ->type_name("NAME");
-  importCommand->add_option("--map", importJob.mapFile,
-                            "map file, one component only (default: COMPONENT_DIR/<cell>.map)")
-      ->type_name("FILE");
-  importCommand->add_flag("--no-wait", importJob.noWait,
-                          "fail at once (exit 2) when another orvex holds the library file, "
-                          "instead of waiting for it");
-
-  ExportJob exportJob;
-  CLI::App *exportCommand =
-      app.add_subcommand("export", "export a cell of a host library file as a component");
-  exportCommand->add_option("--library", exportJob.libraryPath, "host library file")
-      ->required()
-      ->type_name("FILE");
-  exportCommand->add_option("--cell", exportJob.cell, "cell to export")->required()->type_name("NAME");
-  exportCommand->add_option("--out", exportJob.outDir, "the component is written to DIR/<cell>/")
-      ->required()
-      ->type_name("DIR");
-  exportCommand->add_option("--name", exportJob.libraryName, "library name (default: the file's)")
-      ->type_name("LIB");
-  exportCommand->add_option("--part", exportJob.part,
-                            "electrical part written as the map file (default: the cell)")
-      ->type_name("NAME");
-
-  ReportJob reportJob;
-  CLI::App *reportCommand = app.add_subcommand("report", "write the text report of a component");
-  reportCommand->add_option("component", reportJob.component, "component directory")
-      ->required()
-      ->type_name("COMPONENT_DIR");
-  reportCommand->add_option("--cell", reportJob.cell, "cell name (default: the directory's name)")
-      ->type_name("NAME");
-  reportCommand->add_option("--out", reportJob.outFile, "report file (default: standard output)")
-      ->type_name("FILE");
-
-  CatalogJob catalogJob;
-  CLI::App *catalogCommand =
-      app.add_subcommand("catalog", "read a component catalog and write it as CSV");
-  catalogCommand->add_option("catalog", catalogJob.catalogFile, "catalog file")
-      ->required()
-      ->type_name("CATALOG_FILE");
-  catalogCommand->add_option("--out", catalogJob.outFile, "CSV file (default: standard output)")
-      ->type_name("FILE");
-
-  RenderJob renderJob;
-  CLI::App *renderCommand =
-      app.add_subcommand("render", "draw the symbols of a cell of a host library file as SVG");
-  renderCommand->add_option("--library", renderJob.libraryPath, "host library file")
-      ->required()
-      ->type_name("FILE");
-  renderCommand->add_option("--cell", renderJob.cell, "cell to draw")->required()->type_name("NAME");
-  renderCommand->add_option("--out", renderJob.outFile, "SVG file")->required()->type_name("FILE.svg");
-  renderCommand->add_option("--symbol", renderJob.symbol,
-                            "one symbol, by host or vendor name (default: all)")
-      ->type_name("NAME");
-  renderCommand->add_option("--name", renderJob.libraryName, "library name (default: the file's)")
-      ->type_name("LIB");
-
-  RoundtripJob roundtripJob;
-  CLI::App *roundtripCommand = app.add_subcommand(
-      "roundtrip", "import, export and import again; list what differs");
-  roundtripCommand->add_option("component", roundtripJob.component, "component directory")
-      ->required()
-      ->type_name("COMPONENT_DIR");
-  roundtripCommand->add_option("--cell", roundtripJob.cell,
-                               "cell name (default: the directory's name)")
-      ->type_name("NAME");
-  roundtripCommand->add_option("--keep", roundtripJob.keepDir,
-                               "leave the exported component under DIR (default: removed)")
-      ->type_name("DIR");
-  roundtripCommand->add_flag("--vendor", roundtripJob.vendor,
-                             "compare the symbol and map files with the exported ones instead "
-                             "of the host cells");
+  // Each job's subcommand, in the table's order: the usage lists them so.
+  const std::vector<std::unique_ptr<ToolJob>> jobs = ToolJobs::make();
+  std::vector<CLI::App *> commands;
+  for (const std::unique_ptr<ToolJob> &job : jobs) {
+    commands.push_back(app.add_subcommand(job->getName(), job->getDescription()));
+    job->addOptions(*commands.back());
+  }
 
   try {
     app.parse(argc, argv);
@@ -215,18 +132,8 @@ int OrvexTool::run(int argc, char **argv) {
     context.setQuiet(global.quiet);
     settleHome(global);
     settleHost(global);
-    if (importCommand->parsed()) {
-      code = importJob.run(context);
-    } else if (exportCommand->parsed()) {
-      code = exportJob.run(context);
-    } else if (reportCommand->parsed()) {
-      code = reportJob.run(context);
-    } else if (catalogCommand->parsed()) {
-      code = catalogJob.run(context);
-    } else if (renderCommand->parsed()) {
-      code = renderJob.run(context);
-    } else if (roundtripCommand->parsed()) {
-      code = roundtripJob.run(context);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      if (commands[i]->parsed()) code = jobs[i]->run(context);
     }
   } catch (const ToolError &error) {
     // An empty reason: the host has shown why on the message sink already.

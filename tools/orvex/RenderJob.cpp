@@ -1,10 +1,25 @@
 #include "RenderJob.h"
 
+#include <CLI/CLI.hpp>
+
 #include "LibraryStore.h"
 #include "SvgRenderer.h"
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
+
+RenderJob::RenderJob()
+    : ToolJob("render", "draw the symbols of a cell of a host library file as SVG") {}
+
+void RenderJob::addOptions(CLI::App &command) {
+  command.add_option("--library", libraryPath, "host library file")->required()->type_name("FILE");
+  command.add_option("--cell", cell, "cell to draw")->required()->type_name("NAME");
+  command.add_option("--out", outFile, "SVG file")->required()->type_name("FILE.svg");
+  command.add_option("--symbol", symbol, "one symbol, by host or vendor name (default: all)")
+      ->type_name("NAME");
+  command.add_option("--name", libraryName, "library name (default: the file's)")
+      ->type_name("LIB");
+}
 
 int RenderJob::run(ToolContext &context) const {
   LibraryStore store(libraryPath);

@@ -3,10 +3,15 @@
 
 #include <string>
 
+#include "ToolJob.h"
+
 class ToolContext;
 
-class RenderJob {
+class RenderJob : public ToolJob {
  public:
+  RenderJob();
+  void addOptions(CLI::App &command) override;
+
   std::string libraryPath;
   std::string libraryName;  // empty: the file's library
   std::string cell;
@@ -14,5 +19,5 @@ class RenderJob {
   std::string symbol;  // empty: every symbol of the cell
 
   // 0 done. Throws ToolError (nothing written).
-  int run(ToolContext &context) const;
+  int run(ToolContext &context) const override;
 };

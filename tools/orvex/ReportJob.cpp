@@ -1,5 +1,6 @@
 #include "ReportJob.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -12,6 +13,18 @@
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
+
+ReportJob::ReportJob() : ToolJob("report", "write the text report of a component") {}
+
+void ReportJob::addOptions(CLI::App &command) {
+  command.add_option("component", component, "component directory")
+      ->required()
+      ->type_name("COMPONENT_DIR");
+  command.add_option("--cell", cell, "cell name (default: the directory's name)")
+      ->type_name("NAME");
+  command.add_option("--out", outFile, "report file (default: standard output)")
+      ->type_name("FILE");
+}
 
 int ReportJob::run(ToolContext &context) const {
   if (!ToolPaths::isDirectory(component)) {

@@ -1,5 +1,6 @@
 #include "RoundtripJob.h"
 
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <system_error>
 
@@ -33,6 +34,22 @@ class ScratchDir {
 };
 
 }  // namespace
+
+RoundtripJob::RoundtripJob()
+    : ToolJob("roundtrip", "import, export and import again; list what differs") {}
+
+void RoundtripJob::addOptions(CLI::App &command) {
+  command.add_option("component", component, "component directory")
+      ->required()
+      ->type_name("COMPONENT_DIR");
+  command.add_option("--cell", cell, "cell name (default: the directory's name)")
+      ->type_name("NAME");
+  command.add_option("--keep", keepDir, "leave the exported component under DIR (default: removed)")
+      ->type_name("DIR");
+  command.add_flag("--vendor", vendor,
+                   "compare the symbol and map files with the exported ones instead of the host "
+                   "cells");
+}
 
 // The differences an import, export and import are known to make (docs/export.md, "Round trips").
 LibraryDiff RoundtripJob::makeDiff() {

@@ -5,18 +5,23 @@
 
 #include <string>
 
+#include "ToolJob.h"
+
 class LibraryDiff;
 class ToolContext;
 
-class RoundtripJob {
+class RoundtripJob : public ToolJob {
  public:
+  RoundtripJob();
+  void addOptions(CLI::App &command) override;
+
   std::string component;
   std::string cell;     // empty: the component directory's name
   std::string keepDir;  // not empty: the exported component is left under it
   bool vendor = false;  // compare the symbol and map files, not the host cells
 
   // 0 nothing differs, 1 something differs or a step failed. Throws ToolError.
-  int run(ToolContext &context) const;
+  int run(ToolContext &context) const override;
 
   // The comparison with the documented exceptions of the export left out.
   static LibraryDiff makeDiff();

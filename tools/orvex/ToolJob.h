@@ -1,0 +1,29 @@
+// A job of the orvex command: its name and one-line description for the usage, the options it
+// adds to its own subcommand, and its run on the values they were given.
+#pragma once
+
+namespace CLI {
+class App;
+}
+class ToolContext;
+
+class ToolJob {
+ public:
+  virtual ~ToolJob();
+
+  const char *getName() const { return name; }
+  const char *getDescription() const { return description; }
+
+  // Binds the job's positionals and options to its own fields.
+  virtual void addOptions(CLI::App &command) = 0;
+  // The exit code: 0 done, 1 the job ran and failed. Throws ToolError when it cannot start.
+  virtual int run(ToolContext &context) const = 0;
+
+ protected:
+  // Both are string literals: the usage shows them as they are.
+  ToolJob(const char *jobName, const char *jobDescription);
+
+ private:
+  const char *name;
+  const char *description;
+};
