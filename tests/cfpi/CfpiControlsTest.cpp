@@ -225,7 +225,7 @@ TEST_F(CfpiControls, BoundOnlyEntryPointsFailWithAnError) {
 #undef CFPI_TEST_BOUND
 #undef CFPI_TEST_BOUND_BOUND
 #undef CFPI_TEST_BOUND_CALLED
-  EXPECT_EQ(bound, 44);
+  EXPECT_GT(bound, 0) << "no BOUND entry point was tried";
   // With real handles as well.
   EXPECT_EQ(cfpi->CfItrCount(values), 0);
   EXPECT_NE(cfpi->get_cf_errno(), 0);

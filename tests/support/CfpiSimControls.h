@@ -47,7 +47,7 @@ class CfpiSimControls {
   bool loaded() const { return module != nullptr; }
   HMODULE handle() const { return module; }
   const std::string &libraryPath() const { return path; }
-  // How many of the 59 entry points the library lacks.
+  // How many of the listed entry points the library lacks.
   int missingEntryPoints() const { return missing; }
   bool hasControls() const {
     return cfpisim_fail_ptr != nullptr && cfpisim_calls_ptr != nullptr && cfpisim_reset_ptr != nullptr &&
