@@ -154,12 +154,14 @@ void OrvexParser::readPin(KxStatus *status) {
 void OrvexParser::readGraphics(KxStatus *status) {
   if (!reader->initSymbolGraphicsIter(status)) return;
   while (Rec::MgcDDPGfxReference *graphic = reader->getNextSymbolGraphicsRef(status)) {
+    // Every kind of the records has its case and no default, so that the compiler names a kind
+    // added to the records without one here.
     switch (static_cast<Rec::GraphicType>(reader->getSymbolGraphicsType(*graphic))) {
       case Rec::GraphicType::Arc: {
         Rec::MgcDDPArcInfo arc = reader->getArcInfo(status);
         Rec::MgcDDPPolylineInfo attrs = reader->getAttributes();
         processSymbolGfxArc(arc, attrs);
-        break;
+        continue;
       }
       case Rec::GraphicType::Line: {
         Rec::MgcDDPLocationT start{};
@@ -167,45 +169,44 @@ void OrvexParser::readGraphics(KxStatus *status) {
         reader->getLineInfo(status, start, end);
         Rec::MgcDDPPolylineInfo attrs = reader->getAttributes();
         processSymbolGfxLine(start, end, attrs);
-        break;
+        continue;
       }
       case Rec::GraphicType::PolyLine: {
         Rec::MgcDDPPointInfo points = reader->getPolyLineInfo(status);
         Rec::MgcDDPPolylineInfo attrs = reader->getAttributes();
         processSymbolGfxPolyLine(points, attrs);
-        break;
+        continue;
       }
       case Rec::GraphicType::Polygon: {
         Rec::MgcDDPPointInfo points = reader->getPolygonInfo(status);
         Rec::MgcDDPPolygonInfo attrs = reader->getPolygonAttributes();
         processSymbolGfxPolygon(points, attrs);
-        break;
+        continue;
       }
       case Rec::GraphicType::Rectangle: {
         Rec::MgcDDPRectInfo rect = reader->getRectangleInfo(status);
         processSymbolGfxRectangle(rect);
-        break;
+        continue;
       }
       case Rec::GraphicType::Text: {
         Rec::MgcDDPTextInfo text = reader->getTextInfo(status);
         processSymbolGfxText(text);
-        break;
+        continue;
       }
       case Rec::GraphicType::Dot: {
         Rec::MgcDDPDotInfoT dot{};
         Rec::MgcDDPLocationT location = reader->getDotInfo(status, dot);
         processSymbolGfxDot(location, dot);
-        break;
+        continue;
       }
       case Rec::GraphicType::Circle: {
         Rec::MgcDDPCircleInfo circle = reader->getCircleInfo(status);
         Rec::MgcDDPPolygonInfo attrs = reader->getPolygonAttributes();
         processSymbolGfxCircle(circle, attrs);
-        break;
+        continue;
       }
-      default:
-        break;
     }
+    // Only a code the records do not know comes here: the graphic is skipped.
   }
 }
 
