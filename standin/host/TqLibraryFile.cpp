@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -587,15 +588,16 @@ void readPoints(const Reader &entry, TqPolygon &polygon) {
   }
 }
 
+// Owned here until it is complete: a reading error thrown half-way frees it.
 TqGraphic *readGraphic(const Reader &entry) {
   const std::string kind = entry.at("kind").asText();
-  TqGraphic *item = nullptr;
+  std::unique_ptr<TqGraphic> item;
   if (kind == "line") {
     entry.keys({"kind", "points", "layer", "color", "width", "style", "filled", "properties"});
     const std::vector<int> p = entry.ints("points", 4);
-    auto *line = new TqLine2D(p[0], p[1], p[2], p[3]);
+    auto line = std::make_unique<TqLine2D>(p[0], p[1], p[2], p[3]);
     line->setLayer(entry.integer("layer"));
-    item = line;
+    item = std::move(line);
   } else if (kind == "arc") {
     entry.keys({"kind", "points", "center", "radii", "angles", "color", "width", "style", "filled",
                 "properties"});
@@ -609,7 +611,7 @@ TqGraphic *readGraphic(const Reader &entry) {
         v[2 * i] = point.at(static_cast<size_t>(0)).asInt();
         v[2 * i + 1] = point.at(1).asInt();
       }
-      item = new TqArc(v[0], v[1], v[2], v[3], v[4], v[5]);
+      item = std::make_unique<TqArc>(v[0], v[1], v[2], v[3], v[4], v[5]);
     } else {
       const std::vector<int> c = entry.ints("center", 2), r = entry.ints("radii", 2);
       double angles[2] = {0.0, 0.0};
@@ -619,54 +621,44 @@ TqGraphic *readGraphic(const Reader &entry) {
         angles[0] = list.at(static_cast<size_t>(0)).asDouble();
         angles[1] = list.at(1).asDouble();
       }
-      item = new TqArc(c[0], c[1], r[0], r[1], angles[0], angles[1]);
+      item = std::make_unique<TqArc>(c[0], c[1], r[0], r[1], angles[0], angles[1]);
     }
   } else if (kind == "polyline" || kind == "polygon") {
     entry.keys({"kind", "points", "color", "width", "style", "filled", "properties"});
-    TqPolygon *polygon = kind == "polyline" ? new TqPolyLine() : new TqPolygon();
-    item = polygon;
-    try {
-      readPoints(entry, *polygon);
-    } catch (...) {
-      delete item;
-      throw;
+    std::unique_ptr<TqPolygon> polygon;
+    if (kind == "polyline") {
+      polygon = std::make_unique<TqPolyLine>();
+    } else {
+      polygon = std::make_unique<TqPolygon>();
     }
+    readPoints(entry, *polygon);
+    item = std::move(polygon);
   } else if (kind == "rectangle") {
     entry.keys({"kind", "corners", "color", "width", "style", "filled", "properties"});
     const std::vector<int> c = entry.ints("corners", 4);
-    item = new TqRectangle(c[0], c[1], c[2], c[3]);
+    item = std::make_unique<TqRectangle>(c[0], c[1], c[2], c[3]);
   } else if (kind == "text") {
     entry.keys({"kind", "text", "at", "box", "height", "font", "justification", "rotation",
                 "mirrored", "color", "width", "style", "filled", "properties"});
-    auto *text = new TqCommentText(entry.text("text").c_str());
-    item = text;
-    try {
-      const std::vector<int> at = entry.ints("at", 2), box = entry.ints("box", 4);
-      text->setLocation(at[0], at[1]);
-      text->setBox(box[0], box[1], box[2], box[3]);
-      text->setCharHeight(entry.integer("height"));
-      text->setFont(entry.text("font").c_str());
-      text->setJustification(entry.integer("justification"), TqDomainMentor);
-      text->setRotation(entry.integer("rotation"), TqDomainMentor);
-      text->setMirrored(entry.flag("mirrored"));
-    } catch (...) {
-      delete item;
-      throw;
-    }
+    auto text = std::make_unique<TqCommentText>(entry.text("text").c_str());
+    const std::vector<int> at = entry.ints("at", 2), box = entry.ints("box", 4);
+    text->setLocation(at[0], at[1]);
+    text->setBox(box[0], box[1], box[2], box[3]);
+    text->setCharHeight(entry.integer("height"));
+    text->setFont(entry.text("font").c_str());
+    text->setJustification(entry.integer("justification"), TqDomainMentor);
+    text->setRotation(entry.integer("rotation"), TqDomainMentor);
+    text->setMirrored(entry.flag("mirrored"));
+    item = std::move(text);
   } else {
     entry.at("kind").fail("unknown graphic kind \"" + kind + "\"");
   }
-  try {
-    item->setColor(entry.integer("color"), TqDomainMentor);
-    item->setLineWidth(entry.integer("width"), TqDomainMentor);
-    item->setLineStyle(entry.integer("style"));
-    item->setFilled(entry.flag("filled"));
-    readProperties(entry, *item);
-  } catch (...) {
-    delete item;
-    throw;
-  }
-  return item;
+  item->setColor(entry.integer("color"), TqDomainMentor);
+  item->setLineWidth(entry.integer("width"), TqDomainMentor);
+  item->setLineStyle(entry.integer("style"));
+  item->setFilled(entry.flag("filled"));
+  readProperties(entry, *item);
+  return item.release();
 }
 
 void readPort(const Reader &entry, TqSymbol &symbol) {
