@@ -33,6 +33,28 @@ bool cfpiFailed(const char *label, const KxString &catalog, KxStatus *status) {
   return true;
 }
 
+// Ends the started catalog library once, on whichever way a read leaves. A read that got to its
+// end calls end() to report a refused end; an early way out has its failure reported already.
+class LibraryEnd {
+ public:
+  explicit LibraryEnd(const CfpiEntryPointTable &started) : library(started) {}
+  ~LibraryEnd() {
+    if (!ended) library.CfPiExit(0);
+  }
+  LibraryEnd(const LibraryEnd &) = delete;
+  LibraryEnd &operator=(const LibraryEnd &) = delete;
+
+  // False when the library refused to end.
+  bool end() {
+    ended = true;
+    return library.CfPiExit(0) != 0;
+  }
+
+ private:
+  const CfpiEntryPointTable &library;
+  bool ended = false;
+};
+
 }  // namespace
 
 OrvexCatalogReader::OrvexCatalogReader(KxStatus *status, const KxString &path,
@@ -134,13 +156,11 @@ KxTableEx *OrvexCatalogReader::readCatalog(KxTableEx *table, KxStatus *status) {
     return table;
   }
   const CfpiEntryPointTable &c = cfpi();
+  LibraryEnd libraryEnd(c);
 
-  CfCatalog *catalog =
-      c.CfCatalogOpen(catalogPath.c_str(), pathType, 0, 0, 1, 0, openOption);
+  CfCatalog *catalog = c.CfCatalogOpen(catalogPath.c_str(), pathType, 0, 0, 1, 0, openOption);
   if (catalog == nullptr) {
-    // The library is ended on every way out, so that each start has its end.
     reportCfpi(c.get_cf_errno(), "CfCatalogOpen", catalogPath, status);
-    c.CfPiExit(0);
     return table;
   }
 
@@ -149,78 +169,100 @@ KxTableEx *OrvexCatalogReader::readCatalog(KxTableEx *table, KxStatus *status) {
   // A failed entry scan reads as an empty catalog: it must not pass for one.
   cfpiFailed("CfCatalogGetEntries", catalogPath, status);
   while (CfEntry *entry = c.CfItrNextEntry(entries)) {
-    const char *key = c.CfEntryGetKeyIndexValue(entry);
-    if (key == nullptr) {
-      // Reading stops here; what is held is still given back and the library ended.
-      reportCfpi(c.get_cf_errno(), "CfEntryGetKeyIndexValue", catalogPath, status);
+    const EntryRead read = readEntry(entry, row, *table, status);
+    if (read == EntryRead::Stopped) {
+      // What is held is still given back.
       c.CfItrQuit(entries);
-      c.CfPiExit(0);
       return table;
     }
-    table->setCellText(row, KeyColumn, key);
-
-    CfItr *properties = c.CfEntryGetProperties(entry, kAll, 0);
-    if (cfpiFailed("CfEntryGetProperties", catalogPath, status)) {
-      // The next entry takes this row.
-      if (properties != nullptr) c.CfItrQuit(properties);
-      continue;
-    }
-
-    bool componentPathSeen = false;
-    while (CfProperty *property = c.CfItrNextProperty(properties)) {
-      const char *nameText = c.CfPropertyGetName(property);
-      if (cfpiFailed("CfPropertyGetName", catalogPath, status)) continue;
-      if (nameText == nullptr) {
-        reportCfpi(0, "CfPropertyGetName", catalogPath, status);
-        continue;
-      }
-      const KxString name(nameText);
-
-      KxString text;
-      CfItr *values = c.CfPropertyGetValues(property, kAll, 0);
-      if (cfpiFailed("CfPropertyGetValues", catalogPath, status)) {
-        if (values != nullptr) c.CfItrQuit(values);
-        continue;
-      }
-      while (const char *value = c.CfItrNextValue(values)) {
-        if (cfpiFailed("CfItrNextValue", catalogPath, status)) continue;
-        if (!text.isEmpty()) text.append(getPropValSeparator());
-        text.append(value);
-      }
-
-      if (name.equals("mgc_component_path")) {
-        convertPath(text, status);
-        table->setCellText(row, DirectoryColumn, text);
-        componentPathSeen = true;
-      } else if (name.equals("mgc_map_path")) {
-        convertPath(text, status);
-        table->setCellText(row, MapColumn, text);
-      } else if (name.equals("mgc_comps")) {
-        table->setCellText(row, CompColumn, text);
-      } else if (name.equals("COMP")) {
-        if (!text.equals("mgc_comps")) table->setCellText(row, CompColumn, text);
-      }
-
-      c.CfItrReset(values);
-      cfpiFailed("CfItrReset", catalogPath, status);
-      c.CfItrQuit(values);
-      cfpiFailed("CfItrQuit", catalogPath, status);
-    }
-    c.CfItrQuit(properties);
-    cfpiFailed("CfItrQuit", catalogPath, status);
-
-    if (!componentPathSeen) {
-      KxString mapPath;
-      table->getCellText(row, MapColumn, mapPath);
-      if (!mapPath.isEmpty()) {
-        table->setCellText(row, DirectoryColumn, KxFile::getParentDir(mapPath.c_str(), 1));
-      }
-    }
-    ++row;
+    if (read == EntryRead::Filled) ++row;
   }
   c.CfItrQuit(entries);
   cfpiFailed("CfItrQuit", catalogPath, status);
 
-  if (c.CfPiExit(0) == 0) reportCfpi(c.get_cf_errno(), "CfPiExit", catalogPath, status);
+  if (!libraryEnd.end()) reportCfpi(c.get_cf_errno(), "CfPiExit", catalogPath, status);
   return table;
+}
+
+OrvexCatalogReader::EntryRead OrvexCatalogReader::readEntry(CfEntryT *entry, int row,
+                                                            KxTableEx &table,
+                                                            KxStatus *status) const {
+  const CfpiEntryPointTable &c = cfpi();
+  const char *key = c.CfEntryGetKeyIndexValue(entry);
+  if (key == nullptr) {
+    reportCfpi(c.get_cf_errno(), "CfEntryGetKeyIndexValue", catalogPath, status);
+    return EntryRead::Stopped;
+  }
+  table.setCellText(row, KeyColumn, key);
+
+  CfItr *properties = c.CfEntryGetProperties(entry, kAll, 0);
+  if (cfpiFailed("CfEntryGetProperties", catalogPath, status)) {
+    if (properties != nullptr) c.CfItrQuit(properties);
+    return EntryRead::Skipped;
+  }
+
+  bool componentPathSeen = false;
+  while (CfProperty *property = c.CfItrNextProperty(properties)) {
+    if (readProperty(property, row, table, status)) componentPathSeen = true;
+  }
+  c.CfItrQuit(properties);
+  cfpiFailed("CfItrQuit", catalogPath, status);
+
+  if (!componentPathSeen) {
+    KxString mapPath;
+    table.getCellText(row, MapColumn, mapPath);
+    if (!mapPath.isEmpty()) {
+      table.setCellText(row, DirectoryColumn, KxFile::getParentDir(mapPath.c_str(), 1));
+    }
+  }
+  return EntryRead::Filled;
+}
+
+bool OrvexCatalogReader::readProperty(CfPropertyT *property, int row, KxTableEx &table,
+                                      KxStatus *status) const {
+  const CfpiEntryPointTable &c = cfpi();
+  const char *nameText = c.CfPropertyGetName(property);
+  if (cfpiFailed("CfPropertyGetName", catalogPath, status)) return false;
+  if (nameText == nullptr) {
+    reportCfpi(0, "CfPropertyGetName", catalogPath, status);
+    return false;
+  }
+  const KxString name(nameText);
+
+  CfItr *values = c.CfPropertyGetValues(property, kAll, 0);
+  if (cfpiFailed("CfPropertyGetValues", catalogPath, status)) {
+    if (values != nullptr) c.CfItrQuit(values);
+    return false;
+  }
+  KxString text;
+  readValues(values, text, status);
+
+  bool componentPath = false;
+  if (name.equals("mgc_component_path")) {
+    convertPath(text, status);
+    table.setCellText(row, DirectoryColumn, text);
+    componentPath = true;
+  } else if (name.equals("mgc_map_path")) {
+    convertPath(text, status);
+    table.setCellText(row, MapColumn, text);
+  } else if (name.equals("mgc_comps")) {
+    table.setCellText(row, CompColumn, text);
+  } else if (name.equals("COMP")) {
+    if (!text.equals("mgc_comps")) table.setCellText(row, CompColumn, text);
+  }
+
+  c.CfItrReset(values);
+  cfpiFailed("CfItrReset", catalogPath, status);
+  c.CfItrQuit(values);
+  cfpiFailed("CfItrQuit", catalogPath, status);
+  return componentPath;
+}
+
+void OrvexCatalogReader::readValues(CfItrT *values, KxString &text, KxStatus *status) const {
+  const CfpiEntryPointTable &c = cfpi();
+  while (const char *value = c.CfItrNextValue(values)) {
+    if (cfpiFailed("CfItrNextValue", catalogPath, status)) continue;
+    if (!text.isEmpty()) text.append(getPropValSeparator());
+    text.append(value);
+  }
 }

@@ -8,6 +8,9 @@
 
 class KxStatus;
 class KxTableEx;
+struct CfEntryT;
+struct CfItrT;
+struct CfPropertyT;
 
 class ORVEX_API OrvexCatalogReader : public KxObject {
  public:
@@ -32,8 +35,16 @@ class ORVEX_API OrvexCatalogReader : public KxObject {
   KxTableEx *readCatalog(KxTableEx *table, KxStatus *status);
 
  private:
+  // How the read of one entry ended: its row filled, left to the next entry, or the read stopped.
+  enum class EntryRead { Filled, Skipped, Stopped };
+
   static const char *getPropValSeparator();
   void convertPath(KxString &path, KxStatus *status) const;
+  EntryRead readEntry(CfEntryT *entry, int row, KxTableEx &table, KxStatus *status) const;
+  // True when the property gave the entry's component directory.
+  bool readProperty(CfPropertyT *property, int row, KxTableEx &table, KxStatus *status) const;
+  // Appends the values, joined by the separator, to text.
+  void readValues(CfItrT *values, KxString &text, KxStatus *status) const;
 
   bool cfpiInitialized;
   bool ddpLoaded;
