@@ -71,6 +71,72 @@ std::string usageReason(const CLI::ParseError &error, const CLI::App &app) {
   return what + " (see " + command + " --help)";
 }
 
+void addGlobalOptions(CLI::App &app, GlobalOptions &global) {
+  app.add_option("--mgc-home", global.mgcHome,
+                 "vendor home holding lib/ (default: $MGC_HOME, else the bundled stand-ins)")
+      ->type_name("DIR");
+  app.add_option("--ddp-version", global.ddpVersion,
+                 "version of the symbol library (KOBA_CONFIG/MENTOR/VERSION; default 8_9)")
+      ->type_name("VERSION");
+  app.add_option("--grid", global.grid, "host grid size in host units (default 25)")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("-q,--quiet", global.quiet, "no progress bar and no summary line");
+}
+
+// A parse that ends the run: the help or the version shown, or the usage refused.
+int answerParse(const CLI::ParseError &error, const CLI::App &app) {
+  if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+    errno = 0;
+    const int shown = app.exit(error);
+    const int writing = errno;
+    std::string outputError;
+    if (!StandardOutput::finish(outputError, writing)) {
+      std::fprintf(stderr, "orvex: %s\n", outputError.c_str());
+      return OrvexTool::JobFailed;
+    }
+    return shown == 0 ? OrvexTool::Success : OrvexTool::BadUsage;
+  }
+  std::string reason = usageReason(error, app);
+  const std::vector<std::string> rest = app.remaining();
+  if (app.get_subcommands().empty() && !rest.empty() && rest.front()[0] != '-') {
+    reason = "unknown command \"" + rest.front() + "\" (see orvex --help)";
+  }
+  std::fprintf(stderr, "orvex: %s\n", reason.c_str());
+  return OrvexTool::BadUsage;
+}
+
+// The settings of the global options, then the job; every failure ends as its exit code.
+int runJob(const ToolJob *job, const GlobalOptions &global) {
+  int code = OrvexTool::Success;
+  try {
+    ToolContext context;
+    context.setQuiet(global.quiet);
+    settleHome(global);
+    settleHost(global);
+    // The parse requires exactly one job.
+    if (job != nullptr) code = job->run(context);
+  } catch (const ToolError &error) {
+    // An empty reason: the host has shown why on the message sink already.
+    if (error.what()[0] != '\0') std::fprintf(stderr, "orvex: %s\n", error.what());
+    code = OrvexTool::BadUsage;
+  } catch (const std::exception &error) {
+    std::fprintf(stderr, "orvex: %s\n", error.what());
+    code = OrvexTool::JobFailed;
+  }
+  return code;
+}
+
+// The jobs check their own writes; this catches whatever reached standard output otherwise.
+int finishOutput(int code) {
+  std::string outputError;
+  if (!StandardOutput::finish(outputError)) {
+    std::fprintf(stderr, "orvex: %s\n", outputError.c_str());
+    if (code == OrvexTool::Success) return OrvexTool::JobFailed;
+  }
+  return code;
+}
+
 }  // namespace
 
 int OrvexTool::run(int argc, char **argv) {
@@ -82,73 +148,24 @@ int OrvexTool::run(int argc, char **argv) {
   app.fallthrough();
   // Paths start with "/" under Wine and on POSIX: options are written with dashes only.
   app.allow_windows_style_options(false);
-
   GlobalOptions global;
-  app.add_option("--mgc-home", global.mgcHome,
-                 "vendor home holding lib/ (default: $MGC_HOME, else the bundled stand-ins)")
-      ->type_name("DIR");
-  app.add_option("--ddp-version", global.ddpVersion,
-                 "version of the symbol library (KOBA_CONFIG/MENTOR/VERSION; default 8_9)")
-      ->type_name("VERSION");
-  app.add_option("--grid", global.grid, "host grid size in host units (default 25)")
-      ->type_name("N")
-      ->check(CLI::PositiveNumber);
-  app.add_flag("-q,--quiet", global.quiet, "no progress bar and no summary line");
-
+  addGlobalOptions(app, global);
   // Each job's subcommand, in the table's order: the usage lists them so.
   const std::vector<std::unique_ptr<ToolJob>> jobs = ToolJobs::make();
-  std::vector<CLI::App *> commands;
   for (const std::unique_ptr<ToolJob> &job : jobs) {
-    commands.push_back(app.add_subcommand(job->getName(), job->getDescription()));
-    job->addOptions(*commands.back());
+    job->addOptions(*app.add_subcommand(job->getName(), job->getDescription()));
   }
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &error) {
-    if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
-      errno = 0;
-      const int shown = app.exit(error);
-      const int writing = errno;
-      std::string outputError;
-      if (!StandardOutput::finish(outputError, writing)) {
-        std::fprintf(stderr, "orvex: %s\n", outputError.c_str());
-        return JobFailed;
-      }
-      return shown == 0 ? Success : BadUsage;
-    }
-    std::string reason = usageReason(error, app);
-    const std::vector<std::string> rest = app.remaining();
-    if (app.get_subcommands().empty() && !rest.empty() && rest.front()[0] != '-') {
-      reason = "unknown command \"" + rest.front() + "\" (see orvex --help)";
-    }
-    std::fprintf(stderr, "orvex: %s\n", reason.c_str());
-    return BadUsage;
+    return answerParse(error, app);
   }
-
-  int code = Success;
-  try {
-    ToolContext context;
-    context.setQuiet(global.quiet);
-    settleHome(global);
-    settleHost(global);
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-      if (commands[i]->parsed()) code = jobs[i]->run(context);
-    }
-  } catch (const ToolError &error) {
-    // An empty reason: the host has shown why on the message sink already.
-    if (error.what()[0] != '\0') std::fprintf(stderr, "orvex: %s\n", error.what());
-    code = BadUsage;
-  } catch (const std::exception &error) {
-    std::fprintf(stderr, "orvex: %s\n", error.what());
-    code = JobFailed;
+  const ToolJob *chosen = nullptr;
+  for (const std::unique_ptr<ToolJob> &job : jobs) {
+    if (app.got_subcommand(job->getName())) chosen = job.get();
   }
+  const int code = runJob(chosen, global);
   Orvex::unloadMentorDDP();
-  // The jobs check their own writes; this catches whatever reached standard output otherwise.
-  std::string outputError;
-  if (!StandardOutput::finish(outputError)) {
-    std::fprintf(stderr, "orvex: %s\n", outputError.c_str());
-    if (code == Success) code = JobFailed;
-  }
-  return code;
+  return finishOutput(code);
 }
