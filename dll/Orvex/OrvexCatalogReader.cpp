@@ -10,8 +10,29 @@
 
 namespace {
 
-// Selects every entry, property or value.
+// Selects every entry, property or value, with no selection flags.
 const char *const kAll = "\"*\" = \"*\"";
+constexpr int kSelectFlags = 0;
+
+// The catalog library's start and end take no flags or options.
+constexpr int kInitFlags = 0;
+constexpr int kInitOptions = 0;
+constexpr int kExitFlags = 0;
+// CfPiInit's result when the library started.
+constexpr int kInitDone = 1;
+
+// A catalog is opened in the default mode, for reading only: never created, never locked.
+constexpr int kOpenMode = 0;
+constexpr int kOpenNoCreate = 0;
+constexpr int kOpenReadOnly = 1;
+constexpr int kOpenNoLock = 0;
+
+// CfCatalogGetPathType's answer when it could not tell.
+constexpr unsigned long kNoPathType = 0;
+
+// get_cf_errno after a call that went well; also given in a report of a call that failed without
+// an error number.
+constexpr int kNoError = 0;
 
 enum Column { KeyColumn = 1, DirectoryColumn = 2, MapColumn = 3, CompColumn = 4 };
 constexpr int kFirstRow = 2;
@@ -28,7 +49,7 @@ void reportCfpi(int error, const char *label, const KxString &catalog, KxStatus 
 // True, with the report, when the call just made left an error number.
 bool cfpiFailed(const char *label, const KxString &catalog, KxStatus *status) {
   const int error = cfpi().get_cf_errno();
-  if (error == 0) return false;
+  if (error == kNoError) return false;
   reportCfpi(error, label, catalog, status);
   return true;
 }
@@ -39,7 +60,7 @@ class LibraryEnd {
  public:
   explicit LibraryEnd(const CfpiEntryPointTable &started) : library(started) {}
   ~LibraryEnd() {
-    if (!ended) library.CfPiExit(0);
+    if (!ended) library.CfPiExit(kExitFlags);
   }
   LibraryEnd(const LibraryEnd &) = delete;
   LibraryEnd &operator=(const LibraryEnd &) = delete;
@@ -47,7 +68,7 @@ class LibraryEnd {
   // False when the library refused to end.
   bool end() {
     ended = true;
-    return library.CfPiExit(0) != 0;
+    return library.CfPiExit(kExitFlags) != 0;
   }
 
  private:
@@ -74,14 +95,16 @@ OrvexCatalogReader::OrvexCatalogReader(KxStatus *status, const KxString &path,
     status->markFailure();
     return;
   }
-  if (cfpi().CfPiInit(0, 0) != 1) {
+  if (cfpi().CfPiInit(kInitFlags, kInitOptions) != kInitDone) {
     reportCfpi(cfpi().get_cf_errno(), "CfPiInit", catalogPath, status);
     return;
   }
   cfpiInitialized = true;
-  if (pathType == 0) {
+  if (pathType == PathTypeFromLibrary) {
     pathType = cfpi().CfCatalogGetPathType(catalogPath.c_str());
-    if (pathType == 0) reportCfpi(cfpi().get_cf_errno(), "CfCatalogGetPathType", catalogPath, status);
+    if (pathType == kNoPathType) {
+      reportCfpi(cfpi().get_cf_errno(), "CfCatalogGetPathType", catalogPath, status);
+    }
   }
 
   KxString ddpName;
@@ -158,14 +181,15 @@ KxTableEx *OrvexCatalogReader::readCatalog(KxTableEx *table, KxStatus *status) {
   const CfpiEntryPointTable &c = cfpi();
   LibraryEnd libraryEnd(c);
 
-  CfCatalog *catalog = c.CfCatalogOpen(catalogPath.c_str(), pathType, 0, 0, 1, 0, openOption);
+  CfCatalog *catalog = c.CfCatalogOpen(catalogPath.c_str(), pathType, kOpenMode, kOpenNoCreate,
+                                       kOpenReadOnly, kOpenNoLock, openOption);
   if (catalog == nullptr) {
     reportCfpi(c.get_cf_errno(), "CfCatalogOpen", catalogPath, status);
     return table;
   }
 
   int row = kFirstRow;
-  CfItr *entries = c.CfCatalogGetEntries(catalog, kAll, 0);
+  CfItr *entries = c.CfCatalogGetEntries(catalog, kAll, kSelectFlags);
   // A failed entry scan reads as an empty catalog: it must not pass for one.
   cfpiFailed("CfCatalogGetEntries", catalogPath, status);
   while (CfEntry *entry = c.CfItrNextEntry(entries)) {
@@ -195,7 +219,7 @@ OrvexCatalogReader::EntryRead OrvexCatalogReader::readEntry(CfEntryT *entry, int
   }
   table.setCellText(row, KeyColumn, key);
 
-  CfItr *properties = c.CfEntryGetProperties(entry, kAll, 0);
+  CfItr *properties = c.CfEntryGetProperties(entry, kAll, kSelectFlags);
   if (cfpiFailed("CfEntryGetProperties", catalogPath, status)) {
     if (properties != nullptr) c.CfItrQuit(properties);
     return EntryRead::Skipped;
@@ -224,12 +248,12 @@ bool OrvexCatalogReader::readProperty(CfPropertyT *property, int row, KxTableEx 
   const char *nameText = c.CfPropertyGetName(property);
   if (cfpiFailed("CfPropertyGetName", catalogPath, status)) return false;
   if (nameText == nullptr) {
-    reportCfpi(0, "CfPropertyGetName", catalogPath, status);
+    reportCfpi(kNoError, "CfPropertyGetName", catalogPath, status);
     return false;
   }
   const KxString name(nameText);
 
-  CfItr *values = c.CfPropertyGetValues(property, kAll, 0);
+  CfItr *values = c.CfPropertyGetValues(property, kAll, kSelectFlags);
   if (cfpiFailed("CfPropertyGetValues", catalogPath, status)) {
     if (values != nullptr) c.CfItrQuit(values);
     return false;

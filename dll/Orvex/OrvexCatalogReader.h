@@ -14,8 +14,11 @@ struct CfPropertyT;
 
 class ORVEX_API OrvexCatalogReader : public KxObject {
  public:
-  // Binds and starts the catalog library, settles the path type (0: asked of the library) and
-  // binds the symbol library for path conversion. Failures go to status only.
+  // The path type that has the catalog library tell it from the catalog.
+  static constexpr unsigned long PathTypeFromLibrary = 0;
+
+  // Binds and starts the catalog library, settles the path type (PathTypeFromLibrary: asked of
+  // the library) and binds the symbol library for path conversion. Failures go to status only.
   OrvexCatalogReader(KxStatus *status, const KxString &catalogPath, const unsigned long &pathType,
                      const unsigned long &openOption);
   // Copies neither bind nor start anything.

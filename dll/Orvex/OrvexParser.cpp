@@ -16,6 +16,9 @@ namespace {
 
 using Rec = OrvexDatatype;
 
+// The map file is read as text in the host stream's plain mode.
+constexpr int kPlainRead = 0;
+
 }  // namespace
 
 OrvexParser::OrvexParser()
@@ -221,7 +224,7 @@ KxStatus *OrvexParser::readMap(KxStatus *status) {
   }
   if (!container.isEmpty() && KxFile::access(path.c_str(), KxFile::Exists) == -1) return status;
 
-  KxFileInputStream in(path.c_str(), 0);
+  KxFileInputStream in(path.c_str(), kPlainRead);
   in.open(status);
   // A file that cannot be opened has put its message and the failure mark on status already.
   if (!in.isOpen()) return status;
