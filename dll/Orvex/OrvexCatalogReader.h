@@ -17,10 +17,11 @@ class ORVEX_API OrvexCatalogReader : public KxObject {
   // The path type that has the catalog library tell it from the catalog.
   static constexpr unsigned long PathTypeFromLibrary = 0;
 
-  // Binds and starts the catalog library, settles the path type (PathTypeFromLibrary: asked of
-  // the library) and binds the symbol library for path conversion. Failures go to status only.
-  OrvexCatalogReader(KxStatus *status, const KxString &catalogPath, const unsigned long &pathType,
-                     const unsigned long &openOption);
+  // Binds and starts the catalog library, settles the path type of the catalog at path (type
+  // PathTypeFromLibrary: asked of the library) and binds the symbol library for path conversion;
+  // option goes to the catalog's open. Failures go to status only.
+  OrvexCatalogReader(KxStatus *status, const KxString &path, const unsigned long &type,
+                     const unsigned long &option);
   // Copies neither bind nor start anything.
   OrvexCatalogReader(const OrvexCatalogReader &other);
   OrvexCatalogReader &operator=(const OrvexCatalogReader &other);
