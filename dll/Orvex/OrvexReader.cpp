@@ -79,7 +79,7 @@ OrvexReader::OrvexReader(KxString *containerPath)
   ddpInitialized = true;
   ddpLoad = getMentorDDPLoadCount();
   const DdpEntryPointTable &t = ddp();
-  t.ddp__error_handling(2, 0);
+  t.ddp__error_handling(DDP_ERRORS_AS_STATUS, DDP_ERROR_FLAGS_NONE);
   KxStatus scratch;  // set-up failures show later, as failing reads
   checkStatus(t.ddp__init_string_array(kNameCapacity, &symbolNames), "ddp__init_string_array",
               &scratch);
@@ -135,7 +135,7 @@ const char *OrvexReader::getNextSymbol(KxStatus *status) {
   t.istr__copy_from_static(container.c_str(), info.component);
   t.istr__copy_from_static(name != nullptr ? name : "", info.symbol);
   if (symbolIndex > 0) checkStatus(t.ddp__quit_symbol(&symbol), "ddp__quit_symbol", status);
-  checkStatus(t.ddp__open_symbol(&info, 1, &symbol), "ddp__open_symbol", status);
+  checkStatus(t.ddp__open_symbol(&info, DDP_OPEN_READ, &symbol), "ddp__open_symbol", status);
   ++symbolIndex;
   return name != nullptr ? name : "";
 }

@@ -175,11 +175,16 @@ void OrvexToDM::addDisplayProp(const Rec::MgcDDPPropertyInfo &property, bool adj
                                                             property.charHeight)
                                  : property.y;
   dmpi->addDisplayProp(fieldText(property.name), fieldText(property.value),
+                       // box
                        toHost(property.extent[0]), toHost(property.extent[1]),
-                       toHost(property.extent[2]), toHost(property.extent[3]), toHost(property.x),
-                       toHost(y), false, toHost(property.charHeight), property.justification,
-                       property.rotation, property.hidden == 0, property.color, kMentorDomain,
-                       nullptr);
+                       toHost(property.extent[2]), toHost(property.extent[3]),
+                       // anchor; not replacing: a second property of the name is added beside the first
+                       toHost(property.x), toHost(y), false,
+                       // height, justification, rotation, visible, color
+                       toHost(property.charHeight), property.justification, property.rotation,
+                       property.hidden == 0, property.color,
+                       // codes of the vendor's domain, on the current object
+                       kMentorDomain, nullptr);
 }
 
 // Cell, symbols, set-up -----------------------------------------------------------------------
@@ -260,10 +265,23 @@ void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
 
   const int x = toHost(pin.pin.x);
   const int y = toHost(pin.pin.y);
-  TqPort *port = dmpi->addSymbolPort(portName, false, true, false, x, y, x, y, toHost(label.x),
-                                     toHost(label.y), false, false, 0, 0, 0, 0, false,
-                                     toHost(label.charHeight), label.justification,
-                                     label.rotation, kMentorDomain, nullptr, 0, portType, nullptr);
+  TqPort *port = dmpi->addSymbolPort(portName,
+                                     // global, name visible, inverted
+                                     false, true, false,
+                                     // hot spot and connection point: both the pin's location
+                                     x, y, x, y,
+                                     // name location, from the pin's name property
+                                     toHost(label.x), toHost(label.y),
+                                     // number visible, locked
+                                     false, false,
+                                     // box (none), mirrored
+                                     0, 0, 0, 0, false,
+                                     // the name's height, justification and rotation
+                                     toHost(label.charHeight), label.justification, label.rotation,
+                                     // codes of the vendor's domain, on the current symbol
+                                     kMentorDomain, nullptr,
+                                     // color, host pin type, no pin shape
+                                     0, portType, nullptr);
   // A refused port (say, a second pin of the same name) has been reported by the host; its
   // properties would otherwise land on whatever was current before.
   if (port == nullptr) return;
@@ -276,7 +294,7 @@ void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
 
 void OrvexToDM::processSymbolEnd() {
   KxStatus status;
-  status.reset(0xFFFF);
+  status.reset(KxStatus::ResetAll);
   if (coordinatesClamped) warn("387", mentorSymbolName.c_str(), nullptr);
   if (symbolContext == nullptr) return;
   symbolContext->getRevision()->setRevision(1);
@@ -286,7 +304,7 @@ void OrvexToDM::processSymbolEnd() {
   int ty = negated(symbolOrigin->getY());
   TqGraphic::getClosestGridPoint(tx, ty, -1);
   TqTransformVisitor move(&status, nullptr);
-  move.setTransform(1, 0, 0, 1, tx, ty);
+  move.setTransform(1, 0, 0, 1, tx, ty);  // no turn or scale: a move by (tx, ty)
   if (!makeSymbolCurrent()) return;
   dmpi->addProperty(OrvexRules::MoveXProperty, KxString::fromInt(tx), nullptr, true);
   dmpi->addProperty(OrvexRules::MoveYProperty, KxString::fromInt(ty), nullptr, true);
@@ -349,19 +367,28 @@ void OrvexToDM::processSymbolGfxText(Rec::MgcDDPTextInfo &text) {
   if (!makeSymbolCurrent()) return;
   const KxString content = fieldText(text.text);
   const double y = OrvexRules::toHostAnchorY(text.y, text.justification, text.charHeight);
-  dmpi->addText(content, toHost(text.extent[0]), toHost(text.extent[1]), toHost(text.extent[2]),
-                toHost(text.extent[3]), toHost(text.x), toHost(y),
-                static_cast<double>(text.rotation), toHost(text.charHeight), content.length(),
-                text.color, text.justification, kMentorDomain, nullptr, false, nullptr);
+  dmpi->addText(content,
+                // box
+                toHost(text.extent[0]), toHost(text.extent[1]), toHost(text.extent[2]),
+                toHost(text.extent[3]),
+                // anchor, rotation, height; the whole text kept
+                toHost(text.x), toHost(y), static_cast<double>(text.rotation),
+                toHost(text.charHeight), content.length(),
+                // color, justification in the vendor's codes, on the current symbol
+                text.color, text.justification, kMentorDomain, nullptr,
+                // not mirrored, no pin shape
+                false, nullptr);
 }
 
 void OrvexToDM::processSymbolGfxDot(Rec::MgcDDPLocationT &location, Rec::MgcDDPDotInfoT &dot) {
   if (!makeSymbolCurrent()) return;
   if (dot.style == static_cast<std::int32_t>(Rec::DotStyle::Square)) {
     dmpi->addRect(toHost(location.x - dot.radius), toHost(location.y - dot.radius),
-                  toHost(location.x + dot.radius), toHost(location.y + dot.radius), 0, 0, 0,
-                  kMentorDomain, nullptr, false, nullptr);
+                  toHost(location.x + dot.radius), toHost(location.y + dot.radius),
+                  // color, width, style 0: a dot has no line attributes of its own
+                  0, 0, 0, kMentorDomain, nullptr, false, nullptr);
   } else if (dot.style == static_cast<std::int32_t>(Rec::DotStyle::Circle)) {
+    // A full circle of the dot's radius, color 0.
     dmpi->addArc(toHost(location.x), toHost(location.y), toHost(dot.radius), toHost(dot.radius),
                  0.0, 360.0, 0, kMentorDomain, nullptr, false, nullptr);
   }
@@ -408,8 +435,13 @@ void OrvexToDM::processMapFilePinLine(KxString &line) {
   const KxObject *stored = pinTypes->getKey(base.c_str());
   const int pinType = stored != nullptr ? static_cast<const KxString *>(stored)->toInt() : 0;
   OrvexRules::toHostLowAsserted(port, lowAsserted);
-  dmpi->addPortMap(steppedBy(mapSymbolIndex, -1), port, pin, pinType, false, false, true,
-                   kModelDomain, &properties, nullptr, 0, nullptr);
+  dmpi->addPortMap(steppedBy(mapSymbolIndex, -1), port, pin, pinType,
+                   // not global, not swappable, physical
+                   false, false, true,
+                   // in the model's domain, with the pin group, on the current part
+                   kModelDomain, &properties, nullptr,
+                   // no flags, nothing extra
+                   0, nullptr);
 }
 
 void OrvexToDM::processMapFilePinsetLine(KxString &) {}
@@ -426,7 +458,9 @@ void OrvexToDM::processMapFilePowerLine(KxString &line) {
   if (!dmpi->setObjContext(TqLibDMPI::ContextPart, cellName())) return;
   if (signal.equalsNoCase("NC")) TqUtil::getNCPinInternalName(signal);
   OrvexRules::toHostLowAsserted(signal, signal.startsWith("_"));
-  dmpi->addGlobalPortMap(signal, &pins, kGlobalPortMapFlags, kGlobalDomain, nullptr, 0, false);
+  dmpi->addGlobalPortMap(signal, &pins, kGlobalPortMapFlags, kGlobalDomain,
+                         // no properties, reserved, not swappable
+                         nullptr, 0, false);
 }
 
 void OrvexToDM::processMapFileEnd() {}

@@ -25,24 +25,39 @@ namespace {
 
 using Rec = OrvexDatatype;
 
+// Every style has its case, so that a new one is a compiler warning; a code without a style has no
+// label, and its column is left out.
 const char *lineStyleLabel(std::int32_t style) {
-  switch (style) {
-    case 0: return "Solid Line";
-    case 1: return "Short-dash line";
-    case 2: return "Long-dash line";
-    case 3: return "Center line";
-    case 4: return "Phantom line";
-    case 5: return "Dotted line";
-    case 999: return "Custom line";
-    default: return nullptr;
+  switch (static_cast<Rec::LineStyle>(style)) {
+    case Rec::LineStyle::Solid: return "Solid Line";
+    case Rec::LineStyle::ShortDash: return "Short-dash line";
+    case Rec::LineStyle::LongDash: return "Long-dash line";
+    case Rec::LineStyle::Center: return "Center line";
+    case Rec::LineStyle::Phantom: return "Phantom line";
+    case Rec::LineStyle::Dotted: return "Dotted line";
+    case Rec::LineStyle::Custom: return "Custom line";
   }
+  return nullptr;
 }
 
 const char *justificationLabel(int justification) {
-  static const char *const labels[] = {"top left",    "top center",    "top right",
-                                       "center left", "center center", "center right",
-                                       "bottom left", "bottom center", "bottom right"};
-  return justification >= 0 && justification <= 8 ? labels[justification] : "unknown";
+  switch (static_cast<Rec::Justification>(justification)) {
+    case Rec::Justification::TopLeft: return "top left";
+    case Rec::Justification::TopCenter: return "top center";
+    case Rec::Justification::TopRight: return "top right";
+    case Rec::Justification::CenterLeft: return "center left";
+    case Rec::Justification::CenterCenter: return "center center";
+    case Rec::Justification::CenterRight: return "center right";
+    case Rec::Justification::BottomLeft: return "bottom left";
+    case Rec::Justification::BottomCenter: return "bottom center";
+    case Rec::Justification::BottomRight: return "bottom right";
+  }
+  return "unknown";
+}
+
+// The report has always named every style but the square a circle.
+const char *dotStyleLabel(std::int32_t style) {
+  return static_cast<Rec::DotStyle>(style) == Rec::DotStyle::Square ? "Square" : "Circle";
 }
 
 const char *flagLabel(std::int32_t flag) { return flag != 0 ? "yes" : "no"; }
@@ -449,7 +464,7 @@ void OrvexToText::processSymbolGfxDot(Rec::MgcDDPLocationT &location, Rec::MgcDD
                  "Dots on rips");
   }
   print("(%-8.3f, %-8.3f) ", location.x, location.y);
-  print("%20s ", dot.style == 0 ? "Square" : "Circle");
+  print("%20s ", dotStyleLabel(dot.style));
   print(" %-20.3f ", dot.radius);
   print("%20s ", dot.dotsOnRips != 0 ? "yes\n" : "no\n");
 }

@@ -69,7 +69,7 @@ OrvexWriter::OrvexWriter(KxStatus *given, KxListString *)
     return;
   }
   ddpInitialized = true;
-  ddp().ddp__error_handling(2, 0);
+  ddp().ddp__error_handling(DDP_ERRORS_AS_STATUS, DDP_ERROR_FLAGS_NONE);
 }
 
 OrvexWriter::OrvexWriter(const OrvexWriter &other) = default;

@@ -66,6 +66,28 @@ const PinTypeRow kPinTypes[] = {
     {"OUT", "TS"},     {"IXO", "TS_BIDIR"}, {"IN", "POWER"},   {"IN", "GROUND"},
     {"IXO", "NC"},     {"IXO", "ANALOG"},   {"IXO", "BIDIR"}};
 
+// The property words the host does not keep, written as the export always writes them (hidden is
+// the one the host keeps): the code 0, both flags 1, and the fixed word 2 on the properties the
+// host holds (the pin's name among them), 1 on the pin types the export writes afresh.
+enum class Fixed : std::int32_t { PinType = 1, HostProperty = 2 };
+const std::int32_t kPropertyCode = 0;
+const std::int32_t kPropertyFlag = 1;
+// Likewise the text words of properties and texts: the attribute flag 1 (0 on the pin types),
+// never mirrored.
+const std::int32_t kTextAttrFlag = 1;
+const std::int32_t kPinTypeAttrFlag = 0;
+const std::int32_t kNotMirrored = 0;
+// And the two closed-shape words of polygons, circles and rectangles: 0.
+const std::int32_t kClosedShapeWord = 0;
+
+void setPropertyFlags(Rec::MgcDDPPropertyInfo &record, bool hidden, Fixed fixed) {
+  record.propCode = kPropertyCode;
+  record.hidden = hidden ? 1 : 0;
+  record.propFlag1 = kPropertyFlag;
+  record.fixed = static_cast<std::int32_t>(fixed);
+  record.propFlag2 = kPropertyFlag;
+}
+
 const char *nameOf(const KxString *name) { return name != nullptr ? name->c_str() : ""; }
 
 void normalize(KxString &name) { TqStrategyPort::normalizeForAssertion(kModelDomain, kExternalDomain, &name); }
@@ -86,6 +108,10 @@ Rec::MgcDDPPolylineInfo lineAttributes(const TqGraphic &graphic) {
   attrs.lineStyle = graphic.getLineStyle()->getStyle();
   attrs.color = graphic.getColor()->getTypeId(kMentorDomain);
   return attrs;
+}
+
+Rec::MgcDDPPolygonInfo closedAttributes(const Rec::MgcDDPPolylineInfo &line) {
+  return {line.lineWidth, line.lineStyle, line.color, kClosedShapeWord, kClosedShapeWord};
 }
 
 // The port and pin ends of a port map of either kind.
@@ -308,26 +334,21 @@ KxStatus *OrvexWriterVisitor::visitTqSymbol(TqSymbol *symbol) {
 }
 
 void OrvexWriterVisitor::copyProps(TqProperty *property, Rec::MgcDDPPropertyInfo &record) {
-  record.hidden = 0;
-  record.propFlag1 = 1;
-  record.fixed = 2;
-  record.propFlag2 = 1;
+  const TqDisplayAttrProperty *attr = property->getDisplayAttr();
+  // A property the host does not show stays hidden, so an export and an import keep it hidden.
+  setPropertyFlags(record, attr != nullptr && !attr->isVisible(), Fixed::HostProperty);
   copyText(record.name, nameOf(property->getName()));
   copyText(record.value, nameOf(property->getValue()));
-  record.propCode = 0;
-  const TqDisplayAttrProperty *attr = property->getDisplayAttr();
   if (attr == nullptr) return;
-  // A property the host does not show stays hidden, so an export and an import keep it hidden.
-  if (!attr->isVisible()) record.hidden = 1;
   record.charHeight = attr->getCharHeight() / gridSize;
   setExtent(record.extent, attr->getBoxX1(), attr->getBoxY1(), attr->getBoxX2(), attr->getBoxY2(),
             gridSize);
   copyText(record.fontName, kFontName);
-  record.attrFlag = 1;
+  record.attrFlag = kTextAttrFlag;
   record.justification = static_cast<std::int16_t>(attr->getJustification()->getTypeId(kMentorDomain));
   record.x = attr->getLocation()->getX() / gridSize;
   record.y = attr->getLocation()->getY() / gridSize;
-  record.mirrored = 0;
+  record.mirrored = kNotMirrored;
   record.rotation = static_cast<std::int16_t>(attr->getRotation()->getTypeId(kMentorDomain));
   record.color = attr->getColor()->getTypeId(kMentorDomain);
 }
@@ -360,8 +381,7 @@ KxStatus *OrvexWriterVisitor::visitTqArc(TqArc *arc) {
   if (full) {
     const Rec::MgcDDPCircleInfo circle{arc->getCenterX() / gridSize, arc->getCenterY() / gridSize,
                                        arc->getRadiusX() / gridSize};
-    const Rec::MgcDDPPolygonInfo closed{attrs.lineWidth, attrs.lineStyle, attrs.color, 0, 0};
-    return writer->drawCircle(circle, closed);
+    return writer->drawCircle(circle, closedAttributes(attrs));
   }
   Rec::MgcDDPArcInfo shape;
   shape.x1 = start.getX() / gridSize;
@@ -392,8 +412,7 @@ KxStatus *OrvexWriterVisitor::drawEllipse(TqArc &arc, const Rec::MgcDDPPolylineI
     status->addMessage(new KxMessage("qlx", "389", mentorSymbolName.c_str(),
                                      KxString::fromInt(corners).c_str(), nullptr));
   }
-  const Rec::MgcDDPPolygonInfo closed{attrs.lineWidth, attrs.lineStyle, attrs.color, 0, 0};
-  return writer->drawPolygon(points, closed);
+  return writer->drawPolygon(points, closedAttributes(attrs));
 }
 
 KxStatus *OrvexWriterVisitor::visitTqRectangle(TqRectangle *rectangle) {
@@ -402,8 +421,8 @@ KxStatus *OrvexWriterVisitor::visitTqRectangle(TqRectangle *rectangle) {
   shape.lineWidth = attrs.lineWidth;
   shape.lineStyle = attrs.lineStyle;
   shape.color = attrs.color;
-  shape.polyAttr1 = 0;
-  shape.polyAttr2 = 0;
+  shape.polyAttr1 = kClosedShapeWord;
+  shape.polyAttr2 = kClosedShapeWord;
   shape.x1 = rectangle->getX1() / gridSize;
   shape.y1 = rectangle->getY1() / gridSize;
   shape.x2 = rectangle->getX2() / gridSize;
@@ -432,9 +451,7 @@ void takePoints(const TqPolygon &polygon, Rec::MgcDDPPointInfo &points, double g
 KxStatus *OrvexWriterVisitor::visitTqPolygon(TqPolygon *polygon) {
   static Rec::MgcDDPPointInfo points;  // too large for every stack; the system runs on one thread
   takePoints(*polygon, points, gridSize, status);
-  const Rec::MgcDDPPolylineInfo line = lineAttributes(*polygon);
-  const Rec::MgcDDPPolygonInfo attrs{line.lineWidth, line.lineStyle, line.color, 0, 0};
-  return writer->drawPolygon(points, attrs);
+  return writer->drawPolygon(points, closedAttributes(lineAttributes(*polygon)));
 }
 
 KxStatus *OrvexWriterVisitor::visitTqPolyLine(TqPolyLine *polyLine) {
@@ -451,12 +468,12 @@ KxStatus *OrvexWriterVisitor::visitTqCommentText(TqCommentText *text) {
   setExtent(record.extent, text->getBoxX1(), text->getBoxY1(), text->getBoxX2(), text->getBoxY2(),
             gridSize);
   copyText(record.fontName, text->getFont()->getName().c_str());
-  record.attrFlag = 1;
+  record.attrFlag = kTextAttrFlag;
   const int justification = text->getJustification()->getTypeId(kMentorDomain);
   record.justification = static_cast<std::int16_t>(justification);
   record.x = text->getLocation()->getX() / gridSize;
   record.y = OrvexRules::toVendorAnchorY(text->getLocation()->getY(), justification, text->getCharHeight()) / gridSize;
-  record.mirrored = 0;
+  record.mirrored = kNotMirrored;
   record.rotation = static_cast<std::int16_t>(text->getRotation()->getTypeId(kMentorDomain));
   return writer->drawTextInfo(record);
 }
@@ -498,11 +515,11 @@ void OrvexWriterVisitor::setPortLabel(const TqDisplayAttrSymbolPort &attr,
   record.charHeight = attr.getHeight() / gridSize;
   setExtent(record.extent, attr.getX1(), attr.getY1(), attr.getX2(), attr.getY2(), gridSize);
   copyText(record.fontName, kFontName);
-  record.attrFlag = 1;
+  record.attrFlag = kTextAttrFlag;
   record.justification = static_cast<std::int16_t>(attr.getJustification()->getTypeId(kMentorDomain));
   record.x = attr.getNameLocX() / gridSize;
   record.y = attr.getNameLocY() / gridSize;
-  record.mirrored = 0;
+  record.mirrored = kNotMirrored;
   record.rotation = static_cast<std::int16_t>(attr.getRotation()->getTypeId(kMentorDomain));
   record.color = attr.getColor()->getTypeId(kMentorDomain);
 }
@@ -524,11 +541,7 @@ void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
   copyText(record.name, OrvexRules::PinNameProperty);
   const KxString pinName = bus ? getBusPinName(*port) : getScalarPinName(*port);
   copyText(record.value, pinName.c_str());
-  record.propCode = 0;
-  record.hidden = 0;
-  record.propFlag1 = 1;
-  record.fixed = 2;
-  record.propFlag2 = 1;
+  setPropertyFlags(record, false, Fixed::HostProperty);
   setPortLabel(*attr, record);
   status = writer->drawPin(pin, record);
 
@@ -556,15 +569,11 @@ void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
   if (!getPinTypeRow(pinTypeId, mentorType, hostType)) return;
 
   setPortLabel(*attr, record);
-  record.attrFlag = 0;
+  record.attrFlag = kPinTypeAttrFlag;
   if (!bus) record.justification = static_cast<std::int16_t>(Rec::Justification::TopRight);
   copyText(record.name, OrvexRules::PinTypeProperty);
   copyText(record.value, mentorType);
-  record.propCode = 0;
-  record.hidden = 1;
-  record.propFlag1 = 1;
-  record.fixed = 1;
-  record.propFlag2 = 1;
+  setPropertyFlags(record, true, Fixed::PinType);
   status = writer->setPinProp(record);
   copyText(record.name, OrvexRules::PortTypeProperty);
   copyText(record.value, hostType);
@@ -632,7 +641,7 @@ KxStatus *OrvexWriterVisitor::visitStartTqPartElectrical(TqPartElectrical *) {
   path.format("%s/%s/%s.map", nameOf(outputDir), cellCopy.c_str(), partCopy.c_str());
   if (mapStream != nullptr) mapStream->discard();  // an earlier part that never ended
   delete mapStream;
-  mapStream = new KxFileOutputStream(path.c_str(), 0);
+  mapStream = new KxFileOutputStream(path.c_str(), KxFileOutputStream::Truncate);
   // Told as the map file's own message (qlx 390), not the stream's.
   mapStream->open(nullptr);
   if (!mapStream->isOpen()) failMap();

@@ -13,6 +13,13 @@ typedef std::uint32_t istr__string;
 // Status codes: 0 success, DDP_STATUS_INFO success with information, 0x795001xx errors.
 enum { DDP_STATUS_OK = 0, DDP_STATUS_INFO = 0x79500180 };
 
+// ddp__error_handling: failures come back as status codes, with no flags; the system reads every
+// failure from the codes and never lets the library handle one itself.
+enum { DDP_ERRORS_AS_STATUS = 2, DDP_ERROR_FLAGS_NONE = 0 };
+
+// ddp__open_symbol: the mode that opens a symbol to read it.
+enum { DDP_OPEN_READ = 1 };
+
 // An object of an open symbol (the symbol itself, an item, a pin, a property) or a scan's current
 // reference to one. Opaque: only the vendor library reads the words.
 struct ddp__object {
