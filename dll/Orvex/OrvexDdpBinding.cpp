@@ -1,8 +1,7 @@
 #include "OrvexDdpBinding.h"
 
-#include "KxMessage.h"
-#include "KxStatus.h"
 #include "KxString.h"
+#include "OrvexStatus.h"
 #include "OrvexVendorPath.h"
 #include "WinLoader.h"
 
@@ -78,7 +77,5 @@ KxStatus *checkDdpStatus(int ddpStatus, const char *label, KxStatus *status) {
               label != nullptr ? label : "", ddpText != nullptr ? ddpText : "");
   if (haveString && t.istr__delete != nullptr) t.istr__delete(&message);
 
-  if (status == nullptr) return status;
-  status->addMessage(new KxMessage("qlx", "376", text.c_str(), nullptr, nullptr));
-  return status->markFailure();
+  return OrvexStatus::fail(status, "376", text.c_str());
 }

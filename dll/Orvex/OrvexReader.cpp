@@ -80,11 +80,10 @@ OrvexReader::OrvexReader(KxString *containerPath)
   ddpLoad = getMentorDDPLoadCount();
   const DdpEntryPointTable &t = ddp();
   t.ddp__error_handling(DDP_ERRORS_AS_STATUS, DDP_ERROR_FLAGS_NONE);
-  KxStatus scratch;  // set-up failures show later, as failing reads
+  // Nobody hears of set-up failures here: they show later, as failing reads.
   checkStatus(t.ddp__init_string_array(kNameCapacity, &symbolNames), "ddp__init_string_array",
-              &scratch);
-  checkStatus(t.ddp__init_point_info(kPointCapacity, &pointList), "ddp__init_point_info",
-              &scratch);
+              nullptr);
+  checkStatus(t.ddp__init_point_info(kPointCapacity, &pointList), "ddp__init_point_info", nullptr);
   t.istr__new(&pinData.handle);
 }
 

@@ -8,12 +8,12 @@
 #include "KxArrayOb.h"
 #include "KxHashTableStr.h"
 #include "KxListOb.h"
-#include "KxMessage.h"
 #include "KxPoint.h"
 #include "KxStatus.h"
 #include "KxStringPair.h"
 #include "KxStringTokenizer.h"
 #include "OrvexRules.h"
+#include "OrvexStatus.h"
 #include "TqCell.h"
 #include "TqGraphic.h"
 #include "TqLibDMPI.h"
@@ -149,8 +149,7 @@ int OrvexToDM::toHost(double value) {
 }
 
 void OrvexToDM::warn(const char *number, const char *arg1, const char *arg2) {
-  KxStatus *status = getReadStatus();
-  if (status != nullptr) status->addMessage(new KxMessage("qlx", number, arg1, arg2, nullptr));
+  OrvexStatus::warn(getReadStatus(), number, arg1, arg2);
 }
 
 const char *OrvexToDM::cellName() const {

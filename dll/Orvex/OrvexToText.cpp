@@ -17,8 +17,7 @@
 #include <unistd.h>
 #endif
 
-#include "KxMessage.h"
-#include "KxStatus.h"
+#include "OrvexStatus.h"
 #include "SafeFileWriter.h"
 
 namespace {
@@ -221,9 +220,8 @@ void OrvexToText::print(const char *format, ...) {
 }
 
 KxStatus *OrvexToText::reportFailure(KxStatus *status, const ReportFile &file) {
-  status->addMessage(new KxMessage("qlx", "391", file.writer.getTarget().c_str(),
-                                   file.writer.reason().c_str(), nullptr));
-  return status->markFailure();
+  return OrvexStatus::fail(status, "391", file.writer.getTarget().c_str(),
+                           file.writer.reason().c_str());
 }
 
 bool OrvexToText::mayWriteDefaultReport(const char *path, const char *&number,
@@ -291,15 +289,13 @@ bool OrvexToText::mayWriteDefaultReport(const char *path, const char *&number,
 }
 
 KxStatus *OrvexToText::init(KxStatus *status) {
-  if (status == nullptr) return status;
   if (!refusalNumber.empty()) {
-    status->addMessage(new KxMessage("qlx", refusalNumber.c_str(), refusalPath.c_str(),
-                                     refusalReason.empty() ? nullptr : refusalReason.c_str(),
-                                     nullptr));
+    OrvexStatus::warn(status, refusalNumber.c_str(), refusalPath.c_str(),
+                      refusalReason.empty() ? nullptr : refusalReason.c_str());
   }
   if (!isReportOpen()) {
     if (refusalNumber.empty() && reportFile != nullptr) return reportFailure(status, *reportFile);
-    return status->markFailure();
+    return OrvexStatus::fail(status);
   }
   return status;
 }
@@ -309,7 +305,7 @@ KxStatus *OrvexToText::close(KxStatus *status) {
   // The commit runs after a failed write as well: it drops the unfinished temporary at once.
   const bool flushed = reportFile->flush();
   const bool ok = reportFile->writer.commit() && flushed;
-  if (!ok && status != nullptr) reportFailure(status, *reportFile);
+  if (!ok) reportFailure(status, *reportFile);
   return status;
 }
 

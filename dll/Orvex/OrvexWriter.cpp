@@ -5,6 +5,7 @@
 
 #include "KxStatus.h"
 #include "OrvexDdpBinding.h"
+#include "OrvexStatus.h"
 #include "OrvexUtils.h"
 
 namespace {
@@ -65,7 +66,7 @@ OrvexWriter::OrvexWriter(KxStatus *given, KxListString *)
   OrvexUtils::getDllName("mgc_ddp", fileName, true);
   if (!loadMentorDDP(fileName.c_str())) {
     KxObject::addAndShowMessage("qlx", "377", fileName.c_str(), nullptr);
-    if (status != nullptr) status->markFailure();
+    OrvexStatus::fail(status);
     return;
   }
   ddpInitialized = true;
@@ -102,7 +103,7 @@ bool OrvexWriter::initSymbolWrite(const char *containerPath, const char *name,
   lastPolylineHandle = ddp__object{};
   polylineInSymbol = false;
   if (!usable()) {
-    status = given != nullptr ? given->markFailure() : given;
+    status = OrvexStatus::fail(given);
     return true;
   }
 
@@ -126,7 +127,7 @@ bool OrvexWriter::initSymbolWrite(const char *containerPath, const char *name,
 
 bool OrvexWriter::closeSymbolWrite(KxStatus *given, bool registrationFlag) {
   if (!usable()) {
-    status = given != nullptr ? given->markFailure() : given;
+    status = OrvexStatus::fail(given);
     return true;
   }
   const DdpEntryPointTable &t = ddp();
@@ -136,7 +137,7 @@ bool OrvexWriter::closeSymbolWrite(KxStatus *given, bool registrationFlag) {
     symbolOpen = false;
   };
   if (symbolFailed) {
-    if (given != nullptr) given->markFailure();
+    OrvexStatus::fail(given);
     quit();
     return true;
   }
@@ -161,7 +162,7 @@ bool OrvexWriter::closeSymbolWrite(KxStatus *given, bool registrationFlag) {
 
 void OrvexWriter::setOrigin(Rec::MgcDDPLocationT location, KxStatus *given) {
   if (!usable()) {
-    if (given != nullptr) given->markFailure();
+    OrvexStatus::fail(given);
     return;
   }
   ddp__location origin{location.x, location.y};
@@ -176,7 +177,7 @@ void OrvexWriter::setOrigin(Rec::MgcDDPLocationT location, KxStatus *given) {
 }
 
 KxStatus *OrvexWriter::drawArc(const Rec::MgcDDPArcInfo &arc, const Rec::MgcDDPPolylineInfo &attrs) {
-  if (!usable()) return status != nullptr ? status->markFailure() : status;
+  if (!usable()) return OrvexStatus::fail(status);
   const DdpEntryPointTable &t = ddp();
   ddp__polyline_info block{};
   t.ddp__init_polyline_info(&block);
@@ -224,7 +225,7 @@ KxStatus *OrvexWriter::addPoints(bool closed, const Rec::MgcDDPPointInfo &points
 
 KxStatus *OrvexWriter::drawLine(const Rec::MgcDDPLocationT &start, const Rec::MgcDDPLocationT &end,
                                 const Rec::MgcDDPPolylineInfo &attrs) {
-  if (!usable()) return status != nullptr ? status->markFailure() : status;
+  if (!usable()) return OrvexStatus::fail(status);
   Rec::MgcDDPPointInfo points;
   points.numPoints = 2;
   points.auxValue = 0;
@@ -238,20 +239,20 @@ KxStatus *OrvexWriter::drawLine(const Rec::MgcDDPLocationT &start, const Rec::Mg
 
 KxStatus *OrvexWriter::drawPolyLine(const Rec::MgcDDPPointInfo &points,
                                     const Rec::MgcDDPPolylineInfo &attrs) {
-  if (!usable()) return status != nullptr ? status->markFailure() : status;
+  if (!usable()) return OrvexStatus::fail(status);
   const Rec::MgcDDPPolygonInfo block{attrs.lineWidth, attrs.lineStyle, attrs.color, 0, 0};
   return addPoints(false, points, block, &lastPolylineHandle);
 }
 
 KxStatus *OrvexWriter::drawPolygon(const Rec::MgcDDPPointInfo &points,
                                    const Rec::MgcDDPPolygonInfo &attrs) {
-  if (!usable()) return status != nullptr ? status->markFailure() : status;
+  if (!usable()) return OrvexStatus::fail(status);
   ddp__object created{};
   return addPoints(true, points, attrs, &created);
 }
 
 KxStatus *OrvexWriter::drawRectangle(const Rec::MgcDDPRectInfo &rect) {
-  if (!usable()) return status != nullptr ? status->markFailure() : status;
+  if (!usable()) return OrvexStatus::fail(status);
   ddp__rect_info shape{};
   shape.width = rect.lineWidth;
   shape.style = rect.lineStyle;
@@ -269,7 +270,7 @@ KxStatus *OrvexWriter::drawRectangle(const Rec::MgcDDPRectInfo &rect) {
 }
 
 KxStatus *OrvexWriter::drawTextInfo(const Rec::MgcDDPTextInfo &text) {
-  if (!usable()) return status != nullptr ? status->markFailure() : status;
+  if (!usable()) return OrvexStatus::fail(status);
   const DdpEntryPointTable &t = ddp();
   ddp__text_info info{};
   t.ddp__init_text_info(&info);
@@ -284,7 +285,7 @@ KxStatus *OrvexWriter::drawTextInfo(const Rec::MgcDDPTextInfo &text) {
 }
 
 KxStatus *OrvexWriter::drawDot(const Rec::MgcDDPLocationT &location, const Rec::MgcDDPDotInfoT &dot) {
-  if (!usable()) return status != nullptr ? status->markFailure() : status;
+  if (!usable()) return OrvexStatus::fail(status);
   const DdpEntryPointTable &t = ddp();
   ddp__dot_info setup{};
   t.ddp__init_dot_info(&setup);
@@ -300,7 +301,7 @@ KxStatus *OrvexWriter::drawDot(const Rec::MgcDDPLocationT &location, const Rec::
 
 KxStatus *OrvexWriter::drawCircle(const Rec::MgcDDPCircleInfo &circle,
                                   const Rec::MgcDDPPolygonInfo &attrs) {
-  if (!usable()) return status != nullptr ? status->markFailure() : status;
+  if (!usable()) return OrvexStatus::fail(status);
   ddp__polygon_info block{attrs.lineWidth, attrs.lineStyle, attrs.color, attrs.polyAttr1,
                           attrs.polyAttr2};
   ddp__circle_info shape{circle.centerX, circle.centerY, circle.radius};
@@ -324,7 +325,7 @@ void OrvexWriter::copyProps(const Rec::MgcDDPPropertyInfo &record, ddp__property
 
 KxStatus *OrvexWriter::drawPin(const Rec::MgcDDPPinInfo &pin,
                                const Rec::MgcDDPPropertyInfo &property) {
-  if (!usable()) return status != nullptr ? status->markFailure() : status;
+  if (!usable()) return OrvexStatus::fail(status);
   const DdpEntryPointTable &t = ddp();
   ddp__property_info info{};
   t.ddp__init_prop_info(&info);
@@ -339,7 +340,7 @@ KxStatus *OrvexWriter::drawPin(const Rec::MgcDDPPinInfo &pin,
 }
 
 KxStatus *OrvexWriter::addProperty(ddp__object *owner, const Rec::MgcDDPPropertyInfo &property) {
-  if (!usable()) return status != nullptr ? status->markFailure() : status;
+  if (!usable()) return OrvexStatus::fail(status);
   const DdpEntryPointTable &t = ddp();
   ddp__property_info info{};
   t.ddp__init_prop_info(&info);

@@ -12,11 +12,11 @@
 #include "KxHashTableString.h"
 #include "KxLineStyle.h"
 #include "KxListOb.h"
-#include "KxMessage.h"
 #include "KxPinType.h"
 #include "KxStatus.h"
 #include "KxType.h"
 #include "OrvexRules.h"
+#include "OrvexStatus.h"
 #include "OrvexWriter.h"
 #include "TqArc.h"
 #include "TqCell.h"
@@ -138,7 +138,8 @@ OrvexWriterVisitor::OrvexWriterVisitor(KxString *output, KxString *library, KxSt
                                        KxString *part, TqLibDMPI *api, KxStatus *given)
     : TqDbObjectVisitor(given, nullptr),
       symbolIndex(0),
-      status(given),
+      callerStatus(given),
+      lastResult(given),
       outputDir(output),
       partName(part),
       libraryName(library),
@@ -155,7 +156,7 @@ OrvexWriterVisitor::OrvexWriterVisitor(KxString *output, KxString *library, KxSt
     cell = static_cast<TqCell *>(dmpi->getObjContext(TqLibDMPI::ContextCell, nameOf(cellName)));
   }
   globalPortMaps = new KxListOb(false, false, false);
-  writer = new OrvexWriter(status, nullptr);
+  writer = new OrvexWriter(callerStatus, nullptr);
   registrationNames = new KxHashTableString(false, false, false, 1000);
 }
 
@@ -175,13 +176,6 @@ KxString *OrvexWriterVisitor::getClassName() const {
 
 // Refusals --------------------------------------------------------------------------------------
 
-KxStatus *OrvexWriterVisitor::refuse(KxStatus *given, const char *number, const char *arg1,
-                                     const char *arg2, const char *arg3) {
-  if (given == nullptr) return given;
-  given->addMessage(new KxMessage("qlx", number, arg1, arg2, arg3));
-  return given->markFailure();
-}
-
 bool OrvexWriterVisitor::isSafePathName(const KxString &name) {
   if (name.isEmpty() || name.equals(".") || name.equals("..")) return false;
   if (name.contains("\\")) return false;
@@ -192,27 +186,27 @@ bool OrvexWriterVisitor::isSafePathName(const KxString &name) {
 }
 
 void OrvexWriterVisitor::copyText(char (&field)[Rec::TextSize], const char *text) {
-  OrvexRules::copyText(field, text, status);
+  OrvexRules::copyText(field, text, callerStatus);
 }
 
 // write ------------------------------------------------------------------------------------------
 
 KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
   if (writer == nullptr || !writer->isDDPInitialized())
-    return given != nullptr ? given->markFailure() : given;
-  if (dmpi == nullptr) return given != nullptr ? given->markFailure() : given;
+    return OrvexStatus::fail(given);
+  if (dmpi == nullptr) return OrvexStatus::fail(given);
 
   // Checked first: an empty name would otherwise find whatever cell is current. The part name is
   // checked whether or not the cell holds such a part, so that a caller always hears of it. (The
   // "/" the paths turn into "_" changes nothing the check looks at.)
-  if (!isSafePathName(nameOf(cellName))) return refuse(given, "382", nameOf(cellName), nullptr);
-  if (!isSafePathName(nameOf(partName))) return refuse(given, "382", nameOf(partName), nullptr);
+  if (!isSafePathName(nameOf(cellName))) return OrvexStatus::fail(given, "382", nameOf(cellName));
+  if (!isSafePathName(nameOf(partName))) return OrvexStatus::fail(given, "382", nameOf(partName));
   dmpi->setObjContext(TqLibDMPI::ContextLibrary, nameOf(libraryName));
   cell = static_cast<TqCell *>(dmpi->getObjContext(TqLibDMPI::ContextCell, nameOf(cellName)));
-  if (cell == nullptr) return refuse(given, "380", nameOf(cellName), nameOf(libraryName));
+  if (cell == nullptr) return OrvexStatus::fail(given, "380", nameOf(cellName), nameOf(libraryName));
   const int grid = TqGraphic::getGridSize();
-  if (grid <= 0) return refuse(given, "381", KxString::fromInt(grid).c_str(), nullptr);
-  if (hasSharedMentorNames(given)) return given != nullptr ? given->markFailure() : given;
+  if (grid <= 0) return OrvexStatus::fail(given, "381", KxString::fromInt(grid).c_str());
+  if (hasSharedMentorNames(given)) return OrvexStatus::fail(given);
 
   symbolIndex = 0;
   dmpi->setObjContext(TqLibDMPI::ContextCell, nameOf(cellName));
@@ -221,7 +215,7 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
   if (part != nullptr) {
     KxStatus *result = part->accept(this);
     if (result != nullptr && !result->isSuccess(1))
-      return given != nullptr ? given->markFailure() : given;
+      return OrvexStatus::fail(given);
   }
 
   symbolIndex = 1;
@@ -238,7 +232,7 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
 
     KxStatus *result = symbol->accept(this);
     if (result != nullptr && !result->isSuccess(1))
-      return given != nullptr ? given->markFailure() : given;
+      return OrvexStatus::fail(given);
 
     // The next symbol's registration decides whether it starts a new run.
     if (i + 1 >= symbols.size()) break;
@@ -266,8 +260,8 @@ bool OrvexWriterVisitor::hasSharedMentorNames(KxStatus *given) {
     const KxString name = getMentorSymbolName(*symbol);
     for (const auto &earlier : written) {
       if (earlier.first != name) continue;
-      refuse(given, "388", nameOf(earlier.second->getName()), nameOf(symbol->getName()),
-             name.c_str());
+      OrvexStatus::fail(given, "388", nameOf(earlier.second->getName()), nameOf(symbol->getName()),
+                        name.c_str());
       return true;
     }
     written.emplace_back(name, symbol);
@@ -303,11 +297,11 @@ KxStatus *OrvexWriterVisitor::visitStartTqSymbol(TqSymbol *symbol) {
   gridSize = TqGraphic::getGridSize();
   const KxString *registration = registrationNames->getKey(nameOf(symbol->getName()));
   writer->initSymbolWrite(path.c_str(), mentorSymbolName.c_str(),
-                          registration != nullptr ? registration->c_str() : "", 1.0, status);
+                          registration != nullptr ? registration->c_str() : "", 1.0, callerStatus);
   KxStatus scratch;  // the origin is always (0, 0); its failure is nobody's concern
   Rec::MgcDDPLocationT origin{0.0, 0.0};
   writer->setOrigin(origin, &scratch);
-  return status;
+  return lastResult;
 }
 
 KxStatus *OrvexWriterVisitor::visitTqSymbol(TqSymbol *symbol) {
@@ -327,10 +321,10 @@ KxStatus *OrvexWriterVisitor::visitTqSymbol(TqSymbol *symbol) {
                          attr->getCharHeight()) /
                  gridSize;
     }
-    status = writer->setSymbolProp(record);
+    lastResult = writer->setSymbolProp(record);
   }
-  writer->closeSymbolWrite(status, symbolIndex == 1);
-  return status;
+  writer->closeSymbolWrite(callerStatus, symbolIndex == 1);
+  return lastResult;
 }
 
 void OrvexWriterVisitor::copyProps(TqProperty *property, Rec::MgcDDPPropertyInfo &record) {
@@ -408,10 +402,8 @@ KxStatus *OrvexWriterVisitor::drawEllipse(TqArc &arc, const Rec::MgcDDPPolylineI
     points.points[i].x = (arc.getCenterX() + arc.getRadiusX() * std::cos(angle)) / gridSize;
     points.points[i].y = (arc.getCenterY() + arc.getRadiusY() * std::sin(angle)) / gridSize;
   }
-  if (status != nullptr) {
-    status->addMessage(new KxMessage("qlx", "389", mentorSymbolName.c_str(),
-                                     KxString::fromInt(corners).c_str(), nullptr));
-  }
+  OrvexStatus::warn(callerStatus, "389", mentorSymbolName.c_str(),
+                    KxString::fromInt(corners).c_str());
   return writer->drawPolygon(points, closedAttributes(attrs));
 }
 
@@ -450,13 +442,13 @@ void takePoints(const TqPolygon &polygon, Rec::MgcDDPPointInfo &points, double g
 
 KxStatus *OrvexWriterVisitor::visitTqPolygon(TqPolygon *polygon) {
   static Rec::MgcDDPPointInfo points;  // too large for every stack; the system runs on one thread
-  takePoints(*polygon, points, gridSize, status);
+  takePoints(*polygon, points, gridSize, callerStatus);
   return writer->drawPolygon(points, closedAttributes(lineAttributes(*polygon)));
 }
 
 KxStatus *OrvexWriterVisitor::visitTqPolyLine(TqPolyLine *polyLine) {
   static Rec::MgcDDPPointInfo points;
-  takePoints(*polyLine, points, gridSize, status);
+  takePoints(*polyLine, points, gridSize, callerStatus);
   return writer->drawPolyLine(points, lineAttributes(*polyLine));
 }
 
@@ -478,7 +470,7 @@ KxStatus *OrvexWriterVisitor::visitTqCommentText(TqCommentText *text) {
   return writer->drawTextInfo(record);
 }
 
-KxStatus *OrvexWriterVisitor::visitTqBitmap(TqBitmap *) { return status; }
+KxStatus *OrvexWriterVisitor::visitTqBitmap(TqBitmap *) { return lastResult; }
 
 // Pins -------------------------------------------------------------------------------------------
 
@@ -528,8 +520,7 @@ void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
   const TqDisplayAttrSymbolPort *attr = port->getDisplayAttr();
   // Nowhere to place the pin: leave it out rather than pile it up at the origin.
   if (attr == nullptr) {
-    if (status != nullptr)
-      status->addMessage(new KxMessage("qlx", "384", nameOf(port->getName()), nullptr, nullptr));
+    OrvexStatus::warn(callerStatus, "384", nameOf(port->getName()));
     return;
   }
 
@@ -543,7 +534,7 @@ void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
   copyText(record.value, pinName.c_str());
   setPropertyFlags(record, false, Fixed::HostProperty);
   setPortLabel(*attr, record);
-  status = writer->drawPin(pin, record);
+  lastResult = writer->drawPin(pin, record);
 
   for (int i = 0; i < port->getPropertyCount(); ++i) {
     TqProperty *property = port->getPropertyAt(i);
@@ -553,7 +544,7 @@ void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
     // the port's, the same text the map file writes, or the two would no longer meet.
     if (property->getName()->equals(OrvexRules::PinNameProperty))
       copyText(record.value, pinName.c_str());
-    status = writer->setPinProp(record);
+    lastResult = writer->setPinProp(record);
   }
 
   int pinTypeId;
@@ -574,37 +565,37 @@ void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
   copyText(record.name, OrvexRules::PinTypeProperty);
   copyText(record.value, mentorType);
   setPropertyFlags(record, true, Fixed::PinType);
-  status = writer->setPinProp(record);
+  lastResult = writer->setPinProp(record);
   copyText(record.name, OrvexRules::PortTypeProperty);
   copyText(record.value, hostType);
-  status = writer->setPinProp(record);
+  lastResult = writer->setPinProp(record);
 }
 
 KxStatus *OrvexWriterVisitor::visitStartTqPortReference(TqPortReference *port) {
   writePin(port, false);
-  return status;
+  return lastResult;
 }
 
 KxStatus *OrvexWriterVisitor::visitStartTqPortBundled(TqPortBundled *port) {
   writePin(port, true);
-  return status;
+  return lastResult;
 }
 
 // Visits with nothing to write -------------------------------------------------------------------
 
-KxStatus *OrvexWriterVisitor::visitStartTqPinShape(TqPinShape *) { return status; }
+KxStatus *OrvexWriterVisitor::visitStartTqPinShape(TqPinShape *) { return lastResult; }
 KxStatus *OrvexWriterVisitor::visitStartTqDisplayAttrSymbolPort(TqDisplayAttrSymbolPort *) {
-  return status;
+  return lastResult;
 }
 KxStatus *OrvexWriterVisitor::visitTqDisplayAttrSymbolPort(TqDisplayAttrSymbolPort *) {
-  return status;
+  return lastResult;
 }
-KxStatus *OrvexWriterVisitor::visitTqPortReference(TqPortReference *) { return status; }
-KxStatus *OrvexWriterVisitor::visitTqPortBundled(TqPortBundled *) { return status; }
-KxStatus *OrvexWriterVisitor::visitStartTqAlias(TqAlias *) { return status; }
-KxStatus *OrvexWriterVisitor::visitTqAlias(TqAlias *) { return status; }
-KxStatus *OrvexWriterVisitor::visitTqPortMapReference(TqPortMapReference *) { return status; }
-KxStatus *OrvexWriterVisitor::visitTqPortMapBundled(TqPortMapBundled *) { return status; }
+KxStatus *OrvexWriterVisitor::visitTqPortReference(TqPortReference *) { return lastResult; }
+KxStatus *OrvexWriterVisitor::visitTqPortBundled(TqPortBundled *) { return lastResult; }
+KxStatus *OrvexWriterVisitor::visitStartTqAlias(TqAlias *) { return lastResult; }
+KxStatus *OrvexWriterVisitor::visitTqAlias(TqAlias *) { return lastResult; }
+KxStatus *OrvexWriterVisitor::visitTqPortMapReference(TqPortMapReference *) { return lastResult; }
+KxStatus *OrvexWriterVisitor::visitTqPortMapBundled(TqPortMapBundled *) { return lastResult; }
 
 // Map file ---------------------------------------------------------------------------------------
 
@@ -614,11 +605,8 @@ void OrvexWriterVisitor::writeMapLine(const KxString &line) {
 
 void OrvexWriterVisitor::failMap() {
   if (mapStream == nullptr) return;
-  if (status != nullptr) {
-    status->addMessage(new KxMessage("qlx", "390", mapStream->getPath().c_str(),
-                                     mapStream->getFailure().c_str()));
-    status->markFailure();
-  }
+  OrvexStatus::fail(callerStatus, "390", mapStream->getPath().c_str(),
+                    mapStream->getFailure().c_str());
   mapStream->discard();
   delete mapStream;
   mapStream = nullptr;
@@ -645,14 +633,14 @@ KxStatus *OrvexWriterVisitor::visitStartTqPartElectrical(TqPartElectrical *) {
   // Told as the map file's own message (qlx 390), not the stream's.
   mapStream->open(nullptr);
   if (!mapStream->isOpen()) failMap();
-  return status;
+  return lastResult;
 }
 
 KxStatus *OrvexWriterVisitor::visitStartTqFunction(TqFunction *function) {
   symbolIndex = function->getIndex();
-  if (mapStream == nullptr) return status != nullptr ? status->markFailure() : status;
+  if (mapStream == nullptr) return OrvexStatus::fail(callerStatus);
   writeMapLine(KxString::formatted("SYMBOL %d %d", symbolIndex, 0));
-  return status;
+  return lastResult;
 }
 
 namespace {
@@ -670,12 +658,12 @@ KxString pinGroupSuffix(TqPortMap *portMap, const KxString &port, const KxString
 KxStatus *OrvexWriterVisitor::visitStartTqPortMapReference(TqPortMapReference *portMap) {
   if (portMap->isGlobal()) {
     if (symbolIndex == 1) globalPortMaps->add(portMap);
-    return status;
+    return lastResult;
   }
   TqPortMapEnd *portEnd = nullptr;
   TqPortMapEnd *pinEnd = nullptr;
   endsOf(portMap, portEnd, pinEnd);
-  if (mapStream == nullptr) return status != nullptr ? status->markFailure() : status;
+  if (mapStream == nullptr) return OrvexStatus::fail(callerStatus);
 
   KxString port(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
   normalize(port);
@@ -693,17 +681,17 @@ KxStatus *OrvexWriterVisitor::visitStartTqPortMapReference(TqPortMapReference *p
   KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
   normalize(pin);
   writeMapLine(pinGroupSuffix(portMap, port, pin));
-  return status;
+  return lastResult;
 }
 
 KxStatus *OrvexWriterVisitor::visitStartTqPortMapBundled(TqPortMapBundled *portMap) {
   if (portMap->isGlobal()) {
     if (symbolIndex == 1) globalPortMaps->add(portMap);
-    return status;
+    return lastResult;
   }
   TqPortMapEnd *portEnd = portMap->getPortEnd();
   TqPortMapEnd *pinEnd = portMap->getPinEnd();
-  if (mapStream == nullptr) return status != nullptr ? status->markFailure() : status;
+  if (mapStream == nullptr) return OrvexStatus::fail(callerStatus);
 
   const KxString taken(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
   KxString port(taken);
@@ -716,7 +704,7 @@ KxStatus *OrvexWriterVisitor::visitStartTqPortMapBundled(TqPortMapBundled *portM
   KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
   normalize(pin);
   writeMapLine(pinGroupSuffix(portMap, port, pin));
-  return status;
+  return lastResult;
 }
 
 KxStatus *OrvexWriterVisitor::visitTqPartElectrical(TqPartElectrical *part) {
@@ -766,5 +754,5 @@ KxStatus *OrvexWriterVisitor::visitTqPartElectrical(TqPartElectrical *part) {
       mapStream = nullptr;
     }
   }
-  return status;
+  return lastResult;
 }

@@ -93,14 +93,14 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   bool hasSharedMentorNames(KxStatus *given);
   // A full ellipse, which the vendor cannot hold, as a closed polygon close to it.
   KxStatus *drawEllipse(TqArc &arc, const OrvexDatatype::MgcDDPPolylineInfo &attrs);
-  // A refused export: message and failure mark on given.
-  KxStatus *refuse(KxStatus *given, const char *number, const char *arg1, const char *arg2,
-                   const char *arg3 = nullptr);
   // The name made into a path element, or false when it would leave the output directory.
   static bool isSafePathName(const KxString &name);
 
   int symbolIndex;
-  KxStatus *status;
+  // The status given at construction: every message and failure mark of the visits goes there.
+  KxStatus *callerStatus;
+  // What the writer's last call returned, which the visits return in turn.
+  KxStatus *lastResult;
   KxString *outputDir;
   KxString *partName;
   KxString *libraryName;
