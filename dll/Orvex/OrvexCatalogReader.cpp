@@ -1,11 +1,10 @@
 #include "OrvexCatalogReader.h"
 
 #include "KxFile.h"
-#include "KxMessage.h"
-#include "KxStatus.h"
 #include "KxTableEx.h"
 #include "OrvexCfpiBinding.h"
 #include "OrvexDdpBinding.h"
+#include "OrvexStatus.h"
 #include "OrvexUtils.h"
 
 namespace {
@@ -42,8 +41,7 @@ constexpr int kFirstRow = 2;
 void reportCfpi(int error, const char *label, const KxString &catalog, KxStatus *status) {
   KxString text;
   text.format("ERROR Bad status %d from %s :: catalog %s\n", error, label, catalog.c_str());
-  status->addMessage(new KxMessage("qlx", "376", text.c_str(), nullptr, nullptr));
-  status->markFailure();
+  OrvexStatus::fail(status, "376", text.c_str());
 }
 
 // True, with the report, when the call just made left an error number.
@@ -85,14 +83,11 @@ OrvexCatalogReader::OrvexCatalogReader(KxStatus *status, const KxString &path,
       catalogPath(path),
       pathType(type),
       openOption(option) {
-  KxStatus scratch;
-  if (status == nullptr) status = &scratch;
-
   KxString cfpiName;
   OrvexUtils::getDllName(KxString("cfpi"), cfpiName, false);
   if (!loadMentorCFPI(cfpiName.c_str())) {
     KxObject::addAndShowMessage("qlx", "377", cfpiName.c_str(), nullptr);
-    status->markFailure();
+    OrvexStatus::fail(status);
     return;
   }
   if (cfpi().CfPiInit(kInitFlags, kInitOptions) != kInitDone) {
@@ -113,7 +108,7 @@ OrvexCatalogReader::OrvexCatalogReader(KxStatus *status, const KxString &path,
     ddpLoaded = true;
   } else {
     KxObject::addAndShowMessage("qlx", "377", ddpName.c_str(), nullptr);
-    status->markFailure();
+    OrvexStatus::fail(status);
   }
 }
 
@@ -162,8 +157,7 @@ void OrvexCatalogReader::convertPath(KxString &path, KxStatus *status) const {
       KxString text;
       text.format("ERROR Bad status %x from %s :: the path %s came back empty\n", 0u, "istr__c_string",
                   path.c_str());
-      status->addMessage(new KxMessage("qlx", "376", text.c_str(), nullptr, nullptr));
-      status->markFailure();
+      OrvexStatus::fail(status, "376", text.c_str());
     }
   }
   t.istr__delete(&soft);
@@ -171,11 +165,9 @@ void OrvexCatalogReader::convertPath(KxString &path, KxStatus *status) const {
 }
 
 KxTableEx *OrvexCatalogReader::readCatalog(KxTableEx *table, KxStatus *status) {
-  KxStatus scratch;
-  if (status == nullptr) status = &scratch;
   // Without a started library there is nothing to call.
   if (!cfpiInitialized || table == nullptr) {
-    status->markFailure();
+    OrvexStatus::fail(status);
     return table;
   }
   const CfpiEntryPointTable &c = cfpi();

@@ -5,12 +5,12 @@
 
 #include "KxFile.h"
 #include "KxFileInputStream.h"
-#include "KxMessage.h"
 #include "KxStatus.h"
 #include "KxStringTokenizer.h"
 #include "OrvexCatalogReader.h"
 #include "OrvexReader.h"
 #include "OrvexRules.h"
+#include "OrvexStatus.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ KxStatus *OrvexParser::init(KxStatus *status) { return status; }
 KxStatus *OrvexParser::close(KxStatus *status) { return status; }
 
 KxStatus *OrvexParser::read(KxStatus *status) {
-  KxStatus scratch;
+  KxStatus scratch;  // the read asks the status whether a symbol's set-up went through
   KxStatus *const given = status;
   if (status == nullptr) status = &scratch;
   readStatus = status;
@@ -70,7 +70,7 @@ KxStatus *OrvexParser::read(KxStatus *status) {
   processCell(cell.c_str());
   if (reader != nullptr) {
     if (!reader->isDDPInitialized()) {
-      status->markFailure();
+      OrvexStatus::fail(status);
       readStatus = nullptr;
       return given;
     }
@@ -82,7 +82,7 @@ KxStatus *OrvexParser::read(KxStatus *status) {
 }
 
 KxStatus *OrvexParser::readSymbols(KxStatus *status) {
-  if (!reader->initSymbolIter(status)) return status->markFailure();
+  if (!reader->initSymbolIter(status)) return OrvexStatus::fail(status);
 
   while (const char *mentorName = reader->getNextSymbol(status)) {
     KxString name(mentorName);
@@ -133,7 +133,7 @@ void OrvexParser::readPin(KxStatus *status) {
   if (reader->initPinPropIter(status)) {
     props = new (std::nothrow) Rec::MgcDDPPropertyInfo[Rec::MaxPinProps];
     if (props == nullptr) {
-      status->markFailure();
+      OrvexStatus::fail(status);
       return;
     }
     complete.props = props;
@@ -141,8 +141,7 @@ void OrvexParser::readPin(KxStatus *status) {
       if (complete.numProps == Rec::MaxPinProps) {
         // Keep what fits and go on with the rest of the component.
         KxString kept = KxString::fromInt(Rec::MaxPinProps);
-        status->addMessage(
-            new KxMessage("qlx", "379", complete.pin.handle, kept.c_str(), nullptr));
+        OrvexStatus::warn(status, "379", complete.pin.handle, kept.c_str());
         break;
       }
       // Made in its slot: a record is three kilobytes, and assigning it would copy it once more.
@@ -218,7 +217,7 @@ KxStatus *OrvexParser::readMap(KxStatus *status) {
   if (!mapFile.isEmpty()) {
     path = mapFile;
   } else if (container.isEmpty()) {
-    return status->markFailure();
+    return OrvexStatus::fail(status);
   } else {
     path.format("%s/%s.map", container.c_str(), cell.c_str());
   }
@@ -236,8 +235,7 @@ KxStatus *OrvexParser::readMap(KxStatus *status) {
     ++lineNumber;
     // A line that is no text would reach the host's names and the saved library as it is.
     if (!OrvexRules::isCleanText(line)) {
-      status->addMessage(new KxMessage("qlx", "385", path.c_str(),
-                                       KxString::fromInt(lineNumber).c_str(), nullptr));
+      OrvexStatus::warn(status, "385", path.c_str(), KxString::fromInt(lineNumber).c_str());
       continue;
     }
     KxStringTokenizer tokens(line, " ", true, false);
@@ -295,7 +293,7 @@ void OrvexParser::processMapFileEnd() {}
 KxTableEx *OrvexParser::readCatalog(KxStatus *status, KxTableEx *table,
                                     const KxString &catalogPath, const unsigned long &pathType,
                                     const unsigned long &openOption) {
-  KxStatus scratch;
+  KxStatus scratch;  // the reader's start is judged on it
   if (status == nullptr) status = &scratch;
   OrvexCatalogReader catalogReader(status, catalogPath, pathType, openOption);
   if (status->isSuccess(1)) catalogReader.readCatalog(table, status);

@@ -201,6 +201,20 @@ TEST_P(CatalogFailureTest, StatusFailsAndTheRestSurvives) {
   EXPECT_EQ(sim.calls("CfPiExit"), 1);
 }
 
+// A caller without a status gets the same table and the same end of the library, only no report.
+TEST_P(CatalogFailureTest, WithoutAStatusTheSameRowsSurvive) {
+  const Failure &failure = GetParam();
+  const unsigned long zero = 0;
+  OrvexCatalogReader reader(nullptr, KxString(catalog("steps.json").c_str()), zero, zero);
+  ASSERT_TRUE(reader.isCfpiInitialized());
+  sim.fail(failure.entry, failure.nth);
+
+  KxTableEx table;
+  EXPECT_EQ(reader.readCatalog(&table, nullptr), &table);
+  EXPECT_EQ(rows(table), failure.survives);
+  EXPECT_EQ(sim.calls("CfPiExit"), 1);
+}
+
 TEST_F(CatalogReaderTest, EntryWithoutKeyStopsReadingAndKeepsTheRowsBefore) {
   KxTableEx table;
   EXPECT_FALSE(read(catalog("keyless.json"), table));
