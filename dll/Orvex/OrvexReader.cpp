@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "KxStatus.h"
+#include "OrvexClassIdentity.h"
 #include "OrvexDdpBinding.h"
 #include "OrvexRules.h"
 #include "OrvexUtils.h"
@@ -95,15 +96,7 @@ OrvexReader::~OrvexReader() {
   t.ddp__delete_string_array(&symbolNames);
 }
 
-KxString *OrvexReader::getClassName() const {
-  static KxString *const name = new KxString("OrvexReader");
-  return name;
-}
-
-bool OrvexReader::isKindOf(const char *className) const {
-  if (className != nullptr && OrvexReader::getClassName()->equals(className)) return true;
-  return KxObject::isKindOf(className);
-}
+ORVEX_CLASS_IDENTITY(OrvexReader, KxObject)
 
 KxStatus *OrvexReader::checkStatus(int ddpStatus, const char *label, KxStatus *status) {
   return checkDdpStatus(ddpStatus, label, status);

@@ -12,6 +12,7 @@
 #include "KxStatus.h"
 #include "KxStringPair.h"
 #include "KxStringTokenizer.h"
+#include "OrvexClassIdentity.h"
 #include "OrvexRules.h"
 #include "OrvexStatus.h"
 #include "TqCell.h"
@@ -96,14 +97,14 @@ OrvexToDM::OrvexToDM()
       coordinatesClamped(false) {}
 
 OrvexToDM::OrvexToDM(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
-                     KxString *library, TqLibDMPI *api, bool flag)
+                     KxString *library, TqLibDMPI *api, bool importing)
     : OrvexParser(containerPath, cellName, mapFilePath, nullptr),
       dmpi(api),
       libraryContext(nullptr),
       cellContext(nullptr),
       symbolContext(nullptr),
       mapSymbolIndex(0),
-      importFlag(flag),
+      importFlag(importing),
       scale(25.0),
       symbolOrigin(nullptr),
       pinTypes(new KxHashTableStr(true, true, false, 50)),
@@ -123,15 +124,7 @@ OrvexToDM::~OrvexToDM() {
   delete symbolOrigin;
 }
 
-KxString *OrvexToDM::getClassName() const {
-  static KxString *const name = new KxString("OrvexToDM");
-  return name;
-}
-
-bool OrvexToDM::isKindOf(const char *className) const {
-  if (className != nullptr && getClassName()->equals(className)) return true;
-  return OrvexParser::isKindOf(className);
-}
+ORVEX_CLASS_IDENTITY(OrvexToDM, OrvexParser)
 
 KxStatus *OrvexToDM::close(KxStatus *status) { return status; }
 

@@ -18,9 +18,9 @@ class ORVEX_API OrvexToDM : public OrvexParser {
  public:
   // Has no API object: it cannot import.
   OrvexToDM();
-  // Makes targetLibrary current in dmpi, creating it when absent. dmpi is borrowed.
+  // Makes library current in api, creating it when absent. api is borrowed.
   OrvexToDM(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
-            KxString *targetLibrary, TqLibDMPI *dmpi, bool importFlag);
+            KxString *library, TqLibDMPI *api, bool importing);
   // The parser owns a reader and this class owns its tables: never shared between importers.
   OrvexToDM(const OrvexToDM &) = delete;
   OrvexToDM &operator=(const OrvexToDM &) = delete;
@@ -35,7 +35,7 @@ class ORVEX_API OrvexToDM : public OrvexParser {
   bool getImportFlag() const { return importFlag; }
 
  protected:
-  void processCell(const char *cellName) override;
+  void processCell(const char *name) override;
   void processLibrary(TqLibrary *library) override;
   void processSymbol(const char *label, const char *mentorName) override;
   void processSymbolEnd() override;

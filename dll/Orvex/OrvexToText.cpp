@@ -17,6 +17,7 @@
 #include <unistd.h>
 #endif
 
+#include "OrvexClassIdentity.h"
 #include "OrvexStatus.h"
 #include "SafeFileWriter.h"
 
@@ -151,16 +152,7 @@ OrvexToText &OrvexToText::operator=(const OrvexToText &other) {
 
 OrvexToText::~OrvexToText() = default;
 
-KxString *OrvexToText::getClassName() const {
-  // One per process, released at exit.
-  static KxString name("OrvexToText");
-  return &name;
-}
-
-bool OrvexToText::isKindOf(const char *className) const {
-  if (className != nullptr && OrvexToText::getClassName()->equals(className)) return true;
-  return OrvexParser::isKindOf(className);
-}
+ORVEX_CLASS_IDENTITY(OrvexToText, OrvexParser)
 
 KxString OrvexToText::getDefaultReportPath() {
 #if defined(_WIN32)
@@ -339,19 +331,19 @@ void OrvexToText::displayPropHeading() {
                "Character Height", "Justification Point", "Extent", "Color");
 }
 
-void OrvexToText::displayProp(const Rec::MgcDDPPropertyInfo &p) {
-  print("%20s ", p.name);
-  print("%20s ", p.value);
-  print("%10s ", flagLabel(p.hidden));
-  print("%10s ", flagLabel(p.fixed));
-  print("%10s ", flagLabel(p.mirrored));
-  print("%10d ", static_cast<int>(p.rotation));
-  print("%15s ", justificationLabel(p.justification));
-  print("%20.3f ", p.charHeight);
-  print("(%8.3f, %8.3f)", p.x, p.y);
-  print("(%-5.3f, %-5.3f, %-5.3f, %-5.3f)", p.extent[0], p.extent[1], p.extent[2],
-               p.extent[3]);
-  print("%10d \n", static_cast<int>(p.color));
+void OrvexToText::displayProp(const Rec::MgcDDPPropertyInfo &property) {
+  print("%20s ", property.name);
+  print("%20s ", property.value);
+  print("%10s ", flagLabel(property.hidden));
+  print("%10s ", flagLabel(property.fixed));
+  print("%10s ", flagLabel(property.mirrored));
+  print("%10d ", static_cast<int>(property.rotation));
+  print("%15s ", justificationLabel(property.justification));
+  print("%20.3f ", property.charHeight);
+  print("(%8.3f, %8.3f)", property.x, property.y);
+  print("(%-5.3f, %-5.3f, %-5.3f, %-5.3f)", property.extent[0], property.extent[1],
+        property.extent[2], property.extent[3]);
+  print("%10d \n", static_cast<int>(property.color));
 }
 
 void OrvexToText::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {

@@ -3,6 +3,7 @@
 #include "KxConfig.h"
 #include "KxObjFind.h"
 #include "KxStatus.h"
+#include "OrvexClassIdentity.h"
 
 OrvexUtils::OrvexUtils() = default;
 
@@ -12,15 +13,7 @@ OrvexUtils &OrvexUtils::operator=(const OrvexUtils &other) = default;
 
 OrvexUtils::~OrvexUtils() = default;
 
-KxString *OrvexUtils::getClassName() const {
-  static KxString *const name = new KxString("OrvexUtils");
-  return name;
-}
-
-bool OrvexUtils::isKindOf(const char *className) const {
-  if (className != nullptr && OrvexUtils::getClassName()->equals(className)) return true;
-  return KxObject::isKindOf(className);
-}
+ORVEX_CLASS_IDENTITY(OrvexUtils, KxObject)
 
 KxString *OrvexUtils::getDllName(const KxString &baseName, KxString &result, bool withVersion) {
   const char *const extension = "dll";

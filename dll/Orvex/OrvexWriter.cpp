@@ -4,6 +4,7 @@
 #include <string>
 
 #include "KxStatus.h"
+#include "OrvexClassIdentity.h"
 #include "OrvexDdpBinding.h"
 #include "OrvexStatus.h"
 #include "OrvexUtils.h"
@@ -79,10 +80,7 @@ OrvexWriter &OrvexWriter::operator=(const OrvexWriter &other) = default;
 
 OrvexWriter::~OrvexWriter() { releaseMentorDDP(); }
 
-KxString *OrvexWriter::getClassName() const {
-  static KxString *const name = new KxString("OrvexWriter");
-  return name;
-}
+ORVEX_CLASS_NAME(OrvexWriter)
 
 bool OrvexWriter::usable() { return ddpInitialized && isMentorDDPLoaded(); }
 

@@ -14,7 +14,7 @@ class KxStatus;
 class ORVEX_API OrvexWriter : public KxObject {
  public:
   // Binds the symbol library; names is not used.
-  explicit OrvexWriter(KxStatus *status, KxListString *names = nullptr);
+  explicit OrvexWriter(KxStatus *given, KxListString *names = nullptr);
   OrvexWriter(const OrvexWriter &other);
   OrvexWriter &operator=(const OrvexWriter &other);
   // Releases the symbol library for the whole process.
@@ -24,13 +24,13 @@ class ORVEX_API OrvexWriter : public KxObject {
 
   bool isDDPInitialized() const { return ddpInitialized; }
 
-  // Starts a new symbol; failures show only in the status. Always true.
+  // Starts a new symbol; failures show only in the status given. Always true.
   bool initSymbolWrite(const char *containerPath, const char *name, const char *registration,
-                       double unitsPerGrid, KxStatus *status);
+                       double unitsPerGrid, KxStatus *given);
   // Writes the open symbol with its registration. Always true.
-  bool closeSymbolWrite(KxStatus *status, bool registrationFlag);
+  bool closeSymbolWrite(KxStatus *given, bool registrationFlag);
   // Origin failures reach the given status only.
-  void setOrigin(OrvexDatatype::MgcDDPLocationT location, KxStatus *status);
+  void setOrigin(OrvexDatatype::MgcDDPLocationT location, KxStatus *given);
 
   KxStatus *drawArc(const OrvexDatatype::MgcDDPArcInfo &arc,
                     const OrvexDatatype::MgcDDPPolylineInfo &attrs);

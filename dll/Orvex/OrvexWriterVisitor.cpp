@@ -15,6 +15,7 @@
 #include "KxPinType.h"
 #include "KxStatus.h"
 #include "KxType.h"
+#include "OrvexClassIdentity.h"
 #include "OrvexRules.h"
 #include "OrvexStatus.h"
 #include "OrvexWriter.h"
@@ -150,7 +151,8 @@ OrvexWriterVisitor::OrvexWriterVisitor(KxString *output, KxString *library, KxSt
       dmpi(api),
       gridSize(25.0),
       registrationNames(nullptr),
-      writer(nullptr) {
+      writer(nullptr),
+      points(new Rec::MgcDDPPointInfo()) {
   if (dmpi != nullptr) {
     dmpi->setObjContext(TqLibDMPI::ContextLibrary, nameOf(libraryName));
     cell = static_cast<TqCell *>(dmpi->getObjContext(TqLibDMPI::ContextCell, nameOf(cellName)));
@@ -169,10 +171,7 @@ OrvexWriterVisitor::~OrvexWriterVisitor() {
   delete registrationNames;
 }
 
-KxString *OrvexWriterVisitor::getClassName() const {
-  static KxString *const name = new KxString("OrvexWriterVisitor");
-  return name;
-}
+ORVEX_CLASS_NAME(OrvexWriterVisitor)
 
 // Refusals --------------------------------------------------------------------------------------
 
@@ -393,18 +392,18 @@ KxStatus *OrvexWriterVisitor::drawEllipse(TqArc &arc, const Rec::MgcDDPPolylineI
   // Enough corners that the polygon stays within a small fraction of a radius of the ellipse
   // (under 0.2 % at 64), few enough to stay a handful of lines in the symbol file.
   const int corners = 64;
-  static Rec::MgcDDPPointInfo points;  // too large for every stack; the system runs on one thread
-  points.numPoints = corners;
-  points.auxValue = 0;
+  Rec::MgcDDPPointInfo &ring = *points;
+  ring.numPoints = corners;
+  ring.auxValue = 0;
   const double pi = std::acos(-1.0);
   for (int i = 0; i < corners; ++i) {
     const double angle = 2.0 * pi * i / corners;
-    points.points[i].x = (arc.getCenterX() + arc.getRadiusX() * std::cos(angle)) / gridSize;
-    points.points[i].y = (arc.getCenterY() + arc.getRadiusY() * std::sin(angle)) / gridSize;
+    ring.points[i].x = (arc.getCenterX() + arc.getRadiusX() * std::cos(angle)) / gridSize;
+    ring.points[i].y = (arc.getCenterY() + arc.getRadiusY() * std::sin(angle)) / gridSize;
   }
   OrvexStatus::warn(callerStatus, "389", mentorSymbolName.c_str(),
                     KxString::fromInt(corners).c_str());
-  return writer->drawPolygon(points, closedAttributes(attrs));
+  return writer->drawPolygon(ring, closedAttributes(attrs));
 }
 
 KxStatus *OrvexWriterVisitor::visitTqRectangle(TqRectangle *rectangle) {
@@ -441,15 +440,13 @@ void takePoints(const TqPolygon &polygon, Rec::MgcDDPPointInfo &points, double g
 }  // namespace
 
 KxStatus *OrvexWriterVisitor::visitTqPolygon(TqPolygon *polygon) {
-  static Rec::MgcDDPPointInfo points;  // too large for every stack; the system runs on one thread
-  takePoints(*polygon, points, gridSize, callerStatus);
-  return writer->drawPolygon(points, closedAttributes(lineAttributes(*polygon)));
+  takePoints(*polygon, *points, gridSize, callerStatus);
+  return writer->drawPolygon(*points, closedAttributes(lineAttributes(*polygon)));
 }
 
 KxStatus *OrvexWriterVisitor::visitTqPolyLine(TqPolyLine *polyLine) {
-  static Rec::MgcDDPPointInfo points;
-  takePoints(*polyLine, points, gridSize, callerStatus);
-  return writer->drawPolyLine(points, lineAttributes(*polyLine));
+  takePoints(*polyLine, *points, gridSize, callerStatus);
+  return writer->drawPolyLine(*points, lineAttributes(*polyLine));
 }
 
 KxStatus *OrvexWriterVisitor::visitTqCommentText(TqCommentText *text) {

@@ -2,6 +2,8 @@
 // exportable symbol a vendor symbol written through OrvexWriter.
 #pragma once
 
+#include <memory>
+
 #include "KxString.h"
 #include "OrvexDatatype.h"
 #include "OrvexExport.h"
@@ -21,9 +23,9 @@ class TqSymbol;
 
 class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
  public:
-  // The names, dmpi and status are borrowed and must outlive the visitor.
-  OrvexWriterVisitor(KxString *outputDir, KxString *libraryName, KxString *cellName,
-                     KxString *partName, TqLibDMPI *dmpi, KxStatus *status);
+  // The output directory, the names, api and given are borrowed and must outlive the visitor.
+  OrvexWriterVisitor(KxString *output, KxString *library, KxString *cellText, KxString *part,
+                     TqLibDMPI *api, KxStatus *given);
   // Releases the writer, which releases the symbol library for the whole process.
   ~OrvexWriterVisitor() override;
   // A copy would share the writer, the tables and the map file with its original.
@@ -113,4 +115,7 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   KxHashTableString *registrationNames;
   OrvexWriter *writer;
   KxString mentorSymbolName;  // of the symbol being written, for its warnings
+  // The points of the polygon, polyline or ellipse being written. A record is 64 kB: the visitor
+  // makes one with itself and fills it for each graphic in turn, and no two visitors share it.
+  std::unique_ptr<OrvexDatatype::MgcDDPPointInfo> points;
 };

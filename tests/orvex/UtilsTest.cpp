@@ -6,6 +6,7 @@
 #include "KxConfig.h"
 #include "OrvexParser.h"
 #include "OrvexReader.h"
+#include "OrvexToDM.h"
 #include "OrvexUtils.h"
 
 namespace {
@@ -62,6 +63,14 @@ class RenamedReader : public OrvexReader {
   }
 };
 
+class RenamedImporter : public OrvexToDM {
+ public:
+  KxString *getClassName() const override {
+    static KxString *const name = new KxString("RenamedImporter");
+    return name;
+  }
+};
+
 TEST(UtilsTest, ClassNamesAreExactAndOwnedByTheClass) {
   OrvexUtils utils;
   OrvexParser parser;
@@ -83,8 +92,14 @@ TEST(UtilsTest, ClassNamesAreExactAndOwnedByTheClass) {
 
   RenamedUtils renamedUtils;
   RenamedReader renamedReader;
+  RenamedImporter renamedImporter;
   EXPECT_TRUE(renamedUtils.isKindOf("OrvexUtils"));
   EXPECT_TRUE(renamedReader.isKindOf("OrvexReader"));
+  EXPECT_TRUE(renamedImporter.isKindOf("OrvexToDM"));
+  EXPECT_TRUE(renamedImporter.isKindOf("OrvexParser"));
+  // The name is the class's own, one object for every instance and every caller.
+  EXPECT_EQ(OrvexToDM().getClassName(), OrvexToDM().getClassName());
+  EXPECT_EQ(reader.getClassName(), OrvexReader().getClassName());
 }
 
 }  // namespace
