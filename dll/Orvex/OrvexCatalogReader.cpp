@@ -3,6 +3,7 @@
 #include "KxFile.h"
 #include "KxTableEx.h"
 #include "OrvexCfpiBinding.h"
+#include "OrvexClassIdentity.h"
 #include "OrvexDdpBinding.h"
 #include "OrvexStatus.h"
 #include "OrvexUtils.h"
@@ -118,16 +119,7 @@ OrvexCatalogReader &OrvexCatalogReader::operator=(const OrvexCatalogReader &othe
 
 OrvexCatalogReader::~OrvexCatalogReader() = default;
 
-KxString *OrvexCatalogReader::getClassName() const {
-  // One per process, released at exit.
-  static KxString name("OrvexCatalogReader");
-  return &name;
-}
-
-bool OrvexCatalogReader::isKindOf(const char *className) const {
-  if (className != nullptr && OrvexCatalogReader::getClassName()->equals(className)) return true;
-  return KxObject::isKindOf(className);
-}
+ORVEX_CLASS_IDENTITY(OrvexCatalogReader, KxObject)
 
 const char *OrvexCatalogReader::getPropValSeparator() { return ","; }
 

@@ -8,6 +8,7 @@
 #include "KxStatus.h"
 #include "KxStringTokenizer.h"
 #include "OrvexCatalogReader.h"
+#include "OrvexClassIdentity.h"
 #include "OrvexReader.h"
 #include "OrvexRules.h"
 #include "OrvexStatus.h"
@@ -39,15 +40,7 @@ OrvexParser::OrvexParser(KxString *containerPath, KxString *cellName, KxString *
 
 OrvexParser::~OrvexParser() { delete reader; }
 
-KxString *OrvexParser::getClassName() const {
-  static KxString *const name = new KxString("OrvexParser");
-  return name;
-}
-
-bool OrvexParser::isKindOf(const char *className) const {
-  if (className != nullptr && OrvexParser::getClassName()->equals(className)) return true;
-  return KxParser::isKindOf(className);
-}
+ORVEX_CLASS_IDENTITY(OrvexParser, KxParser)
 
 const char *OrvexParser::getPropValSeparator() { return ","; }
 
