@@ -408,6 +408,26 @@ TEST_F(ToolRunTest, RenderDrawsEverySymbolWithItsPinsAndProperties) {
   EXPECT_NE(ToolProcess::readText(path("nand.svg")).find("(nand2)"), std::string::npos);
 }
 
+// The component docs/writing-components.md builds step by step imports and renders as it says.
+TEST_F(ToolRunTest, TheGuidesComponentImportsAndRenders) {
+  const std::string guide = std::string(ORVEX_TEST_DATA) + "/guide/myamp";
+  const std::string library = path("guide.json");
+  const ToolRun run = orvex({"import", guide, "--library", library});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "orvex import: 1 component, 1 symbol, 4 pins, 7 graphics, 1 part, 0 messages; "
+            "library \"guide\" saved to " + library + "\n");
+  const std::string svg = path("myamp.svg");
+  const ToolRun render = orvex({"render", "--library", library, "--cell", "myamp", "--out", svg});
+  ASSERT_EQ(render.code, 0) << render.err;
+  const std::string text = ToolProcess::readText(svg);
+  for (const char *shown : {">IN+<", ">IN-<", ">OUT<", ">SHDN_N<", ">U?<", ">MYAMP<", "(amp)"}) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown;
+  }
+  // The hidden vendor property is not drawn.
+  EXPECT_EQ(text.find(">ACME<"), std::string::npos);
+}
+
 // Every example's picture, drawn by a real SVG renderer into a PNG of the picture's size.
 TEST_F(ToolRunTest, RenderedPicturesOpenInAnSvgRenderer) {
   const std::string renderer = ORVEX_RSVG_CONVERT;
