@@ -195,10 +195,10 @@ TEST_F(ToolRunTest, BadInputExitsWithItsCodeAndMessageAndChangesNoFile) {
   };
   const Case cases[] = {
       {"missing component", {"import", path("nowhere"), "--library", library}, 2,
-       "orvex: no such component directory: ", library},
+       "orvex: cannot read ", library},
       {"one missing among several",
        {"import", component("74x00"), path("nowhere"), "--library", library}, 2,
-       "no such component directory", library},
+       "nowhere: no such directory", library},
       {"malformed symbol file", {"import", path("broken"), "--library", library}, 1, "qlx 376: ",
        library},
       {"malformed library file", {"import", component("74x00"), "--library", malformed}, 2,
@@ -208,7 +208,7 @@ TEST_F(ToolRunTest, BadInputExitsWithItsCodeAndMessageAndChangesNoFile) {
        "has no cell \"NOPE\"", library},
       {"export from a missing file",
        {"export", "--library", path("none.json"), "--cell", "lm358", "--out", path("out")}, 2,
-       "no such library file", library},
+       "none.json: no such file", library},
       {"render of a missing cell",
        {"render", "--library", library, "--cell", "NOPE", "--out", path("a.svg")}, 2,
        "has no cell \"NOPE\"", library},
@@ -217,14 +217,14 @@ TEST_F(ToolRunTest, BadInputExitsWithItsCodeAndMessageAndChangesNoFile) {
         path("a.svg")},
        2, "has no symbol \"x\"", library},
       {"report of a missing component", {"report", path("nowhere"), "--out", path("r.txt")}, 2,
-       "no such component directory", library},
+       "nowhere: no such directory", library},
       {"missing catalog", {"catalog", path("none.catalog.json"), "--out", path("c.csv")}, 2,
-       "no such catalog file", library},
+       "none.catalog.json: no such file", library},
       {"malformed catalog", {"catalog", badCatalog, "--out", path("c.csv")}, 1,
        "the catalog could not be read, nothing written", library},
       {"missing map file",
        {"import", component("74x00"), "--library", library, "--map", path("none.map")}, 2,
-       "no such map file", library},
+       "none.map: no such file", library},
       {"missing vendor home", {"--mgc-home", path("nohome"), "report", component("74x00")}, 2,
        "no such MGC_HOME directory", library},
   };
@@ -250,6 +250,85 @@ TEST_F(ToolRunTest, BadInputExitsWithItsCodeAndMessageAndChangesNoFile) {
     files += entry.is_regular_file() && entry.path().extension() != ".lock";
   }
   EXPECT_EQ(files, 2);
+}
+
+TEST_F(ToolRunTest, ADirectoryReferenceNamesTheDirectoryAndBadPathsNameTheirReason) {
+  // ".", "dir/." and "dir/.." are the directory they name: the cell takes its real name.
+  fs::create_directories(component("74x00") + "/sub");
+  struct Given {
+    const char *what;
+    std::string component;
+    std::string cwd;
+  };
+  const Given given[] = {
+      {"dot", ".", component("74x00")},
+      {"dir/.", component("74x00") + "/.", scratch + "/run"},
+      {"dir/..", component("74x00") + "/sub/..", scratch + "/run"},
+  };
+  for (const Given &g : given) {
+    SCOPED_TRACE(g.what);
+    const std::string library = path("ref.json");
+    fs::remove(library);
+    // The child runs in the working directory of this process.
+    const fs::path before = fs::current_path();
+    fs::current_path(g.cwd);
+    const ToolRun run = orvex({"import", g.component, "--library", library});
+    fs::current_path(before);
+    EXPECT_EQ(run.code, 0) << run.err;
+    TqLibDMPI dmpi;
+    ASSERT_EQ(loadLibrary(library, dmpi), "ref");
+    const TqCell *cell = dmpi.findLibrary("ref")->findCell("74x00");
+    ASSERT_NE(cell, nullptr) << run.err;
+    EXPECT_EQ(cell->getSymbolCount(), 1);
+  }
+
+  // One form for every job: "cannot read|write <path>: <reason>", exit 2, nothing written.
+  const std::string library = path("lib.json");
+  ASSERT_EQ(orvex({"-q", "import", component("lm358"), "--library", library}).code, 0);
+  const std::string symbolFile = component("74x00") + "/nand2.sym.json";
+  struct Case {
+    const char *what;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a file as the component", {"import", symbolFile, "--library", path("b.json")},
+       "cannot read " + symbolFile + ": not a directory"},
+      {"a file as the report's component", {"report", symbolFile},
+       "cannot read " + symbolFile + ": not a directory"},
+      {"render into a missing directory",
+       {"render", "--library", library, "--cell", "lm358", "--out", "nodir/a.svg"},
+       "cannot write nodir/a.svg: no such directory"},
+      {"report into a missing directory", {"report", component("lm358"), "--out", "nodir/r.txt"},
+       "cannot write nodir/r.txt: no such directory"},
+      {"catalog into a missing directory",
+       {"catalog", examples + "/examples.catalog.json", "--out", "nodir/c.csv"},
+       "cannot write nodir/c.csv: no such directory"},
+      {"a library file in a missing directory",
+       {"import", component("lm358"), "--library", "nodir/a.json"},
+       "cannot write nodir/a.json: no such directory"},
+      {"a library file that is a directory",
+       {"render", "--library", scratch, "--cell", "lm358", "--out", "a.svg"},
+       "cannot read " + scratch + ": is a directory"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.args[0] == "export" && !TOOL_TEST_HAS_EXPORT) continue;
+    const ToolRun run = orvex(c.args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("orvex: " + c.message + "\n"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(scratch + "/run/nodir"));
+    EXPECT_FALSE(fs::exists(path("b.json")));
+    EXPECT_FALSE(fs::exists(scratch + "/run/a.svg"));
+  }
+#if TOOL_TEST_HAS_EXPORT
+  const ToolRun intoFile =
+      orvex({"export", "--library", library, "--cell", "lm358", "--out", symbolFile});
+  EXPECT_EQ(intoFile.code, 2);
+  EXPECT_NE(intoFile.err.find("cannot write " + symbolFile + ": not a directory"),
+            std::string::npos)
+      << intoFile.err;
+#endif
 }
 
 TEST_F(ToolRunTest, AFailedComponentLeavesTheLibraryFileAsItWas) {

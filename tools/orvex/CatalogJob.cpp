@@ -48,10 +48,8 @@ std::string CatalogJob::formatCsv(const KxTableEx &table, int &rows) {
 }
 
 int CatalogJob::run(ToolContext &context) const {
-  if (!ToolPaths::isFile(catalogFile)) throw ToolError("no such catalog file: " + catalogFile);
-  if (!outFile.empty() && ToolPaths::isDirectory(outFile)) {
-    throw ToolError("the output file " + outFile + " is a directory");
-  }
+  ToolPaths::checkReadableFile(catalogFile);
+  if (!outFile.empty()) ToolPaths::checkWritableFile(outFile);
   KxStatus status;
   KxTableEx table;
   OrvexParser parser;

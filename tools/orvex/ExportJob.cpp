@@ -70,10 +70,7 @@ int ExportJob::run(ToolContext &context) const {
   if (!part.empty() && !found->findPart(part.c_str())) {
     throw ToolError("the cell \"" + cell + "\" has no electrical part \"" + part + "\"");
   }
-  if (ToolPaths::isFile(outDir)) throw ToolError("the output directory " + outDir + " is a file");
-  std::error_code error;
-  std::filesystem::create_directories(outDir, error);
-  if (!ToolPaths::isDirectory(outDir)) throw ToolError("cannot make the directory " + outDir);
+  ToolPaths::makeOutputDirectory(outDir);
 
   KxStatus status;
   const bool done = exportCell(store.getDmpi(), store.getName(), cell, partName, outDir, status);

@@ -1,6 +1,7 @@
 #include "ImportJob.h"
 
 #include <CLI/CLI.hpp>
+#include <vector>
 
 #include "KxStatus.h"
 #include "KxString.h"
@@ -56,24 +57,23 @@ bool ImportJob::importComponent(TqLibDMPI &dmpi, const std::string &library,
 }
 
 int ImportJob::run(ToolContext &context) const {
-  for (const std::string &component : components) {
-    if (!ToolPaths::isDirectory(component)) {
-      throw ToolError("no such component directory: " + component);
-    }
+  std::vector<std::string> dirs;
+  for (const std::string &given : this->components) {
+    ToolPaths::checkReadableDirectory(given);
+    dirs.push_back(ToolPaths::getComponentPath(given));
   }
-  if (components.size() > 1 && (!cell.empty() || !mapFile.empty())) {
+  if (dirs.size() > 1 && (!cell.empty() || !mapFile.empty())) {
     throw ToolError("--cell and --map name the cell of one component; " +
-                    std::to_string(components.size()) + " components given");
+                    std::to_string(dirs.size()) + " components given");
   }
-  if (!mapFile.empty() && !ToolPaths::isFile(mapFile)) {
-    throw ToolError("no such map file: " + mapFile);
-  }
-  for (const std::string &component : components) {
+  if (!mapFile.empty()) ToolPaths::checkReadableFile(mapFile);
+  for (const std::string &component : dirs) {
     if ((cell.empty() ? getDefaultCell(component) : cell).empty()) {
       throw ToolError("no cell name can be made of " + component + ": give --cell");
     }
   }
 
+  if (!ToolPaths::isFile(libraryPath)) ToolPaths::checkWritableFile(libraryPath);
   LibraryStore store(libraryPath);
   store.lock(!noWait);
   store.openOrCreate(libraryName);
@@ -81,9 +81,9 @@ int ImportJob::run(ToolContext &context) const {
   LibraryStore::Counts counts;
   int failed = 0;
   {
-    ProgressBar progress(static_cast<int>(components.size()), !context.isQuiet());
-    for (std::size_t i = 0; i < components.size(); ++i) {
-      const std::string &component = components[i];
+    ProgressBar progress(static_cast<int>(dirs.size()), !context.isQuiet());
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+      const std::string &component = dirs[i];
       const std::string cellName = cell.empty() ? getDefaultCell(component) : cell;
       progress.update(static_cast<int>(i), cellName);
       KxStatus status;
@@ -94,10 +94,10 @@ int ImportJob::run(ToolContext &context) const {
       if (!done) ++failed;
       counts += LibraryStore::countCell(store.findCell(cellName));
     }
-    progress.update(static_cast<int>(components.size()), "");
+    progress.update(static_cast<int>(dirs.size()), "");
   }
 
-  std::string summary = ToolContext::count(static_cast<long>(components.size()), "component",
+  std::string summary = ToolContext::count(static_cast<long>(dirs.size()), "component",
                                            "components") +
                         ", " + ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
                         ToolContext::count(counts.pins, "pin", "pins") + ", " +

@@ -70,7 +70,7 @@ void LibraryStore::createInMemory(const std::string &libraryName) {
 }
 
 void LibraryStore::openExisting(const std::string &requested) {
-  if (!ToolPaths::isFile(path)) throw ToolError("no such library file: " + path);
+  ToolPaths::checkReadableFile(path);
   load(requested);
 }
 

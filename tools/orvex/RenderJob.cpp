@@ -28,7 +28,7 @@ int RenderJob::run(ToolContext &context) const {
   if (dumped.is_null()) {
     throw ToolError("the library \"" + store.getName() + "\" has no cell \"" + cell + "\"");
   }
-  if (ToolPaths::isDirectory(outFile)) throw ToolError("the output file " + outFile + " is a directory");
+  ToolPaths::checkWritableFile(outFile);
   const std::string svg = SvgRenderer().render(dumped, symbol);
   ToolPaths::writeFileAtomically(outFile, svg);
   const LibraryStore::Counts counts = LibraryStore::countCell(dumped);

@@ -27,30 +27,23 @@ void ReportJob::addOptions(CLI::App &command) {
 }
 
 int ReportJob::run(ToolContext &context) const {
-  if (!ToolPaths::isDirectory(component)) {
-    throw ToolError("no such component directory: " + component);
-  }
-  const std::string cellName = cell.empty() ? ImportJob::getDefaultCell(component) : cell;
+  ToolPaths::checkReadableDirectory(this->component);
+  const std::string componentDir = ToolPaths::getComponentPath(this->component);
+  const std::string cellName = cell.empty() ? ImportJob::getDefaultCell(componentDir) : cell;
   std::string scratchDir;
   std::string reportPath;
   if (outFile.empty()) {
     scratchDir = ToolPaths::makeTemporaryDir("orvex-report");
     reportPath = scratchDir + "/report.txt";
   } else {
-    if (ToolPaths::isDirectory(outFile)) {
-      throw ToolError("the report file " + outFile + " is a directory");
-    }
-    const std::filesystem::path parent = std::filesystem::path(outFile).parent_path();
-    if (!parent.empty() && !ToolPaths::isDirectory(parent.string())) {
-      throw ToolError("no such directory for the report file: " + parent.generic_string());
-    }
+    ToolPaths::checkWritableFile(outFile);
     // The report writes its file through the safe file write: put in place only when complete.
     reportPath = outFile;
   }
 
   KxStatus status;
   {
-    KxString container(component.c_str());
+    KxString container(componentDir.c_str());
     KxString cellText(cellName.c_str());
     // The report file is closed when the report object goes.
     OrvexToText report(&container, &cellText, reportPath.c_str());
@@ -72,7 +65,7 @@ int ReportJob::run(ToolContext &context) const {
   if (code == 0 && outFile.empty()) StandardOutput::write(text);
 
   const std::string where = outFile.empty() ? std::string("standard output") : outFile;
-  context.printSummary("report", "component " + component + ", cell \"" + cellName + "\", " +
+  context.printSummary("report", "component " + componentDir + ", cell \"" + cellName + "\", " +
                                      context.messageCount() +
                                      (code == 0 ? "; report written to " + where
                                                 : "; no report written"));

@@ -77,18 +77,15 @@ LibraryDiff RoundtripJob::makeDiff() {
 
 int RoundtripJob::run(ToolContext &context) const {
   if (!ExportJob::isAvailable()) throw ToolError("this build of orvex has no export");
-  if (!ToolPaths::isDirectory(component)) {
-    throw ToolError("no such component directory: " + component);
-  }
-  const std::string cellName = cell.empty() ? ImportJob::getDefaultCell(component) : cell;
-  if (cellName.empty()) throw ToolError("no cell name can be made of " + component + ": give --cell");
+  ToolPaths::checkReadableDirectory(this->component);
+  const std::string componentDir = ToolPaths::getComponentPath(this->component);
+  const std::string cellName = cell.empty() ? ImportJob::getDefaultCell(componentDir) : cell;
+  if (cellName.empty()) throw ToolError("no cell name can be made of " + componentDir + ": give --cell");
 
   ScratchDir scratch(keepDir.empty() ? ToolPaths::makeTemporaryDir("orvex-roundtrip") : "");
   const std::string outDir = keepDir.empty() ? scratch.path : keepDir;
   if (!keepDir.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(keepDir, error);
-    if (!ToolPaths::isDirectory(keepDir)) throw ToolError("cannot make the directory " + keepDir);
+    ToolPaths::makeOutputDirectory(keepDir);
   }
 
   // Each import in a data model of its own, as two runs of the host would have it.
@@ -104,7 +101,7 @@ int RoundtripJob::run(ToolContext &context) const {
 
   KxStatus importStatus;
   const bool imported =
-      ImportJob::importComponent(first.getDmpi(), kLibrary, component, cellName, "", importStatus);
+      ImportJob::importComponent(first.getDmpi(), kLibrary, componentDir, cellName, "", importStatus);
   context.getMessages().showStatus(importStatus);
   context.getMessages().showStatus(*first.getDmpi().getStatus());
   if (!imported) return fail("the import");
@@ -121,7 +118,7 @@ int RoundtripJob::run(ToolContext &context) const {
   if (vendor) {
     // The import read <component>/<cell>.map; the export wrote the cell's part under its name.
     differences = VendorDiff(TqGraphic::getGridSize())
-                      .compare(component, component + "/" + cellName + ".map", exportedComponent,
+                      .compare(componentDir, componentDir + "/" + cellName + ".map", exportedComponent,
                                exportedComponent + "/" + cellName + ".map");
   } else {
     KxStatus againStatus;

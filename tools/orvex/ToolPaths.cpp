@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cerrno>
 #include <system_error>
 
 #include "SafeFileWriter.h"
@@ -31,6 +32,23 @@ long processId() {
 #else
   return static_cast<long>(getpid());
 #endif
+}
+
+// The operating system's reason in the tool's words: the same text on every platform for the
+// common cases, the system's own text otherwise.
+std::string describe(const std::error_code &error) {
+  if (error == std::errc::no_such_file_or_directory) return "no such file or directory";
+  if (error == std::errc::permission_denied) return "permission denied";
+  if (error == std::errc::not_a_directory) return "not a directory";
+  if (error == std::errc::is_a_directory) return "is a directory";
+  std::string text = error.message();
+  while (!text.empty() && (text.back() == '.' || text.back() == '\n' || text.back() == '\r')) {
+    text.pop_back();
+  }
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || text[1] > 'Z')) {
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  }
+  return text;
 }
 
 }  // namespace
@@ -71,6 +89,64 @@ std::string ToolPaths::findBundledExamples() {
 bool ToolPaths::isDirectory(const std::string &path) {
   std::error_code error;
   return !path.empty() && fs::is_directory(fs::path(path), error);
+}
+
+std::string ToolPaths::getComponentPath(const std::string &path) {
+  fs::path given(path);
+  while (!given.empty() && given.filename().empty() && given.has_relative_path()) {
+    given = given.parent_path();  // "dir/" and "dir/./"
+  }
+  const std::string last = given.filename().string();
+  if (last != "." && last != "..") return path;
+  // The file system, not the text, says what "dir/.." is when dir is a link.
+  std::error_code error;
+  const fs::path real = fs::weakly_canonical(fs::absolute(given, error), error);
+  return error ? path : real.generic_string();
+}
+
+void ToolPaths::checkReadableDirectory(const std::string &path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status)) throw ToolError("cannot read " + path + ": no such directory");
+  if (!fs::is_directory(status)) throw ToolError("cannot read " + path + ": not a directory");
+  fs::directory_iterator listing(path, error);
+  if (error) throw ToolError("cannot read " + path + ": " + describe(error));
+}
+
+void ToolPaths::checkReadableFile(const std::string &path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status)) throw ToolError("cannot read " + path + ": no such file");
+  if (fs::is_directory(status)) throw ToolError("cannot read " + path + ": is a directory");
+  errno = 0;
+  std::FILE *file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    const int code = errno != 0 ? errno : EACCES;
+    throw ToolError("cannot read " + path + ": " +
+                    describe(std::error_code(code, std::generic_category())));
+  }
+  std::fclose(file);
+}
+
+void ToolPaths::checkWritableFile(const std::string &path) {
+  if (isDirectory(path)) throw ToolError("cannot write " + path + ": is a directory");
+  const fs::path parent = fs::path(path).parent_path();
+  if (parent.empty()) return;
+  std::error_code error;
+  const fs::file_status status = fs::status(parent, error);
+  if (!fs::exists(status)) throw ToolError("cannot write " + path + ": no such directory");
+  if (!fs::is_directory(status)) {
+    throw ToolError("cannot write " + path + ": " + parent.generic_string() +
+                    " is not a directory");
+  }
+}
+
+void ToolPaths::makeOutputDirectory(const std::string &path) {
+  if (isFile(path)) throw ToolError("cannot write " + path + ": not a directory");
+  std::error_code error;
+  fs::create_directories(path, error);
+  if (error && !isDirectory(path)) throw ToolError("cannot write " + path + ": " + describe(error));
+  if (!isDirectory(path)) throw ToolError("cannot write " + path + ": not a directory");
 }
 
 bool ToolPaths::isFile(const std::string &path) {

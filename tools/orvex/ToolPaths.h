@@ -15,6 +15,17 @@ class ToolPaths {
   static std::string findBundledExamples();
 
   static bool isDirectory(const std::string &path);
+  // A component path whose last element is "." or ".." made into the directory it names, so that
+  // its last name is the directory's real name (the cell's); any other path as it was given.
+  static std::string getComponentPath(const std::string &path);
+  // Throw ToolError "cannot read <path>: <reason>" unless path is a directory (or a file) that can
+  // be read; "cannot write <path>: <reason>" unless a file can be written at path (an existing
+  // directory holds it and path is no directory). The reason is the operating system's.
+  static void checkReadableDirectory(const std::string &path);
+  static void checkReadableFile(const std::string &path);
+  static void checkWritableFile(const std::string &path);
+  // Makes the output directory and its parents; ToolError "cannot write <path>: <reason>".
+  static void makeOutputDirectory(const std::string &path);
   static bool isFile(const std::string &path);
   // The last name of a path, trailing separators ignored ("a/74x00/" gives "74x00").
   static std::string getBaseName(const std::string &path);
