@@ -89,7 +89,6 @@ TEST_F(ToolRunTest, UsageErrorsExitWithTwoAndOneLineOfReason) {
     const char *reason;
   };
   const Case cases[] = {
-      {{}, "subcommand"},
       {{"frobnicate"}, "frobnicate"},
       {{"import", "x"}, "--library"},
       {{"import", "--library", "lib.json"}, "components"},
@@ -421,16 +420,20 @@ TEST_F(ToolRunTest, AFailedWriteToStandardOutputFailsTheJob) {
 #else
   const std::string unit2 = path("unit2");
   fs::copy(kToolData + "/unit2", unit2, fs::copy_options::recursive);
+  ASSERT_EQ(orvex({"-q", "import", component("74x00"), "--library", path("lib.json")}).code, 0);
   struct Case {
     std::vector<std::string> args;
     bool needsExport;
+    int code;  // a round trip that could not finish is trouble, as for a comparison
   };
   const Case cases[] = {
-      {{"report", component("74x374")}, false},
-      {{"catalog", examples + "/examples.catalog.json"}, false},
-      {{"roundtrip", unit2}, true},  // prints its differences
-      {{"--help"}, false},
-      {{"--version"}, false},
+      {{"report", component("74x374")}, false, 1},
+      {{"catalog", examples + "/examples.catalog.json"}, false, 1},
+      {{"render", "--library", path("lib.json"), "--cell", "74x00", "-o", "-"}, false, 1},
+      {{"roundtrip", unit2}, true, 2},  // prints its differences
+      {{"--help"}, false, 1},
+      {{"help", "report"}, false, 1},
+      {{"--version"}, false, 1},
   };
   for (const Case &c : cases) {
     if (c.needsExport && !TOOL_TEST_HAS_EXPORT) continue;
@@ -439,7 +442,7 @@ TEST_F(ToolRunTest, AFailedWriteToStandardOutputFailsTheJob) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ToolRun run =
         ToolProcess::run("/bin/sh", args, scratch + "/run", {{"ORVEX_EXAMPLES", examples}});
-    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.code, c.code);
     EXPECT_EQ(run.err, "orvex: cannot write standard output: No space left on device\n");
   }
 #endif
@@ -781,5 +784,146 @@ TEST_F(ToolRunTest, AVendorRoundTripPrintsOnlyWhatTheTranslationRulesDoNotExplai
   for (const char *explained : {"PINTYPE", "PORT_TYPE", "font", "registration", "handle", "coord",
                                 "/graphics/line", "/width", "origin", "/map"}) {
     EXPECT_EQ(rounded.out.find(explained), std::string::npos) << explained;
+  }
+}
+
+TEST_F(ToolRunTest, ABareCallAndHelpShowTheUsage) {
+  // A bare call is a mistake: the usage on standard error, exit 2; asked for, on standard output.
+  const ToolRun bare = orvex({});
+  EXPECT_EQ(bare.code, 2);
+  EXPECT_EQ(bare.out, "");
+  const ToolRun help = orvex({"help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out, bare.err);
+  for (const char *word : {"import", "roundtrip", "--grid", "--verbose", "-V,--version",
+                           "Exit codes", "2  bad usage", "MGC_HOME", "ORVEX_EXAMPLES",
+                           "orvex import examples/74x00", "docs/cli.md"}) {
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  }
+  EXPECT_NE(orvex({"--help"}).out.find("1  the job ran and failed"), std::string::npos);
+
+  const ToolRun job = orvex({"help", "import"});
+  EXPECT_EQ(job.code, 0);
+  for (const char *word : {"--library", "--map", "Exit codes", "--mgc-home", "docs/cli.md"}) {
+    EXPECT_NE(job.out.find(word), std::string::npos) << word;
+  }
+  EXPECT_EQ(job.out.find("Subcommands:"), std::string::npos) << job.out;
+  const ToolRun unknown = orvex({"help", "frobnicate"});
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_EQ(unknown.err, "orvex: unknown job \"frobnicate\" (see orvex help)\n");
+}
+
+TEST_F(ToolRunTest, VersionNamesTheVersionAndTheSourceRevision) {
+  for (const char *flag : {"-V", "--version"}) {
+    SCOPED_TRACE(flag);
+    const ToolRun run = orvex({flag});
+    EXPECT_EQ(run.code, 0);
+    // "orvex 1.2.3 (revision REV)": REV a revision, or "unknown" outside a git checkout.
+    const std::size_t open = run.out.find(" (revision ");
+    ASSERT_NE(open, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.rfind("orvex ", 0), 0u) << run.out;
+    EXPECT_GT(open, std::string("orvex ").size()) << run.out;
+    const std::string revision = run.out.substr(open + std::string(" (revision ").size());
+    ASSERT_GT(revision.size(), std::string(")\n").size()) << run.out;
+    EXPECT_EQ(revision.substr(revision.size() - 2), ")\n");
+    EXPECT_EQ(revision.find_first_of(" ()"), revision.size() - 2) << run.out;
+  }
+}
+
+TEST_F(ToolRunTest, DashOutWritesTheOneFileToStandardOutput) {
+  const std::string library = path("lib.json");
+  ASSERT_EQ(orvex({"-q", "import", component("74x00"), "--library", library}).code, 0);
+  const std::string catalog = examples + "/examples.catalog.json";
+  struct Case {
+    std::vector<std::string> toFile;  // -o FILE is appended
+    const char *summary;
+  };
+  const Case cases[] = {
+      {{"report", component("74x00")}, "report written to standard output"},
+      {{"catalog", catalog}, "written to standard output"},
+      {{"render", "--library", library, "--cell", "74x00"}, "drawn to standard output"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.toFile.front());
+    std::vector<std::string> args = c.toFile;
+    args.insert(args.end(), {"-o", path("file.out")});
+    ASSERT_EQ(orvex(args).code, 0);
+    args.back() = "-";
+    const ToolRun run = orvex(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, ToolProcess::readText(path("file.out")));
+    EXPECT_FALSE(run.out.empty());
+    EXPECT_NE(run.err.find(c.summary), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(scratch + "/run/-"));
+  }
+  // A component is a directory: not written to standard output, nor to a directory named "-".
+  const ToolRun exported = orvex({"export", "--library", library, "--cell", "74x00", "-o", "-"});
+  EXPECT_EQ(exported.code, 2);
+  EXPECT_NE(exported.err.find("not standard output"), std::string::npos) << exported.err;
+  EXPECT_FALSE(fs::exists(scratch + "/run/-"));
+}
+
+TEST_F(ToolRunTest, ARoundTripExitsAsAComparison) {
+  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no export";
+  const std::string unit2 = path("unit2");
+  fs::copy(kToolData + "/unit2", unit2, fs::copy_options::recursive);
+  fs::copy(component("74x00"), path("broken"), fs::copy_options::recursive);
+  writeText(path("broken") + "/nand2.sym.json", "{ \"format\": \"ddp-symbol\", ");
+  struct Case {
+    const char *what;
+    std::vector<std::string> args;
+    int code;
+  };
+  const Case cases[] = {
+      {"nothing differs", {"roundtrip", component("74x00")}, 0},
+      {"something differs", {"roundtrip", unit2}, 1},
+      {"vendor side differs", {"roundtrip", unit2, "--vendor"}, 1},
+      {"usage", {"roundtrip"}, 2},
+      {"missing component", {"roundtrip", path("nowhere")}, 2},
+      {"unreadable symbol file", {"roundtrip", path("broken")}, 2},
+      {"unreadable symbol file, vendor side", {"roundtrip", path("broken"), "--vendor"}, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const ToolRun run = orvex(c.args);
+    EXPECT_EQ(run.code, c.code) << run.err;
+    if (c.code == 2) {
+      EXPECT_EQ(run.out, "");
+    }
+  }
+}
+
+TEST_F(ToolRunTest, AMistypedOptionIsNamedWithTheNearestKnownOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      // --library is required: the typo is the cause, not the missing option.
+      {{"import", "x", "--libary", "lib.json"},
+       "orvex: unknown option --libary; did you mean --library?\n"},
+      {{"import", "x", "--library=lib.json", "--no-wiat"},
+       "orvex: unknown option --no-wiat; did you mean --no-wait?\n"},
+      {{"report", "x", "--otu=r.txt"}, "orvex: unknown option --otu; did you mean --out?\n"},
+      // A global option, mistyped after the job.
+      {{"report", "x", "--mgc-hmoe", "h"},
+       "orvex: unknown option --mgc-hmoe; did you mean --mgc-home?\n"},
+      // Too far from every option of the job: no guess.
+      {{"report", "x", "--library", "lib.json"},
+       "orvex: unknown option --library (see orvex report --help)\n"},
+      {{"--grid", "0", "report", "x"},
+       "orvex: --grid: the grid size is a whole number from 1 to 2147483647, not 0 "
+       "(see orvex report --help)\n"},
+      {{"report", "x", "--grid", "2147483648"},
+       "orvex: --grid: the grid size is a whole number from 1 to 2147483647, not 2147483648 "
+       "(see orvex report --help)\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args[2]);
+    const ToolRun run = orvex(c.args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
   }
 }

@@ -17,7 +17,8 @@ void CatalogJob::addOptions(CLI::App &command) {
   command.add_option("catalog", catalogFile, "catalog file")
       ->required()
       ->type_name("CATALOG_FILE");
-  command.add_option("--out", outFile, "CSV file (default: standard output)")->type_name("FILE");
+  addOutOption(command, outFile, "CSV file, - for standard output (the default)", true)
+      ->type_name("FILE");
 }
 
 std::string CatalogJob::quoteCsv(const std::string &field) {

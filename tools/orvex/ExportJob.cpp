@@ -25,8 +25,15 @@ ExportJob::ExportJob() : ToolJob("export", "export a cell of a host library file
 void ExportJob::addOptions(CLI::App &command) {
   command.add_option("--library", libraryPath, "host library file")->required()->type_name("FILE");
   command.add_option("--cell", cell, "cell to export")->required()->type_name("NAME");
-  command.add_option("--out", outDir, "the component is written to DIR/<cell>/")
+  // A component is a directory: it cannot go to standard output.
+  addOutOption(command, outDir, "the component is written to DIR/<cell>/", false)
       ->required()
+      ->check(CLI::Validator(
+          [](const std::string &value) {
+            return value == "-" ? std::string("a component is a directory, not standard output")
+                                : std::string();
+          },
+          std::string()))
       ->type_name("DIR");
   command.add_option("--name", libraryName, "library name (default: the file's)")
       ->type_name("LIB");

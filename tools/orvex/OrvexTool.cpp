@@ -1,15 +1,20 @@
 #include "OrvexTool.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "KxConfig.h"
 #include "Orvex.h"
+#include "OrvexRevision.h"
 #include "StandardOutput.h"
 #include "ToolContext.h"
 #include "ToolError.h"
@@ -25,7 +30,29 @@ struct GlobalOptions {
   std::string ddpVersion;
   int grid = 0;
   bool quiet = false;
+  bool verbose = false;
 };
+
+const char *const kExitCodes =
+    "Exit codes:\n"
+    "  0  success (roundtrip: nothing differs)\n"
+    "  1  the job ran and failed (roundtrip: something differs)\n"
+    "  2  bad usage or unreadable input, nothing written (roundtrip: also a step that failed)\n";
+
+const char *const kMainFooter =
+    "\nEnvironment:\n"
+    "  MGC_HOME        vendor home holding lib/, when --mgc-home is not given\n"
+    "  ORVEX_EXAMPLES  the examples the bundled catalog names (default: those beside orvex)\n"
+    "\nExample:\n"
+    "  orvex import examples/74x00 --library parts.json\n"
+    "  orvex render --library parts.json --cell 74x00 -o 74x00.svg\n"
+    "\n`orvex help JOB` or `orvex JOB --help` lists a job's options; docs/cli.md tells more.";
+
+const char *const kJobFooter =
+    "\nGlobal options, before or after the job: --mgc-home DIR, --ddp-version VERSION, --grid N,\n"
+    "-q/--quiet, --verbose (see orvex help). More in docs/cli.md.";
+
+const char *const kGridRange = "1 to 2147483647";
 
 // The system finds the vendor libraries through MGC_HOME: the option, else the environment, else
 // the stand-ins that come with the tool.
@@ -61,6 +88,65 @@ void settleHost(const GlobalOptions &options) {
   }
 }
 
+// The number of single-character edits that turn one text into the other.
+std::size_t editDistance(const std::string &a, const std::string &b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The long options a job takes, its own and the global ones, as written ("--library").
+std::vector<std::string> knownOptions(const CLI::App &app) {
+  std::vector<std::string> known;
+  std::vector<const CLI::App *> commands = {&app};
+  for (const CLI::App *sub : app.get_subcommands()) commands.push_back(sub);
+  for (const CLI::App *command : commands) {
+    for (const CLI::Option *option : command->get_options()) {
+      for (const std::string &name : option->get_lnames()) known.push_back("--" + name);
+    }
+  }
+  return known;
+}
+
+// The first argument that looked like an option and was taken by none; empty when none was left.
+std::string findUnknownOption(const CLI::App &app) {
+  for (const std::string &arg : app.remaining(true)) {
+    if (arg.size() > 1 && arg[0] == '-' && (arg[1] == '-' || !std::isdigit(static_cast<unsigned char>(arg[1])))) {
+      return arg.substr(0, arg.find('='));
+    }
+  }
+  return std::string();
+}
+
+// "unknown option --libary; did you mean --library?": the nearest known long option, when one is
+// at most two edits away.
+std::string describeUnknownOption(const std::string &unknown, const CLI::App &app) {
+  std::string best;
+  std::size_t bestDistance = 3;
+  if (unknown.rfind("--", 0) == 0) {
+    for (const std::string &known : knownOptions(app)) {
+      const std::size_t distance = editDistance(unknown, known);
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = known;
+      }
+    }
+  }
+  std::string command = "orvex";
+  for (const CLI::App *sub : app.get_subcommands()) command += " " + sub->get_name();
+  return "unknown option " + unknown +
+         (best.empty() ? " (see " + command + " --help)" : "; did you mean " + best + "?");
+}
+
 // The first line of CLI11's message, with a pointer to the help.
 std::string usageReason(const CLI::ParseError &error, const CLI::App &app) {
   std::string what = error.what();
@@ -78,10 +164,27 @@ void addGlobalOptions(CLI::App &app, GlobalOptions &global) {
   app.add_option("--ddp-version", global.ddpVersion,
                  "version of the symbol library (KOBA_CONFIG/MENTOR/VERSION; default 8_9)")
       ->type_name("VERSION");
-  app.add_option("--grid", global.grid, "host grid size in host units (default 25)")
+  app.add_option("--grid", global.grid,
+                 std::string("host grid size in host units, ") + kGridRange + " (default 25)")
       ->type_name("N")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(
+          [](const std::string &value) {
+            const std::string range =
+                std::string("the grid size is a whole number from ") + kGridRange + ", not ";
+            std::size_t end = 0;
+            long long number = 0;
+            try {
+              number = std::stoll(value, &end);
+            } catch (const std::exception &) {
+              return range + value;
+            }
+            if (end != value.size() || number < 1 || number > INT_MAX) return range + value;
+            return std::string();
+          },
+          std::string()));
   app.add_flag("-q,--quiet", global.quiet, "no progress bar and no summary line");
+  app.add_flag("--verbose", global.verbose,
+               "every message in full, also those of a symbol after its first error");
 }
 
 // A parse that ends the run: the help or the version shown, or the usage refused.
@@ -99,40 +202,74 @@ int answerParse(const CLI::ParseError &error, const CLI::App &app) {
   }
   std::string reason = usageReason(error, app);
   const std::vector<std::string> rest = app.remaining();
+  const std::string unknown = findUnknownOption(app);
   if (app.get_subcommands().empty() && !rest.empty() && rest.front()[0] != '-') {
     reason = "unknown command \"" + rest.front() + "\" (see orvex --help)";
+  } else if (!unknown.empty() && error.get_name() != "ValidationError") {
+    // A mistyped option leaves a required one unset; the mistake is the cause to name.
+    reason = describeUnknownOption(unknown, app);
   }
   std::fprintf(stderr, "orvex: %s\n", reason.c_str());
   return OrvexTool::BadUsage;
 }
 
+// `orvex help [JOB]`: the usage on standard output.
+int answerHelp(const CLI::App &app, const std::string &jobName) {
+  std::string text;
+  if (jobName.empty()) {
+    // help() would show the chosen subcommand's, here the help job's own.
+    text = app.get_formatter()->make_help(&app, "orvex", CLI::AppFormatMode::Normal);
+  } else {
+    const CLI::App *job = nullptr;
+    for (const CLI::App *command : app.get_subcommands({})) {
+      if (command->get_name() == jobName && command->get_name() != "help") job = command;
+    }
+    if (job == nullptr) {
+      std::fprintf(stderr, "orvex: unknown job \"%s\" (see orvex help)\n", jobName.c_str());
+      return OrvexTool::BadUsage;
+    }
+    text = job->help("orvex");
+  }
+  try {
+    StandardOutput::write(text);
+  } catch (const std::runtime_error &error) {
+    std::fprintf(stderr, "orvex: %s\n", error.what());
+    return OrvexTool::JobFailed;
+  }
+  return OrvexTool::Success;
+}
+
 // The settings of the global options, then the job; every failure ends as its exit code.
-int runJob(const ToolJob *job, const GlobalOptions &global) {
+int runJob(const ToolJob *job, const GlobalOptions &global, int &troubleCode) {
   int code = OrvexTool::Success;
   try {
     ToolContext context;
     context.setQuiet(global.quiet);
+    context.setVerbose(global.verbose);
     settleHome(global);
     settleHost(global);
     // The parse requires exactly one job.
-    if (job != nullptr) code = job->run(context);
+    if (job != nullptr) {
+      troubleCode = job->getTroubleCode();
+      code = job->run(context);
+    }
   } catch (const ToolError &error) {
     // An empty reason: the host has shown why on the message sink already.
     if (error.what()[0] != '\0') std::fprintf(stderr, "orvex: %s\n", error.what());
     code = OrvexTool::BadUsage;
   } catch (const std::exception &error) {
     std::fprintf(stderr, "orvex: %s\n", error.what());
-    code = OrvexTool::JobFailed;
+    code = troubleCode;
   }
   return code;
 }
 
 // The jobs check their own writes; this catches whatever reached standard output otherwise.
-int finishOutput(int code) {
+int finishOutput(int code, int troubleCode) {
   std::string outputError;
   if (!StandardOutput::finish(outputError)) {
     std::fprintf(stderr, "orvex: %s\n", outputError.c_str());
-    if (code == OrvexTool::Success) return OrvexTool::JobFailed;
+    if (code == OrvexTool::Success) return troubleCode;
   }
   return code;
 }
@@ -143,7 +280,9 @@ int OrvexTool::run(int argc, char **argv) {
   CLI::App app("Orvex: translates vendor symbol libraries into host libraries and back, on the "
                "bundled stand-ins.",
                "orvex");
-  app.set_version_flag("--version", std::string("orvex ") + ORVEX_VERSION_TEXT);
+  app.set_version_flag("-V,--version", std::string("orvex ") + ORVEX_VERSION_TEXT +
+                                           " (revision " + ORVEX_SOURCE_REVISION + ")");
+  app.footer(std::string("\n") + kExitCodes + kMainFooter);
   app.require_subcommand(1);
   app.fallthrough();
   // Paths start with "/" under Wine and on POSIX: options are written with dashes only.
@@ -153,7 +292,18 @@ int OrvexTool::run(int argc, char **argv) {
   // Each job's subcommand, in the table's order: the usage lists them so.
   const std::vector<std::unique_ptr<ToolJob>> jobs = ToolJobs::make();
   for (const std::unique_ptr<ToolJob> &job : jobs) {
-    job->addOptions(*app.add_subcommand(job->getName(), job->getDescription()));
+    CLI::App *command = app.add_subcommand(job->getName(), job->getDescription());
+    command->footer(std::string("\n") + kExitCodes + kJobFooter);
+    job->addOptions(*command);
+  }
+  std::string helpJob;
+  CLI::App *help = app.add_subcommand("help", "show the usage, or a job's options");
+  help->add_option("job", helpJob, "the job whose options to show")->type_name("JOB");
+
+  // A bare call is a usage mistake: the usage goes with the error, to standard error.
+  if (argc <= 1) {
+    std::fprintf(stderr, "%s", app.help().c_str());
+    return BadUsage;
   }
 
   try {
@@ -161,11 +311,13 @@ int OrvexTool::run(int argc, char **argv) {
   } catch (const CLI::ParseError &error) {
     return answerParse(error, app);
   }
+  if (help->parsed()) return finishOutput(answerHelp(app, helpJob), JobFailed);
   const ToolJob *chosen = nullptr;
   for (const std::unique_ptr<ToolJob> &job : jobs) {
     if (app.got_subcommand(job->getName())) chosen = job.get();
   }
-  const int code = runJob(chosen, global);
+  int troubleCode = JobFailed;
+  const int code = runJob(chosen, global, troubleCode);
   Orvex::unloadMentorDDP();
-  return finishOutput(code);
+  return finishOutput(code, troubleCode);
 }

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "LibraryStore.h"
+#include "StandardOutput.h"
 #include "SvgRenderer.h"
 #include "ToolContext.h"
 #include "ToolError.h"
@@ -14,7 +15,9 @@ RenderJob::RenderJob()
 void RenderJob::addOptions(CLI::App &command) {
   command.add_option("--library", libraryPath, "host library file")->required()->type_name("FILE");
   command.add_option("--cell", cell, "cell to draw")->required()->type_name("NAME");
-  command.add_option("--out", outFile, "SVG file")->required()->type_name("FILE.svg");
+  addOutOption(command, outFile, "SVG file, - for standard output", false)
+      ->required()
+      ->type_name("FILE.svg");
   command.add_option("--symbol", symbol, "one symbol, by host or vendor name (default: all)")
       ->type_name("NAME");
   command.add_option("--name", libraryName, "library name (default: the file's)")
@@ -28,14 +31,20 @@ int RenderJob::run(ToolContext &context) const {
   if (dumped.is_null()) {
     throw ToolError("the library \"" + store.getName() + "\" has no cell \"" + cell + "\"");
   }
-  ToolPaths::checkWritableFile(outFile);
+  const bool toStandardOutput = outFile == "-";
+  if (!toStandardOutput) ToolPaths::checkWritableFile(outFile);
   const std::string svg = SvgRenderer().render(dumped, symbol);
-  ToolPaths::writeFileAtomically(outFile, svg);
+  if (toStandardOutput) {
+    StandardOutput::write(svg);
+  } else {
+    ToolPaths::writeFileAtomically(outFile, svg);
+  }
   const LibraryStore::Counts counts = LibraryStore::countCell(dumped);
   context.printSummary("render", "cell \"" + cell + "\": " +
                                      (symbol.empty() ? ToolContext::count(counts.symbols, "symbol",
                                                                           "symbols")
                                                      : "symbol " + symbol) +
-                                     ", " + context.messageCount() + "; drawn to " + outFile);
+                                     ", " + context.messageCount() + "; drawn to " +
+                                     (toStandardOutput ? std::string("standard output") : outFile));
   return 0;
 }

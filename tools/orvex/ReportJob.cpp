@@ -22,7 +22,7 @@ void ReportJob::addOptions(CLI::App &command) {
       ->type_name("COMPONENT_DIR");
   command.add_option("--cell", cell, "cell name (default: the directory's name)")
       ->type_name("NAME");
-  command.add_option("--out", outFile, "report file (default: standard output)")
+  addOutOption(command, outFile, "report file, - for standard output (the default)", true)
       ->type_name("FILE");
 }
 

@@ -96,7 +96,7 @@ int RoundtripJob::run(ToolContext &context) const {
   const auto fail = [&](const std::string &step) {
     context.printSummary("roundtrip", "cell \"" + cellName + "\": " + step + " failed, " +
                                           context.messageCount());
-    return 1;
+    return getTroubleCode();
   };
 
   KxStatus importStatus;

@@ -22,6 +22,8 @@ class RoundtripJob : public ToolJob {
 
   // 0 nothing differs, 1 something differs or a step failed. Throws ToolError.
   int run(ToolContext &context) const override;
+  // As a comparison of files: 0 nothing differs, 1 something differs, 2 trouble.
+  int getTroubleCode() const override { return 2; }
 
   // The comparison with the documented exceptions of the export left out.
   static LibraryDiff makeDiff();

@@ -16,6 +16,9 @@ class ToolContext {
 
   bool isQuiet() const { return quiet; }
   void setQuiet(bool value) { quiet = value; }
+  // Every message in full, where the messages are otherwise summed up.
+  bool isVerbose() const { return verbose; }
+  void setVerbose(bool value) { verbose = value; }
   ToolMessageSink &getMessages() { return messages; }
 
   // The sum-up of the messages counted past the cap, then "orvex <job>: <text>" on standard
@@ -28,5 +31,6 @@ class ToolContext {
 
  private:
   bool quiet = false;
+  bool verbose = false;
   ToolMessageSink messages;
 };
