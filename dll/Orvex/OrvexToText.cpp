@@ -20,6 +20,7 @@
 #include "OrvexClassIdentity.h"
 #include "OrvexStatus.h"
 #include "SafeFileWriter.h"
+#include "SystemError.h"
 
 namespace {
 
@@ -68,18 +69,6 @@ int clampCount(std::int32_t count, int capacity) {
 }
 
 #if defined(_WIN32)
-std::string windowsReason(DWORD code) {
-  char text[256] = {};
-  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      nullptr, code, 0, text, sizeof text, nullptr);
-  std::string reason(text, length);
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                             reason.back() == '.' || reason.back() == ' ')) {
-    reason.pop_back();
-  }
-  return reason.empty() ? "error " + std::to_string(code) : reason;
-}
-
 bool isCurrentUser(PSID owner) {
   HANDLE token = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
@@ -224,7 +213,7 @@ bool OrvexToText::mayWriteDefaultReport(const char *path, const char *&number,
     const DWORD code = GetLastError();
     if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return true;
     number = "398";
-    reason = windowsReason(code);
+    reason = SystemError::reasonOf(static_cast<int>(code));
     return false;
   }
   if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
@@ -238,7 +227,7 @@ bool OrvexToText::mayWriteDefaultReport(const char *path, const char *&number,
                                           nullptr, nullptr, nullptr, &descriptor);
   if (got != ERROR_SUCCESS) {
     number = "398";
-    reason = windowsReason(got);
+    reason = SystemError::reasonOf(static_cast<int>(got));
     return false;
   }
   // The user's own, or a group the user acts as (an administrator's files belong to the
@@ -255,7 +244,7 @@ bool OrvexToText::mayWriteDefaultReport(const char *path, const char *&number,
   if (::lstat(path, &info) != 0) {
     if (errno == ENOENT) return true;
     number = "398";
-    reason = std::strerror(errno);
+    reason = SystemError::reasonOf(errno);
     return false;
   }
   if (!S_ISREG(info.st_mode)) {
