@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <utility>
-#include <vector>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "KxArrayOb.h"
 #include "KxFile.h"
@@ -252,18 +253,17 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
 bool OrvexWriterVisitor::hasSharedMentorNames(KxStatus *given) {
   KxListOb symbols(false, false, false);
   cell->getSymbolList(symbols, 0);
-  std::vector<std::pair<KxString, TqSymbol *>> written;
+  // Looked up by name: cells of thousands of symbols are exported as well.
+  std::unordered_map<std::string, const TqSymbol *> written;
   for (int i = 0; i < symbols.size(); ++i) {
     TqSymbol *symbol = static_cast<TqSymbol *>(symbols.at(i));
     if (symbol == nullptr || !isExportable(*symbol)) continue;
     const KxString name = getMentorSymbolName(*symbol);
-    for (const auto &earlier : written) {
-      if (earlier.first != name) continue;
-      OrvexStatus::fail(given, "388", nameOf(earlier.second->getName()), nameOf(symbol->getName()),
-                        name.c_str());
-      return true;
-    }
-    written.emplace_back(name, symbol);
+    const auto added = written.emplace(name.c_str(), symbol);
+    if (added.second) continue;
+    OrvexStatus::fail(given, "388", nameOf(added.first->second->getName()),
+                      nameOf(symbol->getName()), name.c_str());
+    return true;
   }
   return false;
 }
@@ -316,8 +316,9 @@ KxStatus *OrvexWriterVisitor::visitTqSymbol(TqSymbol *symbol) {
     copyProps(property, record);
     const TqDisplayAttrProperty *attr = property->getDisplayAttr();
     if (attr != nullptr) {
-      record.y = OrvexRules::toVendorAnchorY(attr->getLocation()->getY(), attr->getJustification()->getTypeId(kMentorDomain),
-                         attr->getCharHeight()) /
+      const int justification = attr->getJustification()->getTypeId(kMentorDomain);
+      record.y = OrvexRules::toVendorAnchorY(attr->getLocation()->getY(), justification,
+                                             attr->getCharHeight()) /
                  gridSize;
     }
     lastResult = writer->setSymbolProp(record);
@@ -461,7 +462,9 @@ KxStatus *OrvexWriterVisitor::visitTqCommentText(TqCommentText *text) {
   const int justification = text->getJustification()->getTypeId(kMentorDomain);
   record.justification = static_cast<std::int16_t>(justification);
   record.x = text->getLocation()->getX() / gridSize;
-  record.y = OrvexRules::toVendorAnchorY(text->getLocation()->getY(), justification, text->getCharHeight()) / gridSize;
+  record.y = OrvexRules::toVendorAnchorY(text->getLocation()->getY(), justification,
+                                         text->getCharHeight()) /
+             gridSize;
   record.mirrored = kNotMirrored;
   record.rotation = static_cast<std::int16_t>(text->getRotation()->getTypeId(kMentorDomain));
   return writer->drawTextInfo(record);
