@@ -2,6 +2,9 @@
 // sink.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -10,6 +13,7 @@
 #include "CatalogJob.h"
 #include "KxMessage.h"
 #include "LibraryDiff.h"
+#include "LibraryDirectory.h"
 #include "SvgRenderer.h"
 #include "ToolError.h"
 #include "ToolMessageSink.h"
@@ -150,6 +154,37 @@ TEST(ToolPathsTest, NamesOfPaths) {
   EXPECT_EQ(CatalogJob::quoteCsv("plain"), "plain");
   EXPECT_EQ(CatalogJob::quoteCsv("a,b"), "\"a,b\"");
   EXPECT_EQ(CatalogJob::quoteCsv("say \"x\""), "\"say \"\"x\"\"\"");
+}
+
+// A directory holding component directories stands for them in byte order of their names; one
+// holding a symbol or map file of its own, or nothing at all, is one component.
+TEST(LibraryDirectoryTest, ALibraryStandsForItsComponentsInByteOrder) {
+  namespace fs = std::filesystem;
+  const std::string root = ToolPaths::makeTemporaryDir("orvex-library-dir");
+  const auto touch = [](const std::string &path) { std::ofstream(path) << "{}"; };
+  for (const char *name : {"b", "B", "a_1", "a", "empty"}) fs::create_directories(root + "/lib/" + name);
+  touch(root + "/lib/a/a.sym.json");
+  touch(root + "/lib/notes.txt");
+  fs::create_directories(root + "/mapped/sub");
+  touch(root + "/mapped/mapped.map");
+
+  EXPECT_TRUE(LibraryDirectory::isLibrary(root + "/lib"));
+  EXPECT_EQ(LibraryDirectory::expand(root + "/lib/"),
+            (std::vector<std::string>{root + "/lib/B", root + "/lib/a", root + "/lib/a_1",
+                                      root + "/lib/b", root + "/lib/empty"}));
+  EXPECT_EQ(LibraryDirectory::expand(root + "/mapped"), std::vector<std::string>{root + "/mapped"});
+  EXPECT_EQ(LibraryDirectory::expand(root + "/lib/empty"),
+            std::vector<std::string>{root + "/lib/empty"});
+  EXPECT_EQ(LibraryDirectory::expandAll({root + "/lib/a", root + "/mapped"}),
+            (std::vector<std::string>{root + "/lib/a", root + "/mapped"}));
+  try {
+    LibraryDirectory::expand(root + "/missing");
+    ADD_FAILURE() << "a missing directory was listed";
+  } catch (const ToolError &error) {
+    EXPECT_EQ(std::string(error.what()),
+              "cannot read " + root + "/missing: no such file or directory");
+  }
+  fs::remove_all(root);
 }
 
 std::vector<std::string> linesOf(const std::string &text) {

@@ -34,9 +34,9 @@ long processId() {
 #endif
 }
 
-// The operating system's reason in the tool's words: the same text on every platform for the
-// common cases, the system's own text otherwise.
-std::string describe(const std::error_code &error) {
+}  // namespace
+
+std::string ToolPaths::describe(const std::error_code &error) {
   if (error == std::errc::no_such_file_or_directory) return "no such file or directory";
   if (error == std::errc::permission_denied) return "permission denied";
   if (error == std::errc::not_a_directory) return "not a directory";
@@ -50,8 +50,6 @@ std::string describe(const std::error_code &error) {
   }
   return text;
 }
-
-}  // namespace
 
 std::string ToolPaths::getExecutableDir() {
 #if defined(_WIN32)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
 class ToolPaths {
  public:
@@ -13,6 +14,10 @@ class ToolPaths {
   static std::string findBundledHome();
   // The bundled examples: <bin>/../share/orvex/examples after install, else the source tree's.
   static std::string findBundledExamples();
+
+  // The operating system's reason in the tool's words: the same text on every platform for the
+  // common cases, the system's own text otherwise.
+  static std::string describe(const std::error_code &error);
 
   static bool isDirectory(const std::string &path);
   // A component path whose last element is "." or ".." made into the directory it names, so that

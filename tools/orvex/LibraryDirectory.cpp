@@ -1,0 +1,73 @@
+#include "LibraryDirectory.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "ToolError.h"
+#include "ToolPaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool endsWith(const std::string &text, const std::string &ending) {
+  return text.size() >= ending.size() &&
+         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+bool isComponentFile(const std::string &name) {
+  return endsWith(name, ".sym.json") || endsWith(name, ".map");
+}
+
+struct Listing {
+  bool hasComponentFiles = false;
+  std::vector<std::string> subdirectories;
+};
+
+Listing list(const std::string &dir) {
+  Listing listing;
+  std::error_code error;
+  fs::directory_iterator entry(fs::u8path(dir), error);
+  if (error) throw ToolError("cannot read " + dir + ": " + ToolPaths::describe(error));
+  for (; entry != fs::directory_iterator(); entry.increment(error)) {
+    std::error_code typeError;
+    const std::string name = entry->path().filename().u8string();
+    if (entry->is_directory(typeError)) {
+      listing.subdirectories.push_back(name);
+    } else if (isComponentFile(name)) {
+      listing.hasComponentFiles = true;
+    }
+  }
+  if (error) throw ToolError("cannot read " + dir + ": " + ToolPaths::describe(error));
+  std::sort(listing.subdirectories.begin(), listing.subdirectories.end());
+  return listing;
+}
+
+std::string join(const std::string &dir, const std::string &name) {
+  if (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) return dir + name;
+  return dir + "/" + name;
+}
+
+}  // namespace
+
+bool LibraryDirectory::isLibrary(const std::string &dir) {
+  const Listing listing = list(dir);
+  return !listing.hasComponentFiles && !listing.subdirectories.empty();
+}
+
+std::vector<std::string> LibraryDirectory::expand(const std::string &dir) {
+  const Listing listing = list(dir);
+  if (listing.hasComponentFiles || listing.subdirectories.empty()) return {dir};
+  std::vector<std::string> components;
+  for (const std::string &name : listing.subdirectories) components.push_back(join(dir, name));
+  return components;
+}
+
+std::vector<std::string> LibraryDirectory::expandAll(const std::vector<std::string> &dirs) {
+  std::vector<std::string> components;
+  for (const std::string &dir : dirs) {
+    for (std::string &component : expand(dir)) components.push_back(std::move(component));
+  }
+  return components;
+}
