@@ -108,12 +108,12 @@ OrvexToText::OrvexToText(KxString *containerPath, KxString *cellName)
     refusalReason = reason;
     return;
   }
-  openReport(path.c_str());
+  openReport(path.c_str(), true);
 }
 
 OrvexToText::OrvexToText(KxString *containerPath, KxString *cellName, const char *reportPath)
     : OrvexParser(containerPath, cellName, nullptr, nullptr), currentSection{} {
-  openReport(reportPath);
+  openReport(reportPath, false);
 }
 
 // The parser part is never copied (it owns its reader): a copy is a parser without a container
@@ -169,12 +169,13 @@ struct OrvexToText::ReportFile {
   std::string pending;  // written in blocks, not a system call per field
 };
 
-void OrvexToText::openReport(const char *path) {
+void OrvexToText::openReport(const char *path, bool sharedDirectory) {
   if (path == nullptr || *path == '\0') return;
   reportFile = std::make_shared<ReportFile>(path);
-  // The default name lies in a shared directory: a link planted there is replaced, never
-  // followed, and a new file is private whatever the umask.
-  reportFile->writer.makePrivate();
+  // A link planted at the name is replaced, never followed. The default name lies in a shared
+  // directory: a new file there is private whatever the umask; one at a path the user chose
+  // follows the umask like any file the user makes.
+  if (sharedDirectory) reportFile->writer.makePrivate();
   reportFile->writer.open();
 }
 

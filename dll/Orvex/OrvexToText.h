@@ -61,7 +61,8 @@ class ORVEX_API OrvexToText : public OrvexParser {
   void displayPolygonAttrs(const OrvexDatatype::MgcDDPPolygonInfo &attrs);
   void displayProp(const OrvexDatatype::MgcDDPPropertyInfo &property);
   void displayPropHeading();
-  void openReport(const char *path);
+  // sharedDirectory: the default name, whose new file is private whatever the umask.
+  void openReport(const char *path, bool sharedDirectory);
   // Formats into the report file; a failure to write it is told at close.
   void print(const char *format, ...)
 #if defined(__GNUC__)
