@@ -75,6 +75,7 @@ TEST_F(SafeWriteJobTest, ReadOnlyMapFileIsReportedAndKept) {
   EXPECT_NE(run.err.find("qlx 390: The map file " + map + " cannot be written: "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("the export failed"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("map file " + map + "\n"), std::string::npos) << "the summary names a stale map file";
+  EXPECT_NE(run.err.find(", map file " + map + " not written\n"), std::string::npos) << run.err;
   EXPECT_EQ(ToolProcess::readText(map), earlierMap);
   EXPECT_EQ(namesIn(path("out/74x00")), std::set<std::string>({"74x00.map", "nand2.sym.json"}));
 }
@@ -170,6 +171,29 @@ TEST_F(SafeWriteJobTest, MapFileUnderAFileSizeLimitIsReportedAndKept) {
   EXPECT_EQ(ToolProcess::readText(map), earlierMap);
   EXPECT_EQ(ToolProcess::readText(path("out/74x00/nand2.sym.json")), symbol);
   EXPECT_EQ(namesIn(path("out/74x00")), std::set<std::string>({"74x00.map", "nand2.sym.json"}));
+  EXPECT_NE(result.err.find("cell \"74x00\": 0 symbol files of 1 symbol,"), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find(", map file " + map + " not written\n"), std::string::npos)
+      << result.err;
+}
+
+// A save that fails still ends the run with its summary, which says the file was not saved.
+TEST_F(SafeWriteJobTest, AFailedSaveIsSaidInTheSummary) {
+  GatedRun run({"import", path("74x00"), path("lm358"), "--library", path("lib.json")}, 100);
+  const ToolRun result = run.finish();
+  EXPECT_EQ(result.code, 1) << result.err;
+  EXPECT_NE(result.err.find("tqdm 112: Cannot write the host library file " + path("lib.json") +
+                            ": File too large\n"),
+            std::string::npos)
+      << result.err;
+  const std::string summary = "orvex import: 2 components, 2 symbols, ";
+  ASSERT_NE(result.err.find(summary), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("; the library could not be saved, library file " + path("lib.json") +
+                                " left as it was\n",
+                            result.err.find(summary)),
+            std::string::npos)
+      << result.err;
+  EXPECT_FALSE(fs::exists(path("lib.json")));
 }
 
 TEST_F(SafeWriteJobTest, LinksPlantedAtEveryNameAJobWritesAreNotFollowed) {

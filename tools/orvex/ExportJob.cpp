@@ -7,11 +7,12 @@
 #include "KxStatus.h"
 #include "KxString.h"
 #include "LibraryStore.h"
-#include "TqCell.h"
-#include "TqLibDMPI.h"
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
+#include "TqCell.h"
+#include "TqLibDMPI.h"
+#include "WrittenFiles.h"
 
 #if __has_include("OrvexWriterVisitor.h")
 #include "OrvexWriterVisitor.h"
@@ -35,8 +36,7 @@ void ExportJob::addOptions(CLI::App &command) {
           },
           std::string()))
       ->type_name("DIR");
-  command.add_option("--name", libraryName, "library name (default: the file's)")
-      ->type_name("LIB");
+  command.add_option("--name", libraryName, "library name (default: the file's)")->type_name("LIB");
   command.add_option("--part", part, "electrical part written as the map file (default: the cell)")
       ->type_name("NAME");
 }
@@ -79,25 +79,43 @@ int ExportJob::run(ToolContext &context) const {
   }
   ToolPaths::makeOutputDirectory(outDir);
 
+  const std::string component = outDir + "/" + getComponentName(cell);
+  const std::string map = component + "/" + getComponentName(partName) + ".map";
+  const bool hasPart = found->findPart(partName.c_str()) != nullptr;
+  const WrittenFiles symbolsBefore = WrittenFiles::take(component, ".sym.json");
+  const WrittenFiles mapBefore = WrittenFiles::take(component, ".map");
   KxStatus status;
   const bool done = exportCell(store.getDmpi(), store.getName(), cell, partName, outDir, status);
   context.getMessages().showStatus(status);
   context.getMessages().showStatus(*store.getDmpi().getStatus());
+  const int symbolFiles =
+      WrittenFiles::take(component, ".sym.json").countWrittenSince(symbolsBefore);
+  const bool mapWritten = WrittenFiles::take(component, ".map").countWrittenSince(mapBefore) > 0;
 
   const LibraryStore::Counts counts = LibraryStore::countCell(store.dumpCell(cell));
-  const std::string component = outDir + "/" + cell;
-  const std::string map = component + "/" + partName + ".map";
-  std::string summary = "cell \"" + cell + "\": " +
-                        ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
-                        ToolContext::count(counts.pins, "pin", "pins") + ", " +
-                        ToolContext::count(counts.graphics, "graphic", "graphics") + ", " +
-                        context.messageCount();
+  std::string summary =
+      "cell \"" + cell + "\": " + ToolContext::count(symbolFiles, "symbol file", "symbol files") +
+      " of " + ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
+      ToolContext::count(counts.pins, "pin", "pins") + ", " +
+      ToolContext::count(counts.graphics, "graphic", "graphics") + ", " + context.messageCount();
   if (!done) {
-    context.printSummary("export", summary + "; the export failed");
+    summary += "; the export failed";
+    if (symbolFiles > 0) summary += ", " + component + " partly written";
+    if (hasPart && !mapWritten) summary += ", map file " + map + " not written";
+    context.printSummary("export", summary);
     return 1;
   }
   summary += "; component written to " + component;
-  if (ToolPaths::isFile(map)) summary += ", map file " + map;
+  if (mapWritten) summary += ", map file " + map;
   context.printSummary("export", summary);
   return 0;
+}
+
+std::string ExportJob::getComponentName(const std::string &name) {
+  // The export's own spelling of a directory or file name: a '/' cannot stand in one.
+  std::string spelled = name;
+  for (char &c : spelled) {
+    if (c == '/') c = '_';
+  }
+  return spelled;
 }

@@ -8,6 +8,7 @@
 #include "ToolJob.h"
 
 class KxStatus;
+class SymbolErrorFolding;
 class TqLibDMPI;
 class ToolContext;
 
@@ -31,6 +32,11 @@ class ImportJob : public ToolJob {
   static bool importComponent(TqLibDMPI &dmpi, const std::string &library,
                               const std::string &component, const std::string &cell,
                               const std::string &mapFile, KxStatus &status);
+  // The same, marking in folding where each symbol's messages begin.
+  static bool importComponent(TqLibDMPI &dmpi, const std::string &library,
+                              const std::string &component, const std::string &cell,
+                              const std::string &mapFile, KxStatus &status,
+                              SymbolErrorFolding &folding);
   // The cell an import of component makes when none is given.
   static std::string getDefaultCell(const std::string &component);
 };

@@ -87,10 +87,9 @@ void LibraryStore::load(const std::string &requested) {
   name = loaded.c_str();
 }
 
-void LibraryStore::save() {
-  KxStatus status;
+bool LibraryStore::save(KxStatus &status) {
   TqLibraryFile::save(dmpi, name.c_str(), path.c_str(), &status);
-  if (!status.isSuccess(1)) throw ToolError("");
+  return status.isSuccess(1);
 }
 
 TqLibrary *LibraryStore::getLibrary() const { return dmpi.findLibrary(name.c_str()); }

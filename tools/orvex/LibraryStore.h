@@ -44,8 +44,8 @@ class LibraryStore {
   void openExisting(const std::string &name);
   // An empty library of that name, held in memory only.
   void createInMemory(const std::string &name);
-  // Saves the library; throws ToolError (the host has shown why) when it cannot.
-  void save();
+  // Saves the library; false when it cannot, with the host's reasons in status.
+  bool save(KxStatus &status);
 
   TqLibDMPI &getDmpi() { return dmpi; }
   const std::string &getName() const { return name; }

@@ -4,6 +4,7 @@
 
 #include "KxStatus.h"
 #include "ProgressBar.h"
+#include "SymbolErrorFolding.h"
 
 namespace {
 
@@ -65,10 +66,28 @@ void ToolMessageSink::show(const KxMessage &message) {
   std::fflush(stderr);
 }
 
-void ToolMessageSink::showStatus(const KxStatus &status) {
+void ToolMessageSink::showStatus(const KxStatus &status, const SymbolErrorFolding *folding) {
+  if (folding == nullptr) {
+    for (int i = 0; i < status.getMessageCount(); ++i) {
+      const KxMessage *message = status.getMessage(i);
+      if (message) show(*message);
+    }
+    return;
+  }
+  const SymbolErrorFolding::Plan plan = folding->plan(status);
   for (int i = 0; i < status.getMessageCount(); ++i) {
     const KxMessage *message = status.getMessage(i);
-    if (message) show(*message);
+    const auto at = static_cast<std::size_t>(i);
+    if (message == nullptr || plan.folded[at]) continue;
+    show(*message);
+    if (plan.foldedAfter[at] > 0) {
+      ProgressBar::interrupt();
+      std::fprintf(stderr,
+                   "... and %s more failed %s on symbol %s after this one (--verbose shows them)\n",
+                   groupThousands(plan.foldedAfter[at]).c_str(),
+                   plan.foldedAfter[at] == 1 ? "call" : "calls", plan.symbolOf[at].c_str());
+      std::fflush(stderr);
+    }
   }
 }
 

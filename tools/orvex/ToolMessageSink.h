@@ -15,6 +15,7 @@
 #include "KxMessageSink.h"
 
 class KxStatus;
+class SymbolErrorFolding;
 
 class ToolMessageSink : public KxMessageSink {
  public:
@@ -26,8 +27,9 @@ class ToolMessageSink : public KxMessageSink {
 
   void show(const KxMessage &message) override;
   // Shows the status's messages that have not been shown yet (a status collects some messages
-  // that the host never shows).
-  void showStatus(const KxStatus &status);
+  // that the host never shows). With a folding, a symbol's failed vendor calls after its first
+  // are summed up in one line after that one.
+  void showStatus(const KxStatus &status, const SymbolErrorFolding *folding = nullptr);
   // "... and 39,900 more tqdm 104" for each group and number past the cap, in the order they
   // reached it; each count is summed up once.
   void showCounted();

@@ -1,0 +1,22 @@
+// The system's importer, marking in a folding where each symbol's messages begin.
+#pragma once
+
+#include "OrvexToDM.h"
+
+class KxStatus;
+class SymbolErrorFolding;
+
+class SymbolMarkingImporter : public OrvexToDM {
+ public:
+  // status is the one the import runs on; both are borrowed.
+  SymbolMarkingImporter(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
+                        KxString *library, TqLibDMPI *api, const KxStatus &status,
+                        SymbolErrorFolding &folding);
+
+ protected:
+  void processSymbol(const char *label, const char *mentorName) override;
+
+ private:
+  const KxStatus &status;
+  SymbolErrorFolding &folding;
+};
