@@ -231,6 +231,8 @@ KxStatus *OrvexParser::readMap(KxStatus *status) {
       OrvexStatus::warn(status, "385", path.c_str(), KxString::fromInt(lineNumber).c_str());
       continue;
     }
+    // A tab is a blank, as a map file written by hand has them.
+    line.replaceAll("\t", " ");
     KxStringTokenizer tokens(line, " ", true, false);
     KxString keyword;
     if (!tokens.nextToken(keyword) || keyword.equals("#")) continue;

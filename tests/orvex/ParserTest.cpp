@@ -20,10 +20,18 @@ using Log = std::vector<std::string>;
 const std::string kComponents = std::string(ORVEX_TEST_DATA) + "/components";
 const std::string kWalk = kComponents + "/walk";
 
-const Log kWalkSymbol = {"cell walk", "symbol sym_1 body", "setup", "extent", "origin",
-                         "prop", "prop", "prop", "pin/2", "pin/0", "arc", "line", "polyline",
-                         "polygon", "rect", "text", "dot", "circle", "pin/1", "end"};
-const Log kWalkMap = {"mapstart", "mapsymbol", "mappin", "mappin", "mappower", "mappower", "mapend"};
+const Log kWalkSymbol = {"cell walk", "symbol sym_1 body",
+                         "setup",     "extent",
+                         "origin",    "prop",
+                         "prop",      "prop",
+                         "pin/2",     "pin/0",
+                         "arc",       "line",
+                         "polyline",  "polygon",
+                         "rect",      "text",
+                         "dot",       "circle",
+                         "pin/1",     "end"};
+const Log kWalkMap = {"mapstart", "mapsymbol", "mappin", "mappin",
+                      "mappower", "mappower",  "mapend"};
 
 Log join(Log a, const Log &b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -106,7 +114,7 @@ struct FailureCase {
   const char *entry;
   int nth;
   const char *label;
-  bool cutShort;                 // the symbol ends right after processSymbol
+  bool cutShort;  // the symbol ends right after processSymbol
   std::vector<std::pair<std::string, std::string>> replaced;  // first such token, "" removes it
 };
 
@@ -156,14 +164,20 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ddp__get_symbol_origin", 1, "ddp__get_symbol_origin", true, {}},
         FailureCase{"ddp__get_grid_info", 1, "ddp__get_grid_info", false, {}},
         FailureCase{"ddp__get_coord_info", 1, "ddp__get_coord_info", false, {}},
-        FailureCase{"ddp__setup_property_scan", 1, "ddp__setup_property_scan", false,
+        FailureCase{"ddp__setup_property_scan",
+                    1,
+                    "ddp__setup_property_scan",
+                    false,
                     {{"prop", ""}, {"prop", ""}, {"prop", ""}}},
         FailureCase{"ddp__get_property_info", 1, "ddp__get_property_info", false, {}},
         FailureCase{"ddp__get_pin_info", 1, "ddp__get_pin_info", false, {}},
-        FailureCase{"ddp__setup_property_scan", 2, "ddp__setup_property_scan", false,
-                    {{"pin/2", "pin/0"}}},
+        FailureCase{
+            "ddp__setup_property_scan", 2, "ddp__setup_property_scan", false, {{"pin/2", "pin/0"}}},
         FailureCase{"ddp__get_property_info", 4, "ddp__get_property_info", false, {}},
-        FailureCase{"ddp__setup_graphics_scan", 1, "ddp__setup_graphics_scan", false,
+        FailureCase{"ddp__setup_graphics_scan",
+                    1,
+                    "ddp__setup_graphics_scan",
+                    false,
                     {{"arc", ""}, {"line", ""}, {"polyline", ""}, {"polygon", ""}}},
         FailureCase{"ddp__get_arc_info", 1, "ddp__get_arc_info", false, {}},
         FailureCase{"ddp__get_line_info", 1, "ddp__get_line_info", false, {}},
@@ -222,8 +236,8 @@ class ParserCapacityTest : public ParserTest, public ::testing::WithParamInterfa
 
 TEST_P(ParserCapacityTest, KeepsWhatFits) {
   const CapacityCase &c = GetParam();
-  const std::string dir = reader_scratch::freshDir(std::string("capacity-") + c.kind + "-" +
-                                                   std::to_string(c.given));
+  const std::string dir =
+      reader_scratch::freshDir(std::string("capacity-") + c.kind + "-" + std::to_string(c.given));
   std::string first;
   if (std::string(c.kind) == "pin") {
     first = reader_scratch::pinWithProps("P1", c.given);
@@ -268,26 +282,31 @@ TEST_P(ParserCapacityTest, KeepsWhatFits) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, ParserCapacityTest,
-    ::testing::Values(CapacityCase{"polyline", 4000, 4000, nullptr, false},
-                      CapacityCase{"polyline", 4001, 4000, "378", false},
-                      CapacityCase{"polygon", 8000, 4000, "378", false},
-                      CapacityCase{"polyline", 8001, 0, nullptr, true},
-                      CapacityCase{"polygon", 100000, 0, nullptr, true},
-                      CapacityCase{"pin", 1028, 1028, nullptr, false},
-                      CapacityCase{"pin", 1029, 1028, "379", false},
-                      CapacityCase{"pin", 5000, 1028, "379", false}));
+INSTANTIATE_TEST_SUITE_P(Limits, ParserCapacityTest,
+                         ::testing::Values(CapacityCase{"polyline", 4000, 4000, nullptr, false},
+                                           CapacityCase{"polyline", 4001, 4000, "378", false},
+                                           CapacityCase{"polygon", 8000, 4000, "378", false},
+                                           CapacityCase{"polyline", 8001, 0, nullptr, true},
+                                           CapacityCase{"polygon", 100000, 0, nullptr, true},
+                                           CapacityCase{"pin", 1028, 1028, nullptr, false},
+                                           CapacityCase{"pin", 1029, 1028, "379", false},
+                                           CapacityCase{"pin", 5000, 1028, "379", false}));
 
 // Map files: every line of a file of edge cases, with either line end.
-const Log kEdgeLines = {
-    "mapsymbol symbol 3",           "mapsymbol SYMBOL 0",
-    "mapsymbol SYMBOL x",           "mapsymbol SYMBOL",
-    "mappin PIN A 1",               "mappin PIN \"A B\" \"1\"",
-    "mappower NC nc \"7\"",         "mappower POWER NC \"7\"",
-    "mappower NC VCC \"7\"",        "mappin pin \"B\" \"2\"",
-    "mappin Pin \"C\" \"3\"",       "mappinset PINSET 1 2",
-    "mappower power \"GND\" \"7\""};
+const Log kEdgeLines = {"mapsymbol symbol 3",
+                        "mapsymbol SYMBOL 0",
+                        "mapsymbol SYMBOL x",
+                        "mapsymbol SYMBOL",
+                        "mappin PIN A 1",
+                        "mappin PIN \"A B\" \"1\"",
+                        "mappower NC nc \"7\"",
+                        "mappower POWER NC \"7\"",
+                        "mappower NC VCC \"7\"",
+                        "mappin pin \"B\" \"2\"",
+                        "mappin Pin \"C\" \"3\"",
+                        "mappinset PINSET 1 2",
+                        "mappower power \"GND\" \"7\"",
+                        "mapsymbol SYMBOL 4"};
 
 TEST_F(ParserTest, MapLinesAreDispatchedByTheirFirstField) {
   const std::string lf = reader_scratch::readFile(kComponents + "/maps/edge.map");
@@ -312,6 +331,23 @@ TEST_F(ParserTest, MapLinesAreDispatchedByTheirFirstField) {
     EXPECT_EQ(parser.log[1], "mapstart");
     EXPECT_EQ(parser.log.back(), "mapend");
   }
+}
+
+// A map file written by hand with tabs: each tab is a blank, for the keyword and every field.
+TEST_F(ParserTest, TabsInAMapLineAreBlanks) {
+  const std::string dir = reader_scratch::freshDir("map-tabs");
+  reader_scratch::writeFile(
+      dir + "/tabs.map",
+      "SYMBOL\t1\t0\n\tPIN\t\"A\"\t\"1\"\n\t \tPIN \tB\t2\t3\nPOWER\tVCC\t\"7\"\n"
+      "#\tcomment\nNC\tNC\t8\n");
+  ParserRecorder parser("", "tabs", dir + "/tabs.map");
+  KxStatus status;
+  parser.read(&status);
+  EXPECT_TRUE(status.isSuccess(1));
+  EXPECT_EQ(parser.mapLines,
+            (std::vector<std::string>{"mapsymbol SYMBOL 1 0", "mappin  PIN \"A\" \"1\"",
+                                      "mappin    PIN  B 2 3", "mappower POWER VCC \"7\"",
+                                      "mappower NC NC 8"}));
 }
 
 TEST_F(ParserTest, MapFileWithoutLinesStillStartsAndEnds) {
