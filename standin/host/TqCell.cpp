@@ -1,18 +1,27 @@
 #include "TqCell.h"
 
+#include <algorithm>
+
 #include "KxListOb.h"
 #include "TqClassIdentity.h"
 #include "TqDbObjectVisitor.h"
 #include "TqPartElectrical.h"
+#include "TqPortNameIndex.h"
 #include "TqSymbol.h"
 #include "TqSymbolRevision.h"
 
 TqCell::TqCell(const char *name)
-    : TqDbObject(name), temporary(false), originalName(new KxString()), changeCount(0) {}
+    : TqDbObject(name),
+      portNames(new TqPortNameIndex()),
+      temporary(false),
+      originalName(new KxString()),
+      changeCount(0) {}
 
 TqCell::~TqCell() {
   for (TqPartElectrical *part : parts) delete part;
+  // The symbols' ports go with them, unindexed: nothing asks the cell any more.
   for (TqSymbol *symbol : symbols) delete symbol;
+  delete portNames;
   delete originalName;
 }
 
@@ -23,8 +32,54 @@ bool TqCell::addSymbol(TqSymbol *symbol) {
   if (!symbolIndex.emplace(symbol->getName()->c_str(), symbol).second) return false;
   symbol->setParent(this);
   symbols.push_back(symbol);
+  portNames->addSymbol(symbol);
   noteChange();
   return true;
+}
+
+bool TqCell::removeSymbol(const char *name) {
+  TqSymbol *symbol = findSymbol(name);
+  if (symbol == nullptr) return false;
+  portNames->removeSymbol(symbol);
+  symbolIndex.erase(symbol->getName()->c_str());
+  symbols.erase(std::find(symbols.begin(), symbols.end(), symbol));
+  delete symbol;
+  noteChange();
+  return true;
+}
+
+bool TqCell::renameChild(TqDbObject *child, const char *name) {
+  const char *current = child->getName()->c_str();
+  auto held = symbolIndex.find(current);
+  if (held == symbolIndex.end() || held->second != child) {
+    return TqDbObject::renameChild(child, name);
+  }
+  const std::string wanted = name != nullptr ? name : "";
+  if (wanted == current) return true;
+  if (symbolIndex.find(wanted) != symbolIndex.end()) return false;
+  TqSymbol *symbol = held->second;
+  symbolIndex.erase(held);
+  rename(symbol, wanted.c_str());
+  symbolIndex.emplace(wanted, symbol);
+  return true;
+}
+
+void TqCell::notePortAdded(TqSymbol *symbol, TqPort *port) {
+  portNames->addPort(symbol, port);
+  noteChange();
+}
+
+void TqCell::notePortRemoved(TqSymbol *symbol, TqPort *port) {
+  portNames->removePort(symbol, port);
+  noteChange();
+}
+
+TqSymbol *TqCell::findSymbolHolding(const char *portName) const {
+  return portNames->findSymbolHolding(portName);
+}
+
+void TqCell::findSymbolsHolding(const char *portName, std::vector<TqSymbol *> &out) const {
+  portNames->findSymbolsHolding(portName, out);
 }
 
 bool TqCell::addPart(TqPartElectrical *part) {

@@ -24,7 +24,21 @@ TQ_CLASS_IDENTITY(TqDbObject, KxObject)
 
 KxString *TqDbObject::getName() const { return &objectName; }
 
-void TqDbObject::setName(const char *name) { objectName.assign(name); }
+bool TqDbObject::setName(const char *name) {
+  if (parent != nullptr) return parent->renameChild(this, name);
+  rename(this, name);
+  return true;
+}
+
+bool TqDbObject::renameChild(TqDbObject *child, const char *name) {
+  rename(child, name);
+  return true;
+}
+
+void TqDbObject::rename(TqDbObject *object, const char *name) {
+  object->objectName.assign(name);
+  object->nameChanged();
+}
 
 void TqDbObject::nameToString(KxString &out, int flags) const { out = objectName; }
 

@@ -1,5 +1,7 @@
 #include "TqFunction.h"
 
+#include <vector>
+
 #include "TqCell.h"
 #include "TqClassIdentity.h"
 #include "TqDbObjectVisitor.h"
@@ -31,17 +33,14 @@ TqSymbol *TqFunction::getSymbol() const {
   };
   TqSymbol *own = cell->getSymbolAt(functionIndex - 1);
   if (own != nullptr && holdsAll(own)) return own;
-  for (int i = 0; i < cell->getSymbolCount(); ++i) {
-    if (holdsAll(cell->getSymbolAt(i))) return cell->getSymbolAt(i);
+  if (portMaps.empty()) return cell->getSymbolAt(0);
+  // A symbol holding every port holds the first: only those are asked, in the cell's order.
+  std::vector<TqSymbol *> holders;
+  cell->findSymbolsHolding(portMaps.front()->getPortName()->c_str(), holders);
+  for (TqSymbol *holder : holders) {
+    if (holdsAll(holder)) return holder;
   }
-  if (portMaps.empty()) return nullptr;
-  for (int i = 0; i < cell->getSymbolCount(); ++i) {
-    if (cell->getSymbolAt(i)->findPortHolding(portMaps.front()->getPortName()->c_str()) !=
-        nullptr) {
-      return cell->getSymbolAt(i);
-    }
-  }
-  return nullptr;
+  return holders.empty() ? nullptr : holders.front();
 }
 
 KxStatus *TqFunction::accept(TqDbObjectVisitor *visitor) {

@@ -331,8 +331,7 @@ TqPort *TqLibDMPI::addSymbolPort(const KxString &name, bool global, bool nameVis
   attr->setJustification(justification, domain);
   attr->setRotation(rotation, domain);
   attr->setColor(color, domain);
-  target->addPort(added);
-  if (TqCell *holder = as<TqCell>(target->getParent(), "TqCell")) holder->noteChange();
+  target->addPort(added);  // the cell of the symbol counts the change
   return added;
 }
 
@@ -499,16 +498,7 @@ bool TqLibDMPI::addPortMap(int symbolIndex, const KxString &portName, const KxSt
     return false;
   }
   TqCell *holder = target->getCell();
-  // A port of the exact name is the usual case: every symbol is asked for it before any symbol
-  // parses the name for a bus holding its bits.
-  bool held = false;
-  for (int i = 0; holder != nullptr && i < holder->getSymbolCount() && !held; ++i) {
-    held = holder->getSymbolAt(i)->findPort(portName.c_str()) != nullptr;
-  }
-  for (int i = 0; holder != nullptr && i < holder->getSymbolCount() && !held; ++i) {
-    held = holder->getSymbolAt(i)->findPortHolding(portName.c_str()) != nullptr;
-  }
-  if (!held) {
+  if (holder == nullptr || !holder->holdsPort(portName.c_str())) {
     refuse("105", holder != nullptr ? holder->getName()->c_str() : "", portName.c_str(),
            pinName.c_str());
     return false;

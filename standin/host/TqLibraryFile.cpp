@@ -700,18 +700,6 @@ void readPort(const Reader &entry, TqSymbol &symbol) {
   readProperties(entry, *port);
 }
 
-// As the model's addPortMap: a port of the exact name in any symbol, else a bus holding the bit or
-// range. A map of a port no symbol holds would be written out without a pin.
-bool holdsPort(const TqCell &cell, const char *port) {
-  for (int s = 0; s < cell.getSymbolCount(); ++s) {
-    if (cell.getSymbolAt(s)->findPort(port) != nullptr) return true;
-  }
-  for (int s = 0; s < cell.getSymbolCount(); ++s) {
-    if (cell.getSymbolAt(s)->findPortHolding(port) != nullptr) return true;
-  }
-  return false;
-}
-
 // The cell's symbols are read: a port map must name a port one of them holds.
 TqPortMap *readPortMap(const Reader &entry, bool global, const TqCell &cell) {
   if (global) {
@@ -737,7 +725,8 @@ TqPortMap *readPortMap(const Reader &entry, bool global, const TqCell &cell) {
     const int index = entry.at("symbol_index").asInt();
     if (index < 0 || index > TqPartElectrical::MaxSymbolIndex)
       entry.at("symbol_index").fail("a symbol index of 0 to 2147483646 is expected");
-    if (!holdsPort(cell, port.c_str()))
+    // As the model's addPortMap: a map of a port no symbol holds would be written without a pin.
+    if (!cell.holdsPort(port.c_str()))
       entry.at("port").fail("no symbol of cell \"" + std::string(cell.getName()->c_str()) +
                             "\" holds the port \"" + port + "\"");
     const int pinType = entry.pinType("pin_type");

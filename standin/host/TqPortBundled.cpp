@@ -7,8 +7,16 @@
 
 TqPortBundled::TqPortBundled(const char *name)
     : TqPort(name), baseName(new KxString()), firstIndex(0), lastIndex(0) {
-  TqStrategyPort::parsePortName(KxString(name), *baseName, nullptr, &firstIndex, &lastIndex);
+  readRange();
 }
+
+void TqPortBundled::readRange() {
+  firstIndex = 0;
+  lastIndex = 0;
+  TqStrategyPort::parsePortName(*getName(), *baseName, nullptr, &firstIndex, &lastIndex);
+}
+
+void TqPortBundled::nameChanged() { readRange(); }
 
 TqPortBundled::~TqPortBundled() { delete baseName; }
 

@@ -1,9 +1,11 @@
 #include "TqSymbol.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
 #include "KxListOb.h"
+#include "TqCell.h"
 #include "TqClassIdentity.h"
 #include "TqDbObjectVisitor.h"
 #include "TqGraphic.h"
@@ -46,11 +48,48 @@ TqGraphic *TqSymbol::getGraphicAt(int index) const {
   return index >= 0 && index < getGraphicCount() ? graphics[index] : nullptr;
 }
 
+TqCell *TqSymbol::holdingCell() const {
+  TqDbObject *owner = getParent();
+  if (owner == nullptr || !owner->isKindOf("TqCell")) return nullptr;
+  auto *cell = static_cast<TqCell *>(owner);
+  return cell->findSymbol(getName()->c_str()) == this ? cell : nullptr;
+}
+
 bool TqSymbol::addPort(TqPort *port) {
   if (port == nullptr) return false;
   if (!portIndex.emplace(port->getName()->c_str(), port).second) return false;
   port->setParent(this);
   ports.push_back(port);
+  if (TqCell *cell = holdingCell()) cell->notePortAdded(this, port);
+  return true;
+}
+
+bool TqSymbol::removePort(const char *name) {
+  TqPort *port = findPort(name);
+  if (port == nullptr) return false;
+  if (TqCell *cell = holdingCell()) cell->notePortRemoved(this, port);
+  portIndex.erase(port->getName()->c_str());
+  ports.erase(std::find(ports.begin(), ports.end(), port));
+  delete port;
+  return true;
+}
+
+bool TqSymbol::renameChild(TqDbObject *child, const char *name) {
+  const char *current = child->getName()->c_str();
+  auto held = portIndex.find(current);
+  if (held == portIndex.end() || held->second != child) {
+    return TqDbObject::renameChild(child, name);
+  }
+  const std::string wanted = name != nullptr ? name : "";
+  if (wanted == current) return true;
+  if (portIndex.find(wanted) != portIndex.end()) return false;
+  TqPort *port = held->second;
+  TqCell *cell = holdingCell();
+  if (cell != nullptr) cell->notePortRemoved(this, port);
+  portIndex.erase(held);
+  rename(port, wanted.c_str());
+  portIndex.emplace(wanted, port);
+  if (cell != nullptr) cell->notePortAdded(this, port);
   return true;
 }
 

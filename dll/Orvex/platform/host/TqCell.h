@@ -10,6 +10,8 @@
 
 class KxListOb;
 class TqPartElectrical;
+class TqPort;
+class TqPortNameIndex;
 class TqSymbol;
 
 class HOST_API TqCell : public TqDbObject {
@@ -20,9 +22,18 @@ class HOST_API TqCell : public TqDbObject {
   // Take the object; false (not taken) when one of that name exists.
   bool addSymbol(TqSymbol *symbol);
   bool addPart(TqPartElectrical *part);
+  // Removes and deletes the symbol of that name; false when there is none. The data model's
+  // contexts are not told: a symbol that is current there must not be removed.
+  bool removeSymbol(const char *name);
   int getSymbolCount() const { return static_cast<int>(symbols.size()); }
   TqSymbol *getSymbolAt(int index) const;
   TqSymbol *findSymbol(const char *name) const;
+  // The first symbol, in order, whose findPortHolding(portName) finds a port, or null; and
+  // every such symbol, in order, appended to out. Answered from the cell's index of port names,
+  // which follows every port added, renamed or removed in its symbols.
+  TqSymbol *findSymbolHolding(const char *portName) const;
+  void findSymbolsHolding(const char *portName, std::vector<TqSymbol *> &out) const;
+  bool holdsPort(const char *portName) const { return findSymbolHolding(portName) != nullptr; }
   // Position of the symbol in the cell, or -1.
   int indexOfSymbol(const TqSymbol *symbol) const;
   int getPartCount() const { return static_cast<int>(parts.size()); }
@@ -47,11 +58,22 @@ class HOST_API TqCell : public TqDbObject {
   KxString *getClassName() const override;
   bool isKindOf(const char *className) const override;
 
+ protected:
+  // A symbol of the cell takes only a name no other symbol has.
+  bool renameChild(TqDbObject *child, const char *name) override;
+
  private:
+  // The cell's symbols tell it of their ports: before a port goes or is renamed, after one comes
+  // or has been renamed.
+  friend class TqSymbol;
+  void notePortAdded(TqSymbol *symbol, TqPort *port);
+  void notePortRemoved(TqSymbol *symbol, TqPort *port);
+
   std::vector<TqSymbol *> symbols;
   std::unordered_map<std::string, TqSymbol *> symbolIndex;
   std::vector<TqPartElectrical *> parts;
   std::unordered_map<std::string, TqPartElectrical *> partIndex;
+  TqPortNameIndex *portNames;
   bool temporary;
   KxString *originalName;
   unsigned long changeCount;

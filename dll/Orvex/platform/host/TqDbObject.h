@@ -22,7 +22,10 @@ class HOST_API TqDbObject : public KxObject {
 
   // The object's name; owned by the object, never null.
   virtual KxString *getName() const;
-  void setName(const char *name);
+  // Renames the object. A port of a symbol and a symbol of a cell are renamed by their holder,
+  // which keeps its lookups by name right and refuses a name another of its ports or symbols has:
+  // false then, and the name stays.
+  bool setName(const char *name);
   // Copies the name into out (flags are for the host's name styles; 0 is the plain name).
   void nameToString(KxString &out, int flags = 0) const;
 
@@ -51,6 +54,14 @@ class HOST_API TqDbObject : public KxObject {
   KxString *getClassName() const override;
   bool isKindOf(const char *className) const override;
   const KxString *getObjectKey() const override;
+
+ protected:
+  // Asked by setName of an object whose parent this is; the default renames it.
+  virtual bool renameChild(TqDbObject *child, const char *name);
+  // Gives object the name, for a holder that has made its lookups ready for it.
+  static void rename(TqDbObject *object, const char *name);
+  // After the name has changed (a bus reads its range again).
+  virtual void nameChanged() {}
 
  private:
   void indexProperty(TqProperty *property);

@@ -21,7 +21,12 @@ class HOST_API TqPortBundled : public TqPort {
   KxString *getClassName() const override;
   bool isKindOf(const char *className) const override;
 
+ protected:
+  void nameChanged() override;
+
  private:
+  void readRange();
+
   KxString *baseName;
   int firstIndex;
   int lastIndex;

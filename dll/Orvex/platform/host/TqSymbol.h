@@ -9,6 +9,7 @@
 #include "TqDbObject.h"
 
 class KxListOb;
+class TqCell;
 class TqGraphic;
 class TqPort;
 class TqSymbolRevision;
@@ -24,6 +25,9 @@ class HOST_API TqSymbol : public TqDbObject {
   TqGraphic *getGraphicAt(int index) const;
   // Takes port; false (port not taken) when a port of that name exists.
   bool addPort(TqPort *port);
+  // Removes and deletes the port of that name; false when there is none. The data model's
+  // contexts are not told: a port that is current there must not be removed.
+  bool removePort(const char *name);
   int getPortCount() const { return static_cast<int>(ports.size()); }
   TqPort *getPortAt(int index) const;
   TqPort *findPort(const char *name) const;
@@ -48,7 +52,14 @@ class HOST_API TqSymbol : public TqDbObject {
   KxString *getClassName() const override;
   bool isKindOf(const char *className) const override;
 
+ protected:
+  // A port of the symbol takes only a name no other port has; it keeps its place in the order.
+  bool renameChild(TqDbObject *child, const char *name) override;
+
  private:
+  // The cell holding this symbol, which indexes its ports by name; null while none does.
+  TqCell *holdingCell() const;
+
   std::vector<TqGraphic *> graphics;
   std::vector<TqPort *> ports;
   std::unordered_map<std::string, TqPort *> portIndex;
