@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -69,12 +70,20 @@ class TextWriter {
   // A strict writer throws for a text that is not UTF-8, which JSON cannot hold; a canonical one
   // (for dumps and comparisons) copies such a text's bytes as they are, so it never throws.
   enum Mode { Strict, Canonical };
-  explicit TextWriter(std::string &text, Mode textMode = Strict) : target(text), mode(textMode) {}
+  // Takes the text whenever it has grown to a piece, and leaves it empty.
+  using Sink = std::function<void(std::string &)>;
+  static constexpr size_t kPiece = 1u << 20;
+
+  // Without a sink the text grows to the whole; with one it holds at most about a piece, so that
+  // a cell of any size is written out as it goes (a cell of 100,000 pins is some 300 MB of text).
+  explicit TextWriter(std::string &text, Mode textMode = Strict, Sink pieces = nullptr)
+      : target(text), mode(textMode), sink(std::move(pieces)) {}
 
   // Moves what is written so far to the text; call before reading the text.
   void flush() {
     target.append(staged, used);
     used = 0;
+    spill();
   }
 
   void beginObject() { open('{', '}', false); }
@@ -242,6 +251,7 @@ class TextWriter {
       flush();
       if (size > sizeof(staged)) {
         target.append(data, size);
+        spill();
         return;
       }
     }
@@ -255,10 +265,17 @@ class TextWriter {
     staged[used++] = c;
   }
 
+  void spill() {
+    if (!sink || target.size() < kPiece) return;
+    sink(target);
+    target.clear();
+  }
+
   std::string &target;
   char staged[8192];
   size_t used = 0;
   Mode mode;
+  Sink sink;
   std::vector<Level> levels;
   bool keyed = false;
 };
@@ -436,26 +453,19 @@ void cellText(TextWriter &w, const TqCell &cell) {
   w.end();
 }
 
-// Writes the library's text to out in pieces of about a megabyte. A strict writer throws for texts
-// that are not UTF-8.
-template <typename Out>
-void writeLibrary(const TqLibrary &library, Out &&out, TextWriter::Mode mode) {
+// Writes the library's text to out in pieces of about a megabyte, the last one shorter. A strict
+// writer throws for texts that are not UTF-8, and so does whatever out throws.
+void writeLibrary(const TqLibrary &library, const TextWriter::Sink &out, TextWriter::Mode mode) {
   std::string text;
-  TextWriter w(text, mode);
+  text.reserve(TextWriter::kPiece + (64u << 10));
+  TextWriter w(text, mode, out);
   w.beginObject();
   w.key("format").value(kFormat);
   w.key("version").value(kVersion);
   w.key("name").value(library.getName()->c_str());
   properties(w, library);
   w.key("cells").beginArray();
-  for (int c = 0; c < library.getCellCount(); ++c) {
-    cellText(w, *library.getCellAt(c));
-    w.flush();
-    if (text.size() >= (1u << 20)) {
-      out(text);
-      text.clear();
-    }
-  }
+  for (int c = 0; c < library.getCellCount(); ++c) cellText(w, *library.getCellAt(c));
   w.end();
   w.end();
   w.flush();
@@ -852,8 +862,7 @@ bool readWholeFile(const char *path, std::string &out) {
 
 KxString TqLibraryFile::dump(const TqLibrary &library) {
   std::string text;
-  writeLibrary(library, [&text](const std::string &piece) { text += piece; },
-               TextWriter::Canonical);
+  writeLibrary(library, [&text](std::string &piece) { text += piece; }, TextWriter::Canonical);
   return KxString(text.c_str(), static_cast<int>(text.size()));
 }
 
@@ -885,26 +894,24 @@ KxStatus *TqLibraryFile::save(TqLibDMPI &dmpi, const char *libraryName, const ch
     report(status, "112", path, writer.reason().c_str());
     return status;
   }
-  // Pieces are small; the file is written in large blocks.
-  std::string block;
-  const auto flush = [&]() {
-    writer.write(block);
-    block.clear();
-  };
+  // Each piece goes to the file as soon as it is made; after a failed write nothing more is made,
+  // and the writer removes its temporary, the earlier file untouched.
+  struct WriteFailed {};
   try {
     writeLibrary(
         *library,
-        [&](const std::string &piece) {
-          block += piece;
-          if (block.size() >= (1u << 20)) flush();
+        [&writer](std::string &piece) {
+          if (!writer.write(piece)) throw WriteFailed();
         },
         TextWriter::Strict);
+  } catch (const WriteFailed &) {
+    report(status, "112", path, writer.reason().c_str());
+    return status;
   } catch (const std::exception &error) {
-    // Texts that are not UTF-8 cannot be written as JSON; the writer discards what it has.
+    // Texts that are not UTF-8 cannot be written as JSON.
     report(status, "112", path, error.what());
     return status;
   }
-  flush();
   if (!writer.commit()) report(status, "112", path, writer.reason().c_str());
   return status;
 }
