@@ -22,6 +22,7 @@
 #include "ToolJobs.h"
 #include "ToolPaths.h"
 #include "TqGraphic.h"
+#include "VendorLoadProbe.h"
 
 namespace {
 
@@ -256,6 +257,8 @@ int runJob(const ToolJob *job, const GlobalOptions &global, int &troubleCode) {
   int code = OrvexTool::Success;
   try {
     ToolContext context;
+    // Over the context's sink: the loader's reason comes before the system's message.
+    VendorLoadProbe loadProbe;
     context.setQuiet(global.quiet);
     context.setVerbose(global.verbose);
     settleHome(global);
