@@ -18,6 +18,7 @@
 #endif
 
 #include "OrvexClassIdentity.h"
+#include "OrvexReportNumber.h"
 #include "OrvexStatus.h"
 #include "SafeFileWriter.h"
 #include "SystemError.h"
@@ -201,6 +202,12 @@ void OrvexToText::print(const char *format, ...) {
   if (pending.size() >= 64 * 1024) reportFile->flush();
 }
 
+void OrvexToText::printNumbers(const char *format, std::initializer_list<double> values) {
+  std::string &pending = reportFile->pending;
+  OrvexReportNumber::appendFormat(pending, format, values.begin(), static_cast<int>(values.size()));
+  if (pending.size() >= 64 * 1024) reportFile->flush();
+}
+
 KxStatus *OrvexToText::reportFailure(KxStatus *status, const ReportFile &file) {
   return OrvexStatus::fail(status, "391", file.writer.getTarget().c_str(),
                            file.writer.reason().c_str());
@@ -329,10 +336,10 @@ void OrvexToText::displayProp(const Rec::MgcDDPPropertyInfo &property) {
   print("%10s ", flagLabel(property.mirrored));
   print("%10d ", static_cast<int>(property.rotation));
   print("%15s ", justificationLabel(property.justification));
-  print("%20.3f ", property.charHeight);
-  print("(%8.3f, %8.3f)", property.x, property.y);
-  print("(%-5.3f, %-5.3f, %-5.3f, %-5.3f)", property.extent[0], property.extent[1],
-        property.extent[2], property.extent[3]);
+  printNumbers("%20.3f ", {property.charHeight});
+  printNumbers("(%8.3f, %8.3f)", {property.x, property.y});
+  printNumbers("(%-5.3f, %-5.3f, %-5.3f, %-5.3f)",
+               {property.extent[0], property.extent[1], property.extent[2], property.extent[3]});
   print("%10d \n", static_cast<int>(property.color));
 }
 
@@ -342,7 +349,7 @@ void OrvexToText::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
     print("%-20s %-20s \n", "Pin Handle", "Pin Location");
   }
   print("%-20s ", pin.pin.handle);
-  print("(%-8.3f, %-8.3f)\n", pin.pin.x, pin.pin.y);
+  printNumbers("(%-8.3f, %-8.3f)\n", {pin.pin.x, pin.pin.y});
   print("%s", "Attached Properties:\n");
   displayPropHeading();
   if (pin.props == nullptr) return;
@@ -362,9 +369,9 @@ void OrvexToText::processSymbolGfxArc(Rec::MgcDDPArcInfo &arc, Rec::MgcDDPPolyli
     print("%45s %20s %20s %20s %10s\n", "Arc Points", "Arc Center Point", "Pixel Width",
                  "Line Style", "Color");
   }
-  print("(%-5.3f,%-5.3f) (%-5.3f, %-5.3f) (%-5.3f, %-5.3f) ", arc.x1, arc.y1, arc.x2,
-               arc.y2, arc.x3, arc.y3);
-  print("(%-5.3f,%-5.3f) ", arc.centerX, arc.centerY);
+  printNumbers("(%-5.3f,%-5.3f) (%-5.3f, %-5.3f) (%-5.3f, %-5.3f) ",
+               {arc.x1, arc.y1, arc.x2, arc.y2, arc.x3, arc.y3});
+  printNumbers("(%-5.3f,%-5.3f) ", {arc.centerX, arc.centerY});
   displayPolyLineAttrs(attrs);
 }
 
@@ -375,7 +382,7 @@ void OrvexToText::processSymbolGfxLine(Rec::MgcDDPLocationT &start, Rec::MgcDDPL
     print("%30s %20s %20s %10s\n", "Line End Points", "Pixel Width", "Line Style",
                  "Color");
   }
-  print("(%-5.3f, %-5.3f), (%-5.3f, %-5.3f) ", start.x, start.y, end.x, end.y);
+  printNumbers("(%-5.3f, %-5.3f), (%-5.3f, %-5.3f) ", {start.x, start.y, end.x, end.y});
   displayPolyLineAttrs(attrs);
 }
 
@@ -388,7 +395,7 @@ void OrvexToText::processSymbolGfxPolyLine(Rec::MgcDDPPointInfo &points,
   displayPolyLineAttrs(attrs);
   const int count = clampCount(points.numPoints, Rec::MaxPoints);
   for (int i = 0; i < count; ++i) {
-    print("(%-5.3f, %-5.3f) ", points.points[i].x, points.points[i].y);
+    printNumbers("(%-5.3f, %-5.3f) ", {points.points[i].x, points.points[i].y});
   }
   print("%s", "\n");
 }
@@ -402,7 +409,7 @@ void OrvexToText::processSymbolGfxPolygon(Rec::MgcDDPPointInfo &points,
   displayPolygonAttrs(attrs);
   const int count = clampCount(points.numPoints, Rec::MaxPoints);
   for (int i = 0; i < count; ++i) {
-    print("(%-5.3f, %-5.3f) ", points.points[i].x, points.points[i].y);
+    printNumbers("(%-5.3f, %-5.3f) ", {points.points[i].x, points.points[i].y});
   }
   print("%s", "\n");
 }
@@ -416,7 +423,7 @@ void OrvexToText::processSymbolGfxRectangle(Rec::MgcDDPRectInfo &rect) {
   print("%20d ", static_cast<int>(rect.lineWidth));
   if (const char *style = lineStyleLabel(rect.lineStyle)) print("%20s", style);
   print("%10d ", static_cast<int>(rect.color));
-  print("(%-5.3f,%-5.3f) (%-5.3f,%-5.3f)\n", rect.x1, rect.y1, rect.x2, rect.y2);
+  printNumbers("(%-5.3f,%-5.3f) (%-5.3f,%-5.3f)\n", {rect.x1, rect.y1, rect.x2, rect.y2});
 }
 
 void OrvexToText::processSymbolGfxText(Rec::MgcDDPTextInfo &text) {
@@ -428,10 +435,10 @@ void OrvexToText::processSymbolGfxText(Rec::MgcDDPTextInfo &text) {
   print("%50s ", text.text);
   print("%10s ", flagLabel(text.mirrored));
   print("%10d ", static_cast<int>(text.rotation));
-  print("%15.3f ", text.charHeight);
-  print("(%4.3f, %4.3f) ", text.x, text.y);
-  print("(%4.3f, %4.3f, %4.3f, %4.3f) ", text.extent[0], text.extent[1], text.extent[2],
-               text.extent[3]);
+  printNumbers("%15.3f ", {text.charHeight});
+  printNumbers("(%4.3f, %4.3f) ", {text.x, text.y});
+  printNumbers("(%4.3f, %4.3f, %4.3f, %4.3f) ",
+               {text.extent[0], text.extent[1], text.extent[2], text.extent[3]});
   print("%10d\n", static_cast<int>(text.color));
 }
 
@@ -441,9 +448,9 @@ void OrvexToText::processSymbolGfxDot(Rec::MgcDDPLocationT &location, Rec::MgcDD
     print("%20s %20s %20s %20s\n", "Dot Location", "Dot style", "Dot radius",
                  "Dots on rips");
   }
-  print("(%-8.3f, %-8.3f) ", location.x, location.y);
+  printNumbers("(%-8.3f, %-8.3f) ", {location.x, location.y});
   print("%20s ", dotStyleLabel(dot.style));
-  print(" %-20.3f ", dot.radius);
+  printNumbers(" %-20.3f ", {dot.radius});
   print("%20s ", dot.dotsOnRips != 0 ? "yes\n" : "no\n");
 }
 
@@ -454,8 +461,8 @@ void OrvexToText::processSymbolGfxCircle(Rec::MgcDDPCircleInfo &circle,
     print("%20s %10s %20s %20s %10s\n", "Center Point", "radius", "Pixel Width",
                  "Line Style", "Color");
   }
-  print("(%-5.3f, %-5.3f) ", circle.centerX, circle.centerY);
-  print("%10.3f ", circle.radius);
+  printNumbers("(%-5.3f, %-5.3f) ", {circle.centerX, circle.centerY});
+  printNumbers("%10.3f ", {circle.radius});
   displayPolygonAttrs(attrs);
   print("%s", "\n");
 }

@@ -2,6 +2,7 @@
 // formatted rows of a plain-text file, items of one kind in a row grouped under one section title.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -69,6 +70,9 @@ class ORVEX_API OrvexToText : public OrvexParser {
       __attribute__((format(printf, 2, 3)))
 #endif
       ;
+  // Formats a row's numbers ("%<width>.3f", "%-<width>.3f" and text) into the report file as the
+  // C library would, in a fraction of its time.
+  void printNumbers(const char *format, std::initializer_list<double> values);
   // The report's file as the safe file write makes it, and the text not yet written to it.
   struct ReportFile;
   static KxStatus *reportFailure(KxStatus *status, const ReportFile &file);
