@@ -22,6 +22,7 @@
 #include "ToolJobs.h"
 #include "ToolPaths.h"
 #include "TqGraphic.h"
+#include "VendorLoadProbe.h"
 
 namespace {
 
@@ -58,11 +59,23 @@ const char *const kGridRange = "1 to 2147483647";
 // the stand-ins that come with the tool.
 void settleHome(const GlobalOptions &options) {
   std::string home = options.mgcHome;
-  if (!home.empty()) {
-    if (!ToolPaths::isDirectory(home)) throw ToolError("no such MGC_HOME directory: " + home);
-  } else {
+  const char *from = "--mgc-home";
+  if (home.empty()) {
     home = ToolPaths::getEnvironment("MGC_HOME");
-    if (home.empty()) home = ToolPaths::findBundledHome();
+    from = "the environment variable MGC_HOME";
+  }
+  if (!home.empty()) {
+    // A home the user named must hold the libraries; found missing here, not as the system's
+    // message about a library it could not load.
+    if (!ToolPaths::isDirectory(home)) {
+      throw ToolError("no such MGC_HOME directory: " + home + " (from " + from + ")");
+    }
+    if (!ToolPaths::isDirectory(home + "/lib")) {
+      throw ToolError("the MGC_HOME directory " + home + " (from " + from +
+                      ") holds no lib/ directory");
+    }
+  } else {
+    home = ToolPaths::findBundledHome();
     if (home.empty()) {
       throw ToolError("no vendor home: set MGC_HOME or give --mgc-home (no bundled stand-in home "
                       "was found beside " + ToolPaths::getExecutableDir() + ")");
@@ -244,6 +257,8 @@ int runJob(const ToolJob *job, const GlobalOptions &global, int &troubleCode) {
   int code = OrvexTool::Success;
   try {
     ToolContext context;
+    // Over the context's sink: the loader's reason comes before the system's message.
+    VendorLoadProbe loadProbe;
     context.setQuiet(global.quiet);
     context.setVerbose(global.verbose);
     settleHome(global);

@@ -1,0 +1,148 @@
+// What the orvex executable says when it cannot do its job: the loader's reason for a vendor
+// library it cannot load, and a vendor home that is not there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ToolProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
+
+void writeText(const std::string &path, const std::string &text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::vector<std::string> linesOf(const std::string &text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+class ToolMessagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    scratch = (fs::path(ORVEX_BUILD_DIR) / "scratch" / "tool-messages" / info->name())
+                  .generic_string();
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    fs::create_directories(scratch + "/run");
+  }
+
+  ToolRun orvex(const std::vector<std::string> &args,
+                std::map<std::string, std::string> env = {}) const {
+    if (!env.count("ORVEX_EXAMPLES")) env["ORVEX_EXAMPLES"] = kExamples;
+    return ToolProcess::run(ORVEX_TOOL_PATH, args, scratch + "/run", env);
+  }
+
+  std::string path(const std::string &name) const { return scratch + "/" + name; }
+
+  // A vendor home holding a copy of the build's libraries but for one, missing or not a library.
+  std::string homeWithout(const std::string &name, const char *content) const {
+    const std::string home = path("home-" + std::to_string(++homes));
+    fs::create_directories(home + "/lib");
+    for (const char *library : {"mgc_ddp8_9.dll", "cfpi.dll"}) {
+      if (name != library) {
+        fs::copy_file(std::string(ORVEX_MGC_HOME) + "/lib/" + library, home + "/lib/" + library);
+      }
+    }
+    if (content != nullptr) writeText(home + "/lib/" + name, content);
+    return home;
+  }
+
+  std::string scratch;
+  mutable int homes = 0;
+};
+
+TEST_F(ToolMessagesTest, AVendorLibraryThatCannotBeLoadedIsNamedWithTheLoadersReason) {
+  const std::string catalog = kExamples + "/examples.catalog.json";
+  const std::string component = kExamples + "/74x00";
+  struct Case {
+    const char *what;
+    std::string library;
+    const char *content;  // null: the file is missing
+    std::vector<std::string> job;
+  };
+  const Case cases[] = {
+      {"a missing symbol library", "mgc_ddp8_9.dll", nullptr, {"report", component}},
+      {"a symbol library that is no library", "mgc_ddp8_9.dll", "garbage\n",
+       {"report", component}},
+      {"a catalog library that is no library", "cfpi.dll", "MZ but nothing more\n",
+       {"catalog", catalog}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string home = homeWithout(c.library, c.content);
+    std::vector<std::string> args{"--mgc-home", home};
+    args.insert(args.end(), c.job.begin(), c.job.end());
+    const ToolRun run = orvex(args);
+    EXPECT_EQ(run.code, 1);
+    const std::vector<std::string> lines = linesOf(run.err);
+    ASSERT_GE(lines.size(), 2u) << run.err;
+    const std::string cannotLoad = "orvex: cannot load " + home + "/lib/" + c.library + ": ";
+    EXPECT_EQ(lines[0].rfind(cannotLoad, 0), 0u) << run.err;
+    EXPECT_GT(lines[0].size(), cannotLoad.size()) << "no reason: " << run.err;
+    EXPECT_EQ(lines[1].rfind("qlx 377: ", 0), 0u) << run.err;
+    EXPECT_NE(lines[1].find(c.library), std::string::npos) << run.err;
+  }
+  // A library that loads is not questioned: the home of the build gives no such line.
+  const ToolRun good = orvex({"--mgc-home", ORVEX_MGC_HOME, "report", component});
+  EXPECT_EQ(good.code, 0) << good.err;
+  EXPECT_EQ(good.err.find("cannot load"), std::string::npos) << good.err;
+}
+
+TEST_F(ToolMessagesTest, AVendorHomeMissingOrWithoutLibIsBadUsageFromTheOptionOrTheEnvironment) {
+  fs::create_directories(path("nolib/other"));
+  const std::string report = path("r.txt");
+  struct Case {
+    const char *what;
+    std::string home;
+    bool fromOption;
+    std::string message;
+  };
+  const std::string option = "(from --mgc-home)";
+  const std::string environment = "(from the environment variable MGC_HOME)";
+  const Case cases[] = {
+      {"a missing home by option", path("nohome"), true,
+       "orvex: no such MGC_HOME directory: " + path("nohome") + " " + option},
+      {"a missing home by environment", path("nohome"), false,
+       "orvex: no such MGC_HOME directory: " + path("nohome") + " " + environment},
+      {"a home without lib/ by option", path("nolib"), true,
+       "orvex: the MGC_HOME directory " + path("nolib") + " " + option + " holds no lib/ directory"},
+      {"a home without lib/ by environment", path("nolib"), false,
+       "orvex: the MGC_HOME directory " + path("nolib") + " " + environment +
+           " holds no lib/ directory"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args{"report", kExamples + "/74x00", "--out", report};
+    std::map<std::string, std::string> env;
+    if (c.fromOption) {
+      args.insert(args.begin(), {"--mgc-home", c.home});
+    } else {
+      env["MGC_HOME"] = c.home;
+    }
+    const ToolRun run = orvex(args, env);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, c.message + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(report));
+  }
+}
+
+}  // namespace
