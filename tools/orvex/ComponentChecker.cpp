@@ -1,0 +1,617 @@
+#include "ComponentChecker.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include "CheckingImporter.h"
+#include "KxFileInputStream.h"
+#include "KxMessageSink.h"
+#include "KxStatus.h"
+#include "KxString.h"
+#include "KxStringTokenizer.h"
+#include "OrvexDdpBinding.h"
+#include "TqCell.h"
+#include "TqLibDMPI.h"
+#include "TqLibrary.h"
+#include "TqPartElectrical.h"
+#include "TqPort.h"
+#include "TqPortBundled.h"
+#include "TqPortMap.h"
+#include "TqStrategyPort.h"
+#include "TqSymbol.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Severity = CheckFinding::Severity;
+using Importer = CheckingImporter;
+
+// The host shows its refusals on the message sink as they happen; a check tells them as findings
+// instead, so it keeps them off the sink, and notes the one message that is shown and never put
+// on a status: the symbol library that cannot be loaded.
+class QuietSink : public KxMessageSink {
+ public:
+  QuietSink() : previous(KxMessageSink::install(this)) {}
+  ~QuietSink() override { KxMessageSink::install(previous); }
+  QuietSink(const QuietSink &) = delete;
+  QuietSink &operator=(const QuietSink &) = delete;
+
+  void show(const KxMessage &message) override {
+    if (message.getGroup().equals("qlx") && message.getNumber().equals("377")) {
+      libraryMessage = message.getText().c_str();
+    }
+  }
+
+  std::string libraryMessage;
+
+ private:
+  KxMessageSink *previous;
+};
+
+std::string join(const std::string &dir, const std::string &name) {
+  if (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) return dir + name;
+  return dir + "/" + name;
+}
+
+std::string lowerCase(std::string text) {
+  for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool endsWith(const std::string &text, const std::string &ending) {
+  return text.size() >= ending.size() &&
+         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+std::string number(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%g", value);
+  return buffer;
+}
+
+std::string place(double x, double y) { return "(" + number(x) + ", " + number(y) + ")"; }
+
+// A message's text without the line end some of the system's texts carry.
+std::string trimmed(std::string text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  return text;
+}
+
+// The vendor's words of message 376, "ERROR Bad status <code> from <call> :: <reason>".
+std::string vendorReason(const std::string &text) {
+  const std::size_t mark = text.find(" :: ");
+  return trimmed(mark == std::string::npos ? text : text.substr(mark + 4));
+}
+
+std::string joinWords(const std::vector<std::string> &words) {
+  std::string text;
+  for (const std::string &word : words) text += (text.empty() ? "" : ", ") + word;
+  return text;
+}
+
+// A map line's fields as the import splits them: quotes deleted first, a tab taken as a blank.
+std::vector<std::string> mapFields(const std::string &line) {
+  KxString text(line.c_str());
+  text.removeAll('"');
+  KxStringTokenizer tokens(text, " \t", true, true);
+  std::vector<std::string> fields;
+  KxString token;
+  while (tokens.nextToken(token)) fields.push_back(token.c_str());
+  return fields;
+}
+
+// The first word of a raw line, quotes kept, as the driver finds its keyword (a tab a blank).
+std::string firstWord(const std::string &line) {
+  KxStringTokenizer tokens(line.c_str(), " \t", true, true);
+  return tokens.nextToken().c_str();
+}
+
+bool isKeyword(const std::string &word) {
+  const KxString text(word.c_str());
+  for (const char *keyword : {"SYMBOL", "PIN", "PINSET", "POWER", "NC"}) {
+    if (text.equalsNoCase(keyword)) return true;
+  }
+  return false;
+}
+
+bool isWholeSteps(double value, double unitsPerGrid) {
+  const double steps = value / unitsPerGrid;
+  return std::fabs(steps - std::round(steps)) <= 1e-6 * std::max(1.0, std::fabs(steps));
+}
+
+// Files of a component directory that look like symbol files but are not named *.sym.json.
+std::vector<std::string> findLookAlikes(const std::string &dir) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(fs::u8path(dir), error);
+       !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    std::error_code typeError;
+    if (entry->is_directory(typeError)) continue;
+    const std::string name = entry->path().filename().u8string();
+    if (endsWith(name, ".sym.json")) continue;
+    const std::string lower = lowerCase(name);
+    if (endsWith(lower, ".json") || endsWith(lower, ".sym")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> findMapFiles(const std::string &dir) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(fs::u8path(dir), error);
+       !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    const std::string name = entry->path().filename().u8string();
+    if (endsWith(lowerCase(name), ".map")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The map file's lines as the host's stream reads them, the one the driver reads with.
+std::vector<std::string> readLines(const std::string &path) {
+  std::vector<std::string> lines;
+  KxFileInputStream in(path.c_str(), 0);
+  KxStatus ignored;  // a file that cannot be opened is on the read's status already
+  in.open(&ignored);
+  KxString line;
+  while (in.readLine(line)) lines.push_back(line.c_str());
+  return lines;
+}
+
+// Ranges of a sorted list of indices, as a bus names them: "4:7, 9".
+std::string describeBits(const std::vector<int> &bits) {
+  std::string text;
+  for (std::size_t i = 0; i < bits.size();) {
+    std::size_t j = i;
+    while (j + 1 < bits.size() && bits[j + 1] == bits[j] + 1) ++j;
+    text += (text.empty() ? "" : ", ") + std::to_string(bits[i]);
+    if (j > i) text += ":" + std::to_string(bits[j]);
+    i = j + 1;
+  }
+  return text;
+}
+
+// Past this width a bus counts as mapped when any line maps a part of it.
+constexpr int kWidestBusChecked = 4096;
+
+class CheckRun {
+ public:
+  CheckRun(const std::string &componentDir, const std::string &cellName,
+           const std::string &mapFile)
+      : dir(componentDir), cell(cellName), explicitMap(!mapFile.empty()),
+        mapPath(mapFile.empty() ? join(componentDir, cellName + ".map") : mapFile) {}
+
+  std::vector<CheckFinding> run();
+
+ private:
+  struct Ordered {
+    int order;
+    CheckFinding finding;
+  };
+
+  void add(int order, const std::string &file, int line, Severity severity, const char *code,
+           const std::string &message) {
+    found.push_back({order, CheckFinding{file, line, severity, code, message}});
+  }
+  std::string pinName(const Importer::Pin &pin) const;
+
+  void checkFiles(const Importer &importer);
+  void checkPins(const Importer &importer);
+  void checkMessages(const Importer &importer);
+  void checkMapLines(const Importer &importer);
+  void checkMapLine(const Importer &importer, std::size_t index, int line);
+  void checkUnmappedPorts(const Importer &importer, TqLibDMPI &dmpi);
+
+  const std::string dir;
+  const std::string cell;
+  const bool explicitMap;
+  const std::string mapPath;
+  std::vector<Ordered> found;
+  std::set<int> notTextLines;
+  bool symbolsFailed = false;
+  bool numberedSymbolSeen = false;
+  std::map<std::string, int> packagePins;  // package pin -> line of its first mapping
+  std::set<std::size_t> incompleteLines;   // map lines already told as missing a field
+  std::set<int> unreadable;                // symbols told as unreadable
+};
+
+std::string CheckRun::pinName(const Importer::Pin &pin) const {
+  return pin.named ? "pin " + pin.handle + " (" + pin.name + ")" : "pin " + pin.handle;
+}
+
+std::vector<CheckFinding> CheckRun::run() {
+  QuietSink sink;
+  TqLibDMPI dmpi;
+  KxStatus status;
+  KxString container(dir.c_str());
+  KxString cellName(cell.c_str());
+  KxString map(mapPath.c_str());
+  Importer importer(&container, &cellName, explicitMap ? &map : nullptr, dmpi, status);
+  importer.init(&status);
+  importer.read(&status);
+  importer.close(&status);
+  importer.finish();
+
+  if (!isMentorDDPLoaded()) {
+    add(0, dir, 0, Severity::Error, "symbol-library-unavailable",
+        sink.libraryMessage.empty() ? "the vendor symbol library is not loaded: nothing is read"
+                                    : sink.libraryMessage + " Nothing is read.");
+    std::vector<CheckFinding> findings;
+    for (Ordered &each : found) findings.push_back(std::move(each.finding));
+    return findings;
+  }
+
+  for (const Importer::Message &message : importer.getMessages()) {
+    if (message.mapLine < 0 && message.group == "qlx" && message.number == "376") {
+      symbolsFailed = true;
+    }
+  }
+  checkFiles(importer);
+  checkPins(importer);
+  checkMessages(importer);
+  if (importer.hasMapFile()) {
+    checkMapLines(importer);
+    if (!symbolsFailed) checkUnmappedPorts(importer, dmpi);
+  }
+  if (status.isFailure()) {
+    const bool told = std::any_of(found.begin(), found.end(), [](const Ordered &each) {
+      return each.finding.severity == Severity::Error;
+    });
+    if (!told) {
+      add(0, dir, 0, Severity::Error, "read-error",
+          "the read of the component failed without saying why");
+    }
+  }
+
+  // Component and symbols in reading order, then the map file by line, then what it leaves out.
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Ordered &a, const Ordered &b) { return a.order < b.order; });
+  std::vector<CheckFinding> findings;
+  for (Ordered &each : found) findings.push_back(std::move(each.finding));
+  return findings;
+}
+
+// Orders: 0 the component, the importer's item order for symbols, then the map file.
+constexpr int kMapOrder = 1 << 30;
+constexpr int kAfterMapOrder = kMapOrder + (1 << 29);
+
+void CheckRun::checkFiles(const Importer &importer) {
+  const std::vector<std::string> lookAlikes = findLookAlikes(dir);
+  if (importer.getSymbols().empty() && !symbolsFailed) {
+    std::string message = "no symbol file (*.sym.json): the import makes a cell without symbols";
+    if (!lookAlikes.empty()) {
+      message += "; " + joinWords(lookAlikes) + (lookAlikes.size() == 1 ? " looks" : " look") +
+                 (lookAlikes.size() == 1 ? " like a misnamed one" : " like misnamed ones");
+    }
+    add(0, dir, 0, Severity::Error, "no-symbol-files", message);
+  } else {
+    for (const std::string &name : lookAlikes) {
+      add(0, join(dir, name), 0, Severity::Warning, "misnamed-symbol-file",
+          "looks like a symbol file but is not named *.sym.json: the import does not read it");
+    }
+  }
+  if (!importer.hasMapFile() && !explicitMap) {
+    std::string message = "no map file " + cell + ".map: the import makes no electrical part";
+    std::vector<std::string> others = findMapFiles(dir);
+    if (!others.empty()) {
+      message += "; " + joinWords(others) + " is named after another cell (the map file takes " +
+                 "the cell's name, or give --map)";
+    }
+    add(kAfterMapOrder, dir, 0, Severity::Warning, "no-map-file", message);
+  }
+}
+
+void CheckRun::checkPins(const Importer &importer) {
+  const std::vector<Importer::Symbol> &symbols = importer.getSymbols();
+  for (std::size_t s = 0; s < symbols.size(); ++s) {
+    const Importer::Symbol &symbol = symbols[s];
+    const std::string file = join(dir, symbol.name + ".sym.json");
+    const bool stepKnown = symbol.unitsPerGrid > 0.0 && std::isfinite(symbol.unitsPerGrid);
+    // The import reads a symbol without a step at one unit per step.
+    const double unitsPerGrid = stepKnown ? symbol.unitsPerGrid : 1.0;
+    for (std::size_t p = 0; p < symbol.pins.size(); ++p) {
+      const Importer::Pin &pin = symbol.pins[p];
+      if (!pin.named) {
+        add(pin.order, file, 0, Severity::Error, "pin-without-name",
+            "pin " + pin.handle + " at " + place(pin.x, pin.y) +
+                " has no PIN property: the import drops it" +
+                (pin.propertyNames.empty()
+                     ? std::string(" (it has no properties)")
+                     : " (its properties: " + joinWords(pin.propertyNames) + ")"));
+      }
+      for (std::size_t q = 0; q < p; ++q) {
+        const Importer::Pin &other = symbol.pins[q];
+        if (other.x == pin.x && other.y == pin.y) {
+          add(pin.order, file, 0, Severity::Warning, "stacked-pins",
+              pinName(pin) + " is at " + place(pin.x, pin.y) + ", where " + pinName(other) +
+                  " is: their nets meet");
+          break;
+        }
+      }
+      if (!isWholeSteps(pin.x, unitsPerGrid) || !isWholeSteps(pin.y, unitsPerGrid)) {
+        add(pin.order, file, 0, Severity::Warning, "off-grid-pin",
+            pinName(pin) + " is at " + place(pin.x, pin.y) + ", not a whole number of grid " +
+                "steps of " + number(unitsPerGrid) + " (units_per_grid): its net ends off the " +
+                "host's grid");
+      }
+    }
+  }
+}
+
+void CheckRun::checkMessages(const Importer &importer) {
+  const std::vector<Importer::Symbol> &symbols = importer.getSymbols();
+  for (const Importer::Message &message : importer.getMessages()) {
+    const std::string key = (message.fromHost ? "tqdm " : message.group + " ") + message.number;
+    const bool inSymbol = message.mapLine < 0 && message.symbol >= 0 &&
+                          message.item != "map file";
+    const std::string file =
+        inSymbol ? join(dir, symbols[static_cast<std::size_t>(message.symbol)].name + ".sym.json")
+                 : dir;
+    const Importer::Pin *pin = nullptr;
+    if (inSymbol && message.pin >= 0) {
+      pin = &symbols[static_cast<std::size_t>(message.symbol)]
+                 .pins[static_cast<std::size_t>(message.pin)];
+    }
+    // Map lines are judged with their line numbers; the unreadable lines come from there too.
+    if (message.mapLine >= 0 || key == "qlx 385") continue;
+
+    if (key == "qlx 376") {
+      // A symbol the library cannot read fails every later call on it: its first is the cause.
+      if (!unreadable.insert(message.symbol).second) continue;
+      add(message.order, file, 0, Severity::Error,
+          message.symbol >= 0 ? "unreadable-symbol" : "read-error",
+          vendorReason(message.text) +
+              (importer.hasMapFile() ? "; the map file's ports are not checked" : ""));
+    } else if (key == "kx 1") {
+      add(kMapOrder, mapPath, 0, Severity::Error, "unreadable-map-file", trimmed(message.text));
+    } else if (key == "qlx 383") {
+      std::string what = message.item;
+      if (pin != nullptr) {
+        what = pin->fullTexts.empty() ? pinName(*pin)
+                                      : joinWords(pin->fullTexts) + " of " + pinName(*pin);
+      }
+      add(message.order, file, 0, Severity::Warning, "text-too-long",
+          "a text of " + what + " is " + message.args[0] + " bytes: the import cuts it to its " +
+              "first " + message.args[1] + " (a record holds 1023)");
+    } else if (key == "qlx 378") {
+      add(message.order, file, 0, Severity::Warning, "too-many-points",
+          "a " + message.item + " has " + message.args[0] + " points: the import keeps the first " +
+              message.args[1]);
+    } else if (key == "qlx 379") {
+      add(message.order, file, 0, Severity::Warning, "too-many-pin-properties",
+          (pin != nullptr ? pinName(*pin) : std::string("a pin")) + " has more than " +
+              message.args[1] + " properties: the import reads the first " + message.args[1]);
+    } else if (key == "qlx 386") {
+      add(message.order, file, 0, Severity::Warning, "no-grid-step",
+          "no positive coord.units_per_grid: the import reads the symbol at one unit per grid "
+          "step");
+    } else if (key == "qlx 387") {
+      add(message.order, file, 0, Severity::Warning, "coordinates-clamped", trimmed(message.text));
+    } else if (key == "tqdm 102" && pin != nullptr) {
+      std::string first;
+      for (const Importer::Pin &other : symbols[static_cast<std::size_t>(message.symbol)].pins) {
+        if (other.port != nullptr && message.args[2] == other.port->getName()->c_str()) {
+          first = pinName(other);
+          break;
+        }
+      }
+      add(message.order, file, 0, Severity::Error, "duplicate-pin-name",
+          pinName(*pin) + " has the name of " + (first.empty() ? "another pin" : first) +
+              " (port " + message.args[2] + "): the host refuses a second port of one name, " +
+              "and the import leaves the pin out");
+    } else if (key == "tqdm 103" && pin != nullptr) {
+      add(message.order, file, 0, Severity::Error, "pin-without-name",
+          "pin " + pin->handle + " at " + place(pin->x, pin->y) +
+              " has an empty PIN property: the host refuses a port without a name, and the "
+              "import leaves the pin out");
+    } else {
+      add(message.order, file, 0, Severity::Error,
+          message.fromHost ? "import-refused" : "read-error", key + ": " + trimmed(message.text));
+    }
+  }
+}
+
+void CheckRun::checkMapLines(const Importer &importer) {
+  for (const Importer::Message &message : importer.getMessages()) {
+    if (!message.fromHost && message.group == "qlx" && message.number == "385") {
+      notTextLines.insert(std::atoi(message.args[1].c_str()));
+    }
+  }
+  const std::vector<Importer::MapLine> &handed = importer.getMapLines();
+  std::vector<std::string> raw = readLines(mapPath);
+  // The driver hands over a line as it reads it, but for a tab, which it takes as a blank; a
+  // line it does not hand over is one it skips for its text, wherever it stands. So the lines
+  // handed over are found in order among the file's.
+  std::vector<int> lineOf(handed.size(), 0);
+  std::vector<bool> taken(raw.size(), false);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < raw.size() && next < handed.size(); ++i) {
+    std::string text = raw[i];
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    if (text != handed[next].text) continue;
+    lineOf[next++] = static_cast<int>(i) + 1;
+    taken[i] = true;
+  }
+  if (next < handed.size()) {
+    // The file changed since the read: judge the lines handed over, without their numbers.
+    for (std::size_t k = 0; k < handed.size(); ++k) checkMapLine(importer, k, 0);
+    return;
+  }
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const int line = static_cast<int>(i) + 1;
+    if (taken[i]) {
+      checkMapLine(importer, k++, line);
+      continue;
+    }
+    const std::string word = firstWord(raw[i]);
+    if (notTextLines.count(line)) {
+      add(kMapOrder + line, mapPath, line, Severity::Warning, "map-line-not-text",
+          "the line is not UTF-8 text or holds a NUL byte: the import leaves it out");
+    } else if (!word.empty() && word[0] != '#' && !isKeyword(word)) {
+      add(kMapOrder + line, mapPath, line, Severity::Error, "map-unknown-keyword",
+          "\"" + word + "\" is no keyword (SYMBOL, PIN, PINSET, POWER, NC) and no comment (#): "
+          "the import leaves the line out");
+    }
+  }
+}
+
+void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int line) {
+  const Importer::MapLine &mapLine = importer.getMapLines()[index];
+  const std::vector<std::string> fields = mapFields(mapLine.text);
+  const int order = kMapOrder + line;
+  std::string keyword = fields.empty() ? std::string() : fields[0];
+  for (char &c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+  switch (mapLine.kind) {
+    case Importer::LineKind::Symbol:
+      if (fields.size() >= 2) numberedSymbolSeen = true;
+      break;
+    case Importer::LineKind::Pinset:
+      break;
+    case Importer::LineKind::Pin:
+      if (fields.size() < 2) {
+        add(order, mapPath, line, Severity::Error, "map-missing-pin-number",
+            "the PIN line names neither a port nor a pin number");
+        incompleteLines.insert(index);
+      } else if (fields.size() < 3) {
+        add(order, mapPath, line, Severity::Error, "map-missing-pin-number",
+            "the PIN line of port " + fields[1] + " names no pin number: the import maps it to "
+            "an empty pin");
+        incompleteLines.insert(index);
+      }
+      break;
+    case Importer::LineKind::Power:
+      if (fields.size() < 3) {
+        add(order, mapPath, line, Severity::Error, "map-missing-pin-number",
+            "the " + keyword + " line names no pin number" +
+                (fields.size() < 2 ? std::string(" and no signal") : std::string()));
+        incompleteLines.insert(index);
+      }
+      break;
+  }
+  if (mapLine.kind != Importer::LineKind::Symbol && mapLine.kind != Importer::LineKind::Pinset &&
+      fields.size() >= 3) {
+    const std::string &pin = fields[2];
+    const auto first = packagePins.find(pin);
+    if (first != packagePins.end()) {
+      add(order, mapPath, line, Severity::Error, "map-duplicate-pin",
+          "pin " + pin + " is mapped again (first on line " + std::to_string(first->second) +
+              "): one package pin takes one signal");
+    } else {
+      packagePins[pin] = line;
+    }
+  }
+
+  for (const Importer::Message &message : importer.getMessages()) {
+    if (message.mapLine != static_cast<int>(index)) continue;
+    const std::string key = (message.fromHost ? "tqdm " : message.group + " ") + message.number;
+    if (key == "tqdm 104") {
+      if (!numberedSymbolSeen) {
+        add(order, mapPath, line, Severity::Error, "map-pin-before-symbol",
+            "the PIN line stands before any SYMBOL line with a number: the host refuses it");
+      } else {
+        add(order, mapPath, line, Severity::Error, "map-bad-symbol-number",
+            "the SYMBOL line above gives this PIN line the symbol index " + message.args[2] +
+                ", which the host refuses (SYMBOL numbers count from 1)");
+      }
+    } else if (key == "tqdm 105") {
+      if (incompleteLines.count(index) || symbolsFailed) continue;
+      const std::string hostName = message.args[1];
+      add(order, mapPath, line, Severity::Error, "map-unknown-port",
+          "no symbol of the cell has the port " + fields[1] +
+              (hostName != fields[1] ? " (" + hostName + " in the host)" : std::string()) +
+              ": the host refuses the line");
+    } else if (key == "tqdm 103" && incompleteLines.count(index)) {
+      continue;
+    } else if (key != "qlx 385") {
+      add(order, mapPath, line, message.fromHost ? Severity::Error : Severity::Warning,
+          message.fromHost ? "import-refused" : "read-error", key + ": " + trimmed(message.text));
+    }
+  }
+}
+
+void CheckRun::checkUnmappedPorts(const Importer &importer, TqLibDMPI &dmpi) {
+  TqLibrary *library = dmpi.getCurrentLibrary();
+  TqCell *hostCell = library != nullptr ? library->findCell(cell.c_str()) : nullptr;
+  TqPartElectrical *part = hostCell != nullptr ? hostCell->findPart(cell.c_str()) : nullptr;
+  if (part == nullptr) return;
+
+  for (const Importer::Symbol &symbol : importer.getSymbols()) {
+    if (symbol.hostSymbol == nullptr) continue;
+    for (const Importer::Pin &pin : symbol.pins) {
+      if (pin.port == nullptr) continue;
+      const KxString &portName = *pin.port->getName();
+      bool whole = false;
+      std::set<int> bits;
+      for (int i = 0; i < part->getGlobalPortMapCount() && !whole; ++i) {
+        whole = part->getGlobalPortMapAt(i)->getPortName()->equals(portName.c_str());
+      }
+      for (int i = 0; i < part->getPortMapCount() && !whole; ++i) {
+        const KxString &mapped = *part->getPortMapAt(i)->getPortName();
+        if (mapped.equals(portName.c_str())) {
+          whole = true;
+        } else if (pin.port->isBus() &&
+                   symbol.hostSymbol->findPortHolding(mapped.c_str()) == pin.port) {
+          KxString base;
+          int first = 0;
+          int last = 0;
+          TqStrategyPort::parsePortName(mapped, base, nullptr, &first, &last);
+          for (int bit = std::min(first, last); bit <= std::max(first, last); ++bit) {
+            bits.insert(bit);
+            if (bits.size() > static_cast<std::size_t>(kWidestBusChecked)) break;
+          }
+        }
+      }
+      if (whole) continue;
+      std::vector<int> missing;
+      if (pin.port->isBus()) {
+        const auto *bus = static_cast<const TqPortBundled *>(pin.port);
+        const int low = std::min(bus->getFirstIndex(), bus->getLastIndex());
+        const int high = std::max(bus->getFirstIndex(), bus->getLastIndex());
+        if (high - low < kWidestBusChecked) {
+          for (int bit = low; bit <= high; ++bit) {
+            if (!bits.count(bit)) missing.push_back(bit);
+          }
+        } else if (bits.empty()) {
+          missing.push_back(low);
+        }
+        if (missing.empty()) continue;
+        if (!bits.empty()) {
+          add(kAfterMapOrder, mapPath, 0, Severity::Warning, "map-unmapped-port",
+              "no PIN line maps " + std::string(missing.size() == 1 ? "bit " : "bits ") +
+                  describeBits(missing) + " of " + pinName(pin) +
+                  " of symbol " + symbol.name);
+          continue;
+        }
+      }
+      add(kAfterMapOrder, mapPath, 0, Severity::Warning, "map-unmapped-port",
+          "no PIN line maps " + pinName(pin) + " of symbol " + symbol.name +
+              ": the part has no package pin for it");
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<CheckFinding> ComponentChecker::check(const std::string &componentDir,
+                                                  const std::string &cellName,
+                                                  const std::string &mapFile) {
+  CheckRun run(componentDir, cellName, mapFile);
+  return run.run();
+}
+
+int ComponentChecker::count(const std::vector<CheckFinding> &findings,
+                            CheckFinding::Severity severity) {
+  return static_cast<int>(std::count_if(
+      findings.begin(), findings.end(),
+      [severity](const CheckFinding &finding) { return finding.severity == severity; }));
+}
