@@ -513,28 +513,35 @@ int DdpSimLibrary::closeSymbol(ddp__object *symbol, ddp__symbol_reg_info *info) 
   releaseReadStrings(open);
   Open closing = std::move(open);
   closeOpen(symbol->words[1]);
-  writeFile(closing, DdpSimSymbolFile::format(closing.symbol));
+  writeFile(closing);
   return kDdpSimOk;
 }
 
-void DdpSimLibrary::writeFile(const Open &open, const std::string &text) {
-  if (!isDirectory(open.component)) {
-    std::error_code error;
-    if (exists(open.component)) {
-      throw DdpSimError(kDdpSimCannotWrite, "cannot write symbol " + inQuotes(open.name) + ": " +
-                                                inQuotes(open.component) + " is not a directory");
-    }
-    if (!fs::create_directory(fs::path(open.component), error) || error) {
-      throw DdpSimError(kDdpSimCannotWrite, "cannot create component directory " + inQuotes(open.component) +
-                                                ": " + error.message());
-    }
+void DdpSimLibrary::makeComponentDirectory(const Open &open) {
+  if (isDirectory(open.component)) return;
+  std::error_code error;
+  if (exists(open.component)) {
+    throw DdpSimError(kDdpSimCannotWrite, "cannot write symbol " + inQuotes(open.name) + ": " +
+                                              inQuotes(open.component) + " is not a directory");
   }
-  const std::string path = symbolPath(open);
+  if (!fs::create_directory(fs::path(open.component), error) || error) {
+    throw DdpSimError(kDdpSimCannotWrite, "cannot create component directory " + inQuotes(open.component) +
+                                              ": " + error.message());
+  }
+}
+
+void DdpSimLibrary::writeFile(const Open &open) {
   // A link planted at the symbol's name is replaced, never followed.
-  std::string why;
-  if (!SafeFileWriter::writeFile(path, text, why, SafeFileWriter::TargetLink::Replace)) {
-    throw DdpSimError(kDdpSimCannotWrite, why);
-  }
+  SafeFileWriter file(symbolPath(open), SafeFileWriter::TargetLink::Replace);
+  writer_.write(open.symbol, [&](const char *data, std::size_t size) {
+    if (!file.isOpen() && !file.failed()) {
+      makeComponentDirectory(open);
+      if (!file.open()) throw DdpSimError(kDdpSimCannotWrite, file.error());
+    }
+    if (!file.write(data, size)) throw DdpSimError(kDdpSimCannotWrite, file.error());
+  });
+  // A refusal leaves file uncommitted, and it discards its temporary: an earlier file stays whole.
+  if (!file.commit()) throw DdpSimError(kDdpSimCannotWrite, file.error());
 }
 
 int DdpSimLibrary::quitSymbol(ddp__object *symbol) {

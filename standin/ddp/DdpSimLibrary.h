@@ -5,6 +5,7 @@
 
 #include "DdpSimStrings.h"
 #include "DdpSimSymbol.h"
+#include "DdpSimSymbolWriter.h"
 #include "DdpTypes.h"
 
 #include <cstdint>
@@ -155,11 +156,18 @@ class DdpSimLibrary {
   void textAttrTo(const DdpSimSymbol::TextAttr &from, ddp__text_attr &to);
   std::vector<ddp__point> pointsFrom(const ddp__point_info &list);
   void pointsTo(const std::vector<ddp__point> &points, std::int32_t aux, ddp__point_info &list);
-  void writeFile(const Open &open, const std::string &text);
+  // The symbol's file, its text streamed through the safe file write. The directory is made and
+  // the temporary opened only with the first block, so a symbol refused on a value in that block
+  // (most symbols are one block) touches nothing on disk.
+  void writeFile(const Open &open);
+  // The component directory made when it is missing, never its parents.
+  void makeComponentDirectory(const Open &open);
   void bindToSymbol(Open &open, istr__string string);
   void releaseReadStrings(Open &open);
 
   DdpSimStrings strings_;
+  // Kept for every symbol written: its block and the digits of recent numbers.
+  DdpSimSymbolWriter writer_;
   std::map<std::uint32_t, Open> open_;
   // The symbol looked up last: calls come in runs on one symbol, and the map holds every symbol a
   // reader left open. Forgotten whenever a symbol closes.

@@ -3,21 +3,19 @@
 #include "DdpSimError.h"
 #include "DdpSimStatus.h"
 #include "DdpSimSymbolReader.h"
+#include "DdpSimSymbolWriter.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
-#include <sstream>
 
 namespace {
 
 using json = nlohmann::json;
-using ordered = nlohmann::ordered_json;
 using Symbol = DdpSimSymbol;
 
 const char *const kFormat = "ddp-symbol";
@@ -336,179 +334,6 @@ const json *objectOf(const json &object, const char *key, const std::string &fil
   return value;
 }
 
-// Writing ----------------------------------------------------------------------------------------
-
-double checkedNumber(double value) {
-  if (!std::isfinite(value)) {
-    throw DdpSimError(kDdpSimCannotWrite, "a coordinate or size is not a finite number");
-  }
-  return value;
-}
-
-ordered pointJson(const ddp__point &point) { return ordered::array({checkedNumber(point.x), checkedNumber(point.y)}); }
-
-ordered numbersJson(const double *values, std::size_t count) {
-  ordered list = ordered::array();
-  for (std::size_t i = 0; i < count; ++i) list.push_back(checkedNumber(values[i]));
-  return list;
-}
-
-ordered pointsJson(const std::vector<ddp__point> &points) {
-  ordered list = ordered::array();
-  for (const ddp__point &point : points) list.push_back(pointJson(point));
-  return list;
-}
-
-void writeTextAttr(ordered &object, const Symbol::TextAttr &attr) {
-  object["rotation"] = attr.rotation;
-  object["justification"] = attr.justification;
-  object["height"] = checkedNumber(attr.height);
-  object["at"] = pointJson(attr.at);
-  object["font"] = attr.font;
-  object["extent"] = numbersJson(attr.extent, 4);
-  object["color"] = attr.color;
-  object["mirrored"] = attr.mirrored;
-  object["text_flag"] = attr.textFlag;
-}
-
-ordered propertiesJson(const std::vector<Symbol::Property> &properties) {
-  ordered list = ordered::array();
-  for (const Symbol::Property &property : properties) {
-    ordered object = ordered::object();
-    object["name"] = property.name;
-    object["value"] = property.value;
-    object["code"] = property.code;
-    object["hidden"] = property.hidden;
-    object["flag1"] = property.flag1;
-    object["fixed"] = property.fixed;
-    object["flag2"] = property.flag2;
-    writeTextAttr(object, property.attr);
-    list.push_back(std::move(object));
-  }
-  return list;
-}
-
-ordered elementJson(const Symbol::Element &e) {
-  ordered object = ordered::object();
-  object["kind"] = Symbol::kindName(e.kind);
-  const auto lineAttrs = [&] {
-    object["width"] = e.width;
-    object["style"] = e.style;
-    object["color"] = e.color;
-  };
-  const auto closedAttrs = [&] {
-    lineAttrs();
-    object["attr1"] = e.attr1;
-    object["attr2"] = e.attr2;
-  };
-  switch (e.kind) {
-    case Symbol::ElementKind::Arc:
-      object["points"] = pointsJson(e.points);
-      object["center"] = pointJson(e.center);
-      lineAttrs();
-      break;
-    case Symbol::ElementKind::Line:
-      object["from"] = pointJson(e.from);
-      object["to"] = pointJson(e.to);
-      lineAttrs();
-      break;
-    case Symbol::ElementKind::Polyline:
-      object["points"] = pointsJson(e.points);
-      object["aux"] = e.aux;
-      lineAttrs();
-      break;
-    case Symbol::ElementKind::Polygon:
-      object["points"] = pointsJson(e.points);
-      object["aux"] = e.aux;
-      closedAttrs();
-      break;
-    case Symbol::ElementKind::Rectangle:
-      object["corners"] = numbersJson(e.corners, 4);
-      closedAttrs();
-      break;
-    case Symbol::ElementKind::Text:
-      object["text"] = e.text;
-      writeTextAttr(object, e.attr);
-      break;
-    case Symbol::ElementKind::Dot: object["at"] = pointJson(e.at); break;
-    case Symbol::ElementKind::Circle:
-      object["center"] = pointJson(e.center);
-      object["radius"] = checkedNumber(e.radius);
-      closedAttrs();
-      break;
-    case Symbol::ElementKind::Other: object["type"] = e.type; break;
-  }
-  return object;
-}
-
-ordered itemJson(const Symbol::Item &item) {
-  ordered body = ordered::object();
-  switch (item.kind) {
-    case Symbol::ItemKind::Pin:
-      body["handle"] = item.handle;
-      body["at"] = pointJson(item.at);
-      body["properties"] = propertiesJson(item.properties);
-      return ordered{{"pin", std::move(body)}};
-    case Symbol::ItemKind::Graphics: {
-      body["properties"] = propertiesJson(item.properties);
-      ordered elements = ordered::array();
-      for (const Symbol::Element &element : item.elements) elements.push_back(elementJson(element));
-      body["elements"] = std::move(elements);
-      return ordered{{"graphics", std::move(body)}};
-    }
-    case Symbol::ItemKind::Other: break;
-  }
-  body["type"] = item.type;
-  return ordered{{"other", std::move(body)}};
-}
-
-// True when the value holds an object inside an array somewhere: then it is laid out over lines.
-bool spreads(const ordered &value) {
-  if (value.is_array()) {
-    for (const ordered &element : value) {
-      if (element.is_object() || spreads(element)) return true;
-    }
-  } else if (value.is_object()) {
-    for (const ordered &element : value) {
-      if (spreads(element)) return true;
-    }
-  }
-  return false;
-}
-
-void print(std::ostringstream &out, const ordered &value, int indent) {
-  const std::string inner(static_cast<std::size_t>(indent + 2), ' ');
-  const std::string outer(static_cast<std::size_t>(indent), ' ');
-  if (value.is_object()) {
-    const bool lines = indent == 0 || spreads(value);
-    out << '{';
-    bool first = true;
-    for (auto entry = value.begin(); entry != value.end(); ++entry) {
-      out << (first ? "" : ",") << (lines ? "\n" + inner : std::string(first ? "" : " "));
-      out << ordered(entry.key()).dump() << ": ";
-      print(out, entry.value(), indent + 2);
-      first = false;
-    }
-    out << (lines && !first ? "\n" + outer : std::string()) << '}';
-  } else if (value.is_array()) {
-    const bool lines = spreads(value);
-    out << '[';
-    bool first = true;
-    for (const ordered &element : value) {
-      out << (first ? "" : ",") << (lines ? "\n" + inner : std::string(first ? "" : " "));
-      print(out, element, indent + 2);
-      first = false;
-    }
-    out << (lines && !first ? "\n" + outer : std::string()) << ']';
-  } else {
-    try {
-      out << value.dump();
-    } catch (const nlohmann::json::type_error &error) {
-      throw DdpSimError(kDdpSimCannotWrite, std::string("a text cannot be written: ") + error.what());
-    }
-  }
-}
-
 }  // namespace
 
 DdpSimSymbol DdpSimSymbolFile::parse(const std::string &text, const std::string &file) {
@@ -611,29 +436,8 @@ DdpSimSymbol DdpSimSymbolFile::read(const std::string &file) {
 }
 
 std::string DdpSimSymbolFile::format(const DdpSimSymbol &symbol) {
-  ordered root = ordered::object();
-  root["format"] = kFormat;
-  root["version"] = kVersion;
-  root["coord"] = ordered{{"text", symbol.coordText},
-                          {"value", checkedNumber(symbol.coordValue)},
-                          {"units_per_grid", checkedNumber(symbol.unitsPerGrid)}};
-  ordered ints = ordered::array();
-  for (std::int32_t value : symbol.gridInts) ints.push_back(value);
-  root["grid"] = ordered{{"real1", checkedNumber(static_cast<double>(symbol.gridReal1))},
-                         {"real2", checkedNumber(symbol.gridReal2)},
-                         {"real3", checkedNumber(symbol.gridReal3)},
-                         {"ints", std::move(ints)}};
-  root["origin"] = pointJson(symbol.origin);
-  if (symbol.hasExtent) root["extent"] = numbersJson(symbol.extent, 4);
-  root["dot_setup"] = ordered{
-      {"style", symbol.dotStyle}, {"radius", checkedNumber(symbol.dotRadius)}, {"dots_on_rips", symbol.dotsOnRips}};
-  root["registration"] = ordered{{"name", symbol.registrationName}, {"flag", symbol.registrationFlag}};
-  root["properties"] = propertiesJson(symbol.properties);
-  ordered items = ordered::array();
-  for (const Symbol::Item &item : symbol.items) items.push_back(itemJson(item));
-  root["items"] = std::move(items);
-  std::ostringstream out;
-  print(out, root, 0);
-  out << '\n';
-  return out.str();
+  std::string text;
+  DdpSimSymbolWriter writer;
+  writer.write(symbol, [&text](const char *data, std::size_t size) { text.append(data, size); });
+  return text;
 }

@@ -6,10 +6,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,12 +82,13 @@ const std::vector<std::string> &trickyTexts() {
       std::string("nul \0 inside", 12),
       "\x01\x02\x1e\x1f",
       "delete \x7f stays",
-      "\xc3\xa9t\xc3\xa9",            // two-byte sequences
-      "\xe2\x82\xac 20",              // three bytes
-      "\xf0\x9d\x84\x9e clef",        // four bytes
-      "\xe6\x97\xa5\xe6\x9c\xac",     // CJK
-      "\xef\xbb\xbf" "bom",           // a byte order mark inside a text
-      "\xf4\x8f\xbf\xbf last",        // the last code point
+      "\xc3\xa9t\xc3\xa9",         // two-byte sequences
+      "\xe2\x82\xac 20",           // three bytes
+      "\xf0\x9d\x84\x9e clef",     // four bytes
+      "\xe6\x97\xa5\xe6\x9c\xac",  // CJK
+      "\xef\xbb\xbf"
+      "bom",                    // a byte order mark inside a text
+      "\xf4\x8f\xbf\xbf last",  // the last code point
       "mixed \"\xc3\xa9\"\n\\\x01\xe2\x82\xac",
   };
   return texts;
@@ -169,12 +172,14 @@ Symbol numbers() {
     const double b = all[(i + 1) % all.size()];
     const double c = -all[(i + 7) % all.size()];
     Symbol::Property p = property("N" + std::to_string(i), "v");
-    p.code = i % 2 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+    p.code =
+        i % 2 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
     p.hidden = -static_cast<std::int32_t>(i);
     p.flag1 = static_cast<std::int32_t>(i) * 1000003;
     p.fixed = 2;
     p.flag2 = -1;
-    p.attr.rotation = i % 2 ? std::numeric_limits<std::int16_t>::min() : std::numeric_limits<std::int16_t>::max();
+    p.attr.rotation =
+        i % 2 ? std::numeric_limits<std::int16_t>::min() : std::numeric_limits<std::int16_t>::max();
     p.attr.justification = static_cast<std::int16_t>(-static_cast<int>(i));
     p.attr.height = a;
     p.attr.at = ddp__point{b, c};
@@ -273,7 +278,8 @@ Symbol large() {
   const std::vector<std::string> &all = trickyTexts();
   for (int i = 0; i < 100; ++i) {
     Symbol::Item item = pin("P" + std::to_string(i + 1), i * 0.25, -i / 3.0);
-    Symbol::Property name = property("PIN", "A" + std::to_string(i) + all[static_cast<std::size_t>(i) % all.size()]);
+    Symbol::Property name =
+        property("PIN", "A" + std::to_string(i) + all[static_cast<std::size_t>(i) % all.size()]);
     name.attr.height = 0.8;
     name.attr.at = ddp__point{i * 0.25 + 0.2, -i / 3.0 + 0.08};
     name.attr.font = "ARIEL";
@@ -319,7 +325,8 @@ void expectKept(const std::string &name, const std::string &text) {
   std::ofstream(written, std::ios::binary) << text;
   std::size_t at = 0;
   while (at < text.size() && at < want.size() && text[at] == want[at]) ++at;
-  ADD_FAILURE() << name << ": differs from " << file << " at byte " << at << "; written to " << written;
+  ADD_FAILURE() << name << ": differs from " << file << " at byte " << at << "; written to "
+                << written;
 }
 
 TEST(DdpSymbolFormat, GivesTheKeptBytesForEveryCase) {
@@ -329,7 +336,8 @@ TEST(DdpSymbolFormat, GivesTheKeptBytesForEveryCase) {
   }
 }
 
-// What the writer reads back is what it was given: the texts byte for byte, the numbers bit for bit.
+// What the writer reads back is what it was given: the texts byte for byte, the numbers bit for
+// bit.
 TEST(DdpSymbolFormat, ReadsBackTheTrickyValues) {
   for (const Case &c : cases()) {
     SCOPED_TRACE(c.name);
@@ -342,9 +350,58 @@ TEST(DdpSymbolFormat, ReadsBackTheTrickyValues) {
       EXPECT_EQ(back.properties[i].name, made.properties[i].name);
       EXPECT_EQ(back.properties[i].value, made.properties[i].value);
       EXPECT_EQ(back.properties[i].attr.font, made.properties[i].attr.font);
-      EXPECT_EQ(std::signbit(back.properties[i].attr.height), std::signbit(made.properties[i].attr.height));
+      EXPECT_EQ(std::signbit(back.properties[i].attr.height),
+                std::signbit(made.properties[i].attr.height));
       EXPECT_EQ(back.properties[i].attr.height, made.properties[i].attr.height);
     }
+  }
+}
+
+// Every number is written as the JSON library dumps it, which is how the file has always written
+// numbers: grid steps, integers up to 2^53, short decimals and arbitrary bit patterns, each more
+// than once and in an order that makes the writer both find and replace numbers it knows.
+TEST(DdpSymbolFormat, NumbersAreTheJsonLibrarysDigits) {
+  std::vector<double> values;
+  for (int i = -30000; i <= 30000; i += 7) values.push_back(i / 25.0);
+  std::uint64_t state = 0x2545f4914f6cdd1dull;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t bits = next();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (std::isfinite(value)) values.push_back(value);
+    values.push_back(static_cast<double>(next() >> 11));  // integers below 2^53
+    values.push_back(static_cast<double>(static_cast<std::int64_t>(next() >> 20)) / 1000.0);
+    values.push_back(-static_cast<double>(next() % 1000000000000000ull));  // around 1e15
+  }
+  const std::size_t distinct = values.size();
+  for (std::size_t i = 0; i < distinct; i += 3) values.push_back(values[(i * 7919) % distinct]);
+
+  Symbol s;
+  Symbol::Element polyline = element(Symbol::ElementKind::Polyline);
+  std::string want = "{\"kind\": \"polyline\", \"points\": [";
+  for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
+    polyline.points.push_back(ddp__point{values[i], values[i + 1]});
+    want += (i > 0 ? ", [" : "[") + nlohmann::json(values[i]).dump() + ", " +
+            nlohmann::json(values[i + 1]).dump() + "]";
+  }
+  want += "], \"aux\": 0, \"width\": 0, \"style\": 0, \"color\": 0}";
+  s.items.push_back(graphics(polyline));
+  const std::string text = DdpSimSymbolFile::format(s);
+  const std::size_t at = text.find("{\"kind\": \"polyline\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::string got = text.substr(at, text.find('\n', at) - at);
+  if (got != want) {
+    std::size_t i = 0;
+    while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+    const std::size_t from = i < 40 ? 0 : i - 40;
+    FAIL() << "differs at byte " << i << ": wrote ..." << got.substr(from, 80)
+           << "... the library dumps ..." << want.substr(from, 80);
   }
 }
 
@@ -358,7 +415,8 @@ std::string failure(const Symbol &symbol) {
 }
 
 TEST(DdpSymbolFormat, RefusesWhatCannotBeWrittenWithTheCause) {
-  const std::string number = std::to_string(kDdpSimCannotWrite) + " a coordinate or size is not a finite number";
+  const std::string number =
+      std::to_string(kDdpSimCannotWrite) + " a coordinate or size is not a finite number";
   const std::string text = std::to_string(kDdpSimCannotWrite) + " a text cannot be written: ";
   struct Refused {
     const char *what;
@@ -379,15 +437,18 @@ TEST(DdpSymbolFormat, RefusesWhatCannotBeWrittenWithTheCause) {
        text + "[json.exception.type_error.316] invalid UTF-8 byte at index 0: 0xC0"},
       {"surrogate", [](Symbol &s) { s.registrationName = "x\xed\xa0\x80"; },
        text + "[json.exception.type_error.316] invalid UTF-8 byte at index 2: 0xA0"},
-      {"past the last code point", [](Symbol &s) { s.properties[0].attr.font = "\xf4\x90\x80\x80"; },
+      {"past the last code point",
+       [](Symbol &s) { s.properties[0].attr.font = "\xf4\x90\x80\x80"; },
        text + "[json.exception.type_error.316] invalid UTF-8 byte at index 1: 0x90"},
       {"lone continuation", [](Symbol &s) { s.properties[0].name = "\x80"; },
        text + "[json.exception.type_error.316] invalid UTF-8 byte at index 0: 0x80"},
       // A bad text early and a bad number late: the number is told.
-      {"both", [&](Symbol &s) {
+      {"both",
+       [&](Symbol &s) {
          s.coordText = "\xff";
          s.items[0].at.x = inf;
-       }, number},
+       },
+       number},
   };
   for (const Refused &r : refused) {
     SCOPED_TRACE(r.what);
