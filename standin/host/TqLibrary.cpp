@@ -1,5 +1,7 @@
 #include "TqLibrary.h"
 
+#include <algorithm>
+
 #include "TqCell.h"
 #include "TqClassIdentity.h"
 #include "TqDbObjectVisitor.h"
@@ -36,6 +38,15 @@ void TqLibrary::replaceCell(TqCell *cell) {
   }
   found->second = cell;
   cell->setParent(this);
+}
+
+TqCell *TqLibrary::takeCell(const char *name) {
+  TqCell *taken = findCell(name);
+  if (taken == nullptr) return nullptr;
+  cellIndex.erase(name);
+  cells.erase(std::find(cells.begin(), cells.end(), taken));
+  taken->setParent(nullptr);
+  return taken;
 }
 
 TqCell *TqLibrary::getCellAt(int index) const {

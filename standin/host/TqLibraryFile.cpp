@@ -148,6 +148,11 @@ class TextWriter {
       }
     }
   }
+  // A value written before by a writer of the same mode at the same level, as it stands.
+  void verbatim(const std::string &text) {
+    item();
+    put(text);
+  }
   // Coordinates and boxes go on one line, "[x, y]": a library holds millions of them, and a line
   // of its own for every number was a quarter of a saved file.
   void pair(int x, int y) {
@@ -455,7 +460,8 @@ void cellText(TextWriter &w, const TqCell &cell) {
 
 // Writes the library's text to out in pieces of about a megabyte, the last one shorter. A strict
 // writer throws for texts that are not UTF-8, and so does whatever out throws.
-void writeLibrary(const TqLibrary &library, const TextWriter::Sink &out, TextWriter::Mode mode) {
+void writeLibrary(const TqLibrary &library, const TextWriter::Sink &out, TextWriter::Mode mode,
+                  const TqLibraryFile::CellTexts *written = nullptr) {
   std::string text;
   text.reserve(TextWriter::kPiece + (64u << 10));
   TextWriter w(text, mode, out);
@@ -465,7 +471,16 @@ void writeLibrary(const TqLibrary &library, const TextWriter::Sink &out, TextWri
   w.key("name").value(library.getName()->c_str());
   properties(w, library);
   w.key("cells").beginArray();
-  for (int c = 0; c < library.getCellCount(); ++c) cellText(w, *library.getCellAt(c));
+  for (int c = 0; c < library.getCellCount(); ++c) {
+    const TqCell &cell = *library.getCellAt(c);
+    const auto given = written != nullptr ? written->find(cell.getName()->c_str())
+                                          : TqLibraryFile::CellTexts::const_iterator();
+    if (written != nullptr && given != written->end()) {
+      w.verbatim(given->second);
+    } else {
+      cellText(w, cell);
+    }
+  }
   w.end();
   w.end();
   w.flush();
@@ -879,6 +894,51 @@ bool TqLibraryFile::isEqual(const TqLibrary &a, const TqLibrary &b) { return dum
 
 KxStatus *TqLibraryFile::save(TqLibDMPI &dmpi, const char *libraryName, const char *path,
                               KxStatus *status) {
+  return save(dmpi, libraryName, path, status, CellTexts());
+}
+
+// A cell of a saved file is the object from a line "    {" to the next line "    }" or
+// "    }," (a text holds no line end, so no such line lies inside one), its name on the line
+// after its first.
+bool TqLibraryFile::readCellTexts(const char *path, CellTexts &cells, KxStatus *status) {
+  std::string text;
+  if (path == nullptr || !readWholeFile(path, text)) {
+    report(status, "110", path != nullptr ? path : "", "the file cannot be opened or read");
+    return false;
+  }
+  static const std::string cellsStart = "\n  \"cells\": [";
+  static const std::string cellOpen = "\n    {\n      \"name\": ";
+  static const std::string cellClose = "\n    }";
+  std::size_t at = text.find(cellsStart);
+  if (at == std::string::npos) {
+    report(status, "111", path, "/cells", "no cells as a saved file holds them");
+    return false;
+  }
+  at += cellsStart.size();
+  while ((at = text.find(cellOpen, at)) != std::string::npos) {
+    const std::size_t begin = at + 5;  // the "{"
+    const std::size_t nameAt = at + cellOpen.size();
+    const std::size_t nameEnd = text.find('\n', nameAt);
+    const std::size_t close = text.find(cellClose, nameAt);
+    if (nameEnd == std::string::npos || close == std::string::npos) break;
+    std::string name;
+    try {
+      std::string field = text.substr(nameAt, nameEnd - nameAt);
+      if (!field.empty() && field.back() == ',') field.pop_back();
+      name = Json::parse(field).get<std::string>();
+    } catch (const std::exception &error) {
+      report(status, "111", path, position(text, nameAt).c_str(), error.what());
+      return false;
+    }
+    const std::size_t end = close + cellClose.size();
+    cells[name] = text.substr(begin, end - begin);
+    at = end;
+  }
+  return true;
+}
+
+KxStatus *TqLibraryFile::save(TqLibDMPI &dmpi, const char *libraryName, const char *path,
+                              KxStatus *status, const CellTexts &written) {
   const TqLibrary *library = dmpi.findLibrary(libraryName);
   if (library == nullptr) {
     report(status, "113", libraryName != nullptr ? libraryName : "", nullptr);
@@ -903,7 +963,7 @@ KxStatus *TqLibraryFile::save(TqLibDMPI &dmpi, const char *libraryName, const ch
         [&writer](std::string &piece) {
           if (!writer.write(piece)) throw WriteFailed();
         },
-        TextWriter::Strict);
+        TextWriter::Strict, written.empty() ? nullptr : &written);
   } catch (const WriteFailed &) {
     report(status, "112", path, writer.reason().c_str());
     return status;

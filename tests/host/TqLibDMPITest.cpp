@@ -404,3 +404,21 @@ TEST_F(DmpiTest, CallersCanWalkTheModel) {
 }
 
 }  // namespace
+
+// A cell given up leaves the library's order and index; given back it is appended.
+TEST(TqLibraryTakeCell, LeavesTheOrderAndTheIndexAndCanBeGivenBack) {
+  TqLibrary library("LIB");
+  for (const char *name : {"A", "B", "C"}) ASSERT_TRUE(library.addCell(new TqCell(name)));
+  TqCell *taken = library.takeCell("B");
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->getParent(), nullptr);
+  EXPECT_EQ(library.findCell("B"), nullptr);
+  ASSERT_EQ(library.getCellCount(), 2);
+  EXPECT_STREQ(library.getCellAt(1)->getName()->c_str(), "C");
+  EXPECT_EQ(library.takeCell("B"), nullptr);
+  EXPECT_EQ(library.takeCell(nullptr), nullptr);
+  library.replaceCell(taken);
+  EXPECT_EQ(library.findCell("B"), taken);
+  EXPECT_EQ(library.getCellAt(2), taken);
+  EXPECT_EQ(taken->getParent(), &library);
+}

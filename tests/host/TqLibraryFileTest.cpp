@@ -102,6 +102,50 @@ class LibraryFileTest : public ::testing::Test {
   std::string path;
 };
 
+// The cells of a saved file taken as texts and saved again under empty cells of their names, in
+// another order and beside a cell of the model, make the file one save of those cells writes.
+TEST_F(LibraryFileTest, CellTextsOfASavedFileSaveAsTheCellsThemselves) {
+  TqLibDMPI full;
+  fill(full);
+  ASSERT_TRUE(full.setObjContext(1, "LIB"));
+  ASSERT_TRUE(full.addCell("EMPTY \"quoted\"", nullptr));
+  KxStatus status;
+  TqLibraryFile::save(full, "LIB", path.c_str(), &status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+
+  TqLibraryFile::CellTexts texts;
+  ASSERT_TRUE(TqLibraryFile::readCellTexts(path.c_str(), texts, &status));
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts.count("EMPTY \"quoted\""), 1u);
+
+  // The same library, its cells in the other order: once whole, once with the texts given.
+  TqLibDMPI reordered;
+  fill(reordered);
+  TqLibrary *library = reordered.findLibrary("LIB");
+  library->addCell(new TqCell("EMPTY \"quoted\""));
+  library->replaceCell(library->takeCell("74X00"));
+  const std::string whole = TqLibraryFile::dump(*library).c_str();
+
+  TqLibDMPI spliced;
+  ASSERT_TRUE(spliced.addLibrary("LIB"));
+  ASSERT_TRUE(spliced.setObjContext(1, "LIB"));
+  spliced.addProperty("OWNER", "lab", nullptr, true);
+  TqLibrary *target = spliced.findLibrary("LIB");
+  target->addCell(new TqCell("EMPTY \"quoted\""));
+  target->addCell(new TqCell("74X00"));
+  const std::string splicedPath = path + ".spliced";
+  TqLibraryFile::save(spliced, "LIB", splicedPath.c_str(), &status, texts);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  EXPECT_EQ(readFile(splicedPath), whole);
+  std::remove(splicedPath.c_str());
+
+  writeFile(splicedPath, "{\"format\": \"host-library\"}");
+  TqLibraryFile::CellTexts none;
+  EXPECT_FALSE(TqLibraryFile::readCellTexts(splicedPath.c_str(), none, &status));
+  EXPECT_FALSE(status.isSuccess(1));
+  std::remove(splicedPath.c_str());
+}
+
 TEST_F(LibraryFileTest, SaveAndLoadGiveAnEqualLibraryAndSavesAreByteIdentical) {
   TqLibDMPI original;
   fill(original);

@@ -18,6 +18,8 @@ class HOST_API TqLibrary : public TqDbObject {
   bool addCell(TqCell *cell);
   // Takes cell in place of the cell of the same name (deleted), or appends it.
   void replaceCell(TqCell *cell);
+  // Gives up the cell of that name to the caller, who then owns it; null when there is none.
+  TqCell *takeCell(const char *name);
   int getCellCount() const { return static_cast<int>(cells.size()); }
   TqCell *getCellAt(int index) const;
   TqCell *findCell(const char *name) const;

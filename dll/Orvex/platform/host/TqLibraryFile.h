@@ -2,6 +2,9 @@
 // docs/host-library-file.md), loaded back into a TqLibDMPI, and compared in canonical form.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "KxString.h"
 
 class KxStatus;
@@ -15,6 +18,16 @@ class HOST_API TqLibraryFile {
   // failed save leaves an earlier file intact. Returns status, marked with a message on failure.
   static KxStatus *save(TqLibDMPI &dmpi, const char *libraryName, const char *path,
                         KxStatus *status);
+  // Texts of cells as a saved library file holds them, by cell name.
+  using CellTexts = std::unordered_map<std::string, std::string>;
+  // As save, but a cell whose name is in written goes into the file as that text, as it stands:
+  // the text another save wrote for it (readCellTexts). Files saved by several processes so make
+  // one file, byte for byte what one save of all the cells writes, without a model of them.
+  static KxStatus *save(TqLibDMPI &dmpi, const char *libraryName, const char *path,
+                        KxStatus *status, const CellTexts &written);
+  // The cells of a file save wrote, each as its text stands in the file. False, with a status
+  // message naming the file, when it cannot be read or is not laid out as save lays it out.
+  static bool readCellTexts(const char *path, CellTexts &cells, KxStatus *status);
   // Reads path into dmpi: the library replaces one of the same name. A file that cannot be read
   // or is malformed is a status message naming the file and the position (line, column, or the
   // offending member); dmpi and the file are left as they were. A file the model cannot hold (a
