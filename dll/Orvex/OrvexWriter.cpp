@@ -190,19 +190,18 @@ KxStatus *OrvexWriter::drawArc(const Rec::MgcDDPArcInfo &arc, const Rec::MgcDDPP
 }
 
 // Lines, polylines and polygons share the point list; only lines and polylines are kept as the
-// target of symbol properties.
-KxStatus *OrvexWriter::addPoints(bool closed, const Rec::MgcDDPPointInfo &points,
+// target of symbol properties. The points are borrowed: a line has two, not a 64 kB record.
+KxStatus *OrvexWriter::addPoints(bool closed, const Rec::MgcDDPPoint *points, int count, int aux,
                                  const Rec::MgcDDPPolygonInfo &attrs, ddp__object *created) {
   const DdpEntryPointTable &t = ddp();
-  const int count = pointCount(points);
   ddp__point_info list{};
   t.ddp__init_point_info(count, &list);
   list.count = count;
-  list.aux = points.auxValue;
+  list.aux = aux;
   if (list.points != nullptr) {
     for (int i = 0; i < count; ++i) {
-      list.points[i].x = points.points[i].x;
-      list.points[i].y = points.points[i].y;
+      list.points[i].x = points[i].x;
+      list.points[i].y = points[i].y;
     }
   }
   int code;
@@ -224,29 +223,24 @@ KxStatus *OrvexWriter::addPoints(bool closed, const Rec::MgcDDPPointInfo &points
 KxStatus *OrvexWriter::drawLine(const Rec::MgcDDPLocationT &start, const Rec::MgcDDPLocationT &end,
                                 const Rec::MgcDDPPolylineInfo &attrs) {
   if (!usable()) return OrvexStatus::fail(status);
-  Rec::MgcDDPPointInfo points;
-  points.numPoints = 2;
-  points.auxValue = 0;
-  points.points[0].x = start.x;
-  points.points[0].y = start.y;
-  points.points[1].x = end.x;
-  points.points[1].y = end.y;
+  const Rec::MgcDDPPoint ends[2] = {{start.x, start.y}, {end.x, end.y}};
   const Rec::MgcDDPPolygonInfo block{attrs.lineWidth, attrs.lineStyle, attrs.color, 0, 0};
-  return addPoints(false, points, block, &lastPolylineHandle);
+  return addPoints(false, ends, 2, 0, block, &lastPolylineHandle);
 }
 
 KxStatus *OrvexWriter::drawPolyLine(const Rec::MgcDDPPointInfo &points,
                                     const Rec::MgcDDPPolylineInfo &attrs) {
   if (!usable()) return OrvexStatus::fail(status);
   const Rec::MgcDDPPolygonInfo block{attrs.lineWidth, attrs.lineStyle, attrs.color, 0, 0};
-  return addPoints(false, points, block, &lastPolylineHandle);
+  return addPoints(false, points.points, pointCount(points), points.auxValue, block,
+                   &lastPolylineHandle);
 }
 
 KxStatus *OrvexWriter::drawPolygon(const Rec::MgcDDPPointInfo &points,
                                    const Rec::MgcDDPPolygonInfo &attrs) {
   if (!usable()) return OrvexStatus::fail(status);
   ddp__object created{};
-  return addPoints(true, points, attrs, &created);
+  return addPoints(true, points.points, pointCount(points), points.auxValue, attrs, &created);
 }
 
 KxStatus *OrvexWriter::drawRectangle(const Rec::MgcDDPRectInfo &rect) {

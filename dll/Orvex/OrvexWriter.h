@@ -61,7 +61,7 @@ class ORVEX_API OrvexWriter : public KxObject {
   KxStatus *checkStatus(int ddpStatus, const char *operation, KxStatus *given);
   void copyProps(const OrvexDatatype::MgcDDPPropertyInfo &record, ddp__property_info &info);
   KxStatus *addProperty(ddp__object *owner, const OrvexDatatype::MgcDDPPropertyInfo &property);
-  KxStatus *addPoints(bool closed, const OrvexDatatype::MgcDDPPointInfo &points,
+  KxStatus *addPoints(bool closed, const OrvexDatatype::MgcDDPPoint *points, int count, int aux,
                       const OrvexDatatype::MgcDDPPolygonInfo &attrs, ddp__object *created);
   // The library is bound and still loaded: calls through a released binding would crash.
   bool usable();

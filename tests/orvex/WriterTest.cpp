@@ -21,6 +21,12 @@
 #include "OrvexWriter.h"
 #include "TestSupport.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <pthread.h>
+#endif
+
 namespace {
 
 using Rec = OrvexDatatype;
@@ -287,6 +293,63 @@ TEST_F(WriterTest, LongTextsAreCutToTheirFieldWhenTheRecordLacksItsEnd) {
   const json symbol = readJson(dir + "/s.sym.json");
   EXPECT_EQ(symbol["items"][0]["graphics"]["elements"][0]["text"].get<std::string>().size(),
             std::size_t(Rec::TextSize));
+}
+
+#if defined(_WIN32)
+DWORD WINAPI runWork(LPVOID work) {
+  (*static_cast<const std::function<void()> *>(work))();
+  return 0;
+}
+#else
+void *runWork(void *work) {
+  (*static_cast<const std::function<void()> *>(work))();
+  return nullptr;
+}
+#endif
+
+// Runs work on a thread of its own with a stack of about stackBytes (Windows rounds it up to its
+// allocation unit of 64 kB); false when no such thread could be made.
+bool runOnSmallStack(std::size_t stackBytes, const std::function<void()> &work) {
+  void *argument = const_cast<std::function<void()> *>(&work);
+#if defined(_WIN32)
+  HANDLE thread = CreateThread(nullptr, stackBytes, runWork, argument,
+                               STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (thread == nullptr) return false;
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  return true;
+#else
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  pthread_t thread;
+  const bool made = pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
+                    pthread_create(&thread, &attributes, runWork, argument) == 0;
+  pthread_attr_destroy(&attributes);
+  if (made) pthread_join(thread, nullptr);
+  return made;
+#endif
+}
+
+// A host may call the writer on a thread with a small stack: a two-point line is drawn without
+// a point record of 64 kB on it.
+TEST_F(WriterTest, LinesAndPropertiesAreWrittenOnASmallStack) {
+  const std::string dir = scratchDir("small_stack");
+  KxStatus status;
+  OrvexWriter writer(&status);
+  writer.initSymbolWrite(dir.c_str(), "s", "", 1.0, &status);
+  bool drawn = false;
+  ASSERT_TRUE(runOnSmallStack(48 * 1024, [&] {
+    writer.drawLine(Rec::MgcDDPLocationT{0, 0}, Rec::MgcDDPLocationT{2, 4},
+                    Rec::MgcDDPPolylineInfo{1, 0, 0});
+    writer.setSymbolProp(property("COMP", "74X00"));
+    drawn = true;
+  }));
+  ASSERT_TRUE(drawn);
+  writer.closeSymbolWrite(&status, true);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  const json symbol = readJson(dir + "/s.sym.json");
+  EXPECT_EQ(symbol["items"][0]["graphics"]["elements"][0]["points"], json::parse("[[0, 0], [2, 4]]"));
+  EXPECT_EQ(symbol["items"][0]["graphics"]["properties"][0]["value"], "74X00");
 }
 
 TEST_F(WriterTest, DestroyingAWriterReleasesTheLibraryAndTheNextOneBindsAgain) {
