@@ -23,6 +23,10 @@ std::string fieldText(const char (&field)[Rec::TextSize]) {
 }
 
 int copyString(const char (&field)[Rec::TextSize], istr__string handle) {
+  // A terminated field is handed over as it is; only one that fills its field is copied to get
+  // its terminator.
+  if (std::memchr(field, '\0', sizeof(field)) != nullptr)
+    return ddp().istr__copy_from_static(field, handle);
   return ddp().istr__copy_from_static(fieldText(field).c_str(), handle);
 }
 
