@@ -1,5 +1,5 @@
-// What the orvex executable says when it cannot do its job: the loader's reason for a vendor
-// library it cannot load, and a vendor home that is not there.
+// What the orvex executable says when it cannot do its job: the reason a catalog was not read, the
+// loader's reason for a vendor library it cannot load, and a vendor home that is not there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,6 +68,49 @@ class ToolMessagesTest : public ::testing::Test {
   std::string scratch;
   mutable int homes = 0;
 };
+
+TEST_F(ToolMessagesTest, AFailedCatalogNamesTheEntryTheVariableOrTheLineBeforeTheSummary) {
+  const std::string header = "{ \"format\": \"cfpi-catalog\", \"version\": 1,\n  \"entries\": [\n";
+  const std::string good =
+      "    { \"key\": \"74X00\", \"properties\": [\n"
+      "      { \"name\": \"mgc_component_path\", \"values\": [\"$ORVEX_EXAMPLES/74x00\"] } ] }";
+  struct Case {
+    const char *what;
+    std::string text;
+    std::string reason;  // after "orvex catalog: FILE"
+  };
+  const Case cases[] = {
+      {"an unset variable",
+       header + good + ",\n    { \"key\": \"LM358\", \"properties\": [\n"
+                       "      { \"name\": \"mgc_map_path\", \"values\": "
+                       "[\"$ORVEX_MESSAGES_UNSET/lm358.map\"] } ] } ] }\n",
+       ": entry \"LM358\" (entry 2): property \"mgc_map_path\": the variable "
+       "$ORVEX_MESSAGES_UNSET is not set (in \"$ORVEX_MESSAGES_UNSET/lm358.map\")"},
+      {"an entry without a key",
+       header + good + ",\n    { \"properties\": [] } ] }\n",
+       ": entry 2: field \"key\": missing; every entry needs a key"},
+      {"a malformed line",
+       header + good + ",\n    { \"key\": \"LM358\" \"properties\": [] } ] }\n",
+       ":5:22: malformed JSON: syntax error while parsing object - unexpected string literal; "
+       "expected '}'"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = path("c.catalog.json");
+    writeText(file, c.text);
+    const ToolRun run =
+        orvex({"catalog", file, "--out", path("c.csv")}, {{"ORVEX_MESSAGES_UNSET", ""}});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(path("c.csv")));
+    const std::vector<std::string> lines = linesOf(run.err);
+    ASSERT_GE(lines.size(), 2u) << run.err;
+    // The system's messages, the reason, the summary: in that order.
+    EXPECT_EQ(lines[lines.size() - 2], "orvex catalog: " + file + c.reason) << run.err;
+    EXPECT_EQ(lines.back().rfind("orvex catalog: " + file + ": ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find("qlx 376: "), 0u) << run.err;
+  }
+}
 
 TEST_F(ToolMessagesTest, AVendorLibraryThatCannotBeLoadedIsNamedWithTheLoadersReason) {
   const std::string catalog = kExamples + "/examples.catalog.json";

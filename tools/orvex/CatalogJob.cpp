@@ -1,7 +1,9 @@
 #include "CatalogJob.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
+#include "CatalogDiagnosis.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxTableEx.h"
@@ -59,6 +61,14 @@ int CatalogJob::run(ToolContext &context) const {
   parser.readCatalog(&status, &table, KxString(catalogFile.c_str()), askTheLibrary, openOption);
   context.getMessages().showStatus(status);
   if (!status.isSuccess(1)) {
+    // The reader only marks its status: the file itself tells what was refused.
+    std::string problem = CatalogDiagnosis::diagnose(catalogFile);
+    if (problem.empty()) {
+      problem = catalogFile + ": the file holds nothing the catalog reader refuses; the messages "
+                              "above say why it was not read";
+    }
+    std::fprintf(stderr, "orvex catalog: %s\n", problem.c_str());
+    std::fflush(stderr);
     context.printSummary("catalog", catalogFile + ": " + context.messageCount() +
                                         "; the catalog could not be read, nothing written");
     return 1;
