@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the command-line tool's jobs over the bundled examples under valgrind memcheck: import of
-# every example into a host library file, export, report, catalog, render and roundtrip. Any
+# every example into a host library file, check, export, report, catalog, render and roundtrip. Any
 # memory error or leak (definite, indirect or possible) fails the run. Uses the native build
 # (preset "native", built when missing); set ORVEX_BUILD to use another build tree.
 set -euo pipefail
@@ -31,6 +31,7 @@ check() {
 }
 
 check import "${components[@]}" --library lib.json
+check check "${components[@]}" >/dev/null
 for component in "${components[@]}"; do
   cell=$(basename "$component")
   check export --library lib.json --cell "$cell" --out exported

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The main job on the bundled stand-ins: builds the native tree (preset "native"), then runs the
-# orvex tool's import, export, report, render, roundtrip and catalog over every component under
-# examples/, with the vendor stand-ins of the build's MGC_HOME. Installs the Debian packages it
-# needs when run as root; safe to run again.
+# orvex tool's import, export, report, render, roundtrip, check and catalog over every component
+# under examples/, with the vendor stand-ins of the build's MGC_HOME. Installs the Debian packages
+# it needs when run as root; safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -43,6 +43,7 @@ for dir in "${components[@]}"; do
   orvex render --library "$out/examples.json" --cell "$cell" --out "$out/render/$cell.svg" || failed=1
   orvex roundtrip "$dir" >"$out/roundtrip/$cell.txt" || failed=1
 done
+orvex check "${components[@]}" >"$out/check.txt" || failed=1
 orvex catalog examples/examples.catalog.json --out "$out/catalog.csv" || failed=1
 
 echo
@@ -52,5 +53,6 @@ echo "  export/<cell>/      each cell exported again as a component: symbols and
 echo "  report/<cell>.txt   the text report of each component"
 echo "  render/<cell>.svg   the symbols of each cell as the host holds them"
 echo "  roundtrip/<cell>.txt what differs after import, export and import (empty: nothing)"
+echo "  check.txt           what the import of the examples would drop or leave out (check)"
 echo "  catalog.csv         the example catalog as a table"
 exit "$failed"

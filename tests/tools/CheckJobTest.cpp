@@ -1,14 +1,17 @@
-// The checks of a component: each fixture under tests/data/check/ shows one fault and gets its
-// one finding; the examples have no error.
+// orvex check: each fixture under tests/data/check/ shows one fault and gets its one finding, in
+// process through ComponentChecker and from the built tool, as text and as JSON; the examples
+// check clean; a library directory stands for its components.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "CheckFinding.h"
 #include "ComponentChecker.h"
+#include "ToolProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -71,6 +74,10 @@ std::string expectedFile(const Fixture &fixture, const Expected &expected) {
   return expected.file[0] == '\0' ? dir : dir + "/" + expected.file;
 }
 
+const char *severityName(CheckFinding::Severity severity) {
+  return CheckFinding::getSeverityName(severity);
+}
+
 TEST(ComponentChecker, EachFixtureGetsTheFindingOfItsFault) {
   for (const Fixture &fixture : fixtures()) {
     SCOPED_TRACE(fixture.name);
@@ -127,6 +134,158 @@ TEST(ComponentChecker, EveryExampleHasNoError) {
     for (const CheckFinding &finding : found) {
       EXPECT_EQ(finding.severity, W) << finding.format();
     }
+  }
+}
+
+// The built tool --------------------------------------------------------------------------------
+
+class CheckJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    scratch = (fs::path(ORVEX_BUILD_DIR) / "scratch" / "check" / info->name()).generic_string();
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    fs::create_directories(scratch);
+  }
+
+  ToolRun orvex(const std::vector<std::string> &args) const {
+    return ToolProcess::run(ORVEX_TOOL_PATH, args, scratch);
+  }
+
+  std::string scratch;
+};
+
+TEST_F(CheckJobTest, ExitsWithOneOnAnErrorAndZeroOnWarningsOnly) {
+  struct Case {
+    std::vector<const char *> fixtures;
+    int code;
+    const char *summary;
+  };
+  const Case cases[] = {
+      {{"unknownport"}, 1, "orvex check: 1 component, 1 error, 0 warnings\n"},
+      {{"stacked", "offgrid"}, 0, "orvex check: 2 components, 0 errors, 2 warnings\n"},
+      {{"clean"}, 0, "orvex check: 1 component, 0 errors, 0 warnings\n"},
+      {{"clean", "missingpin", "nomap"}, 1, "orvex check: 3 components, 1 error, 1 warning\n"},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> args = {"check"};
+    // Each line is "FILE[:LINE]: SEVERITY: CODE: " and the message.
+    std::vector<std::string> prefixes;
+    for (const char *name : c.fixtures) {
+      args.push_back(fixtureDir(name));
+      for (const Fixture &fixture : fixtures()) {
+        if (std::string(fixture.name) != name) continue;
+        for (const Expected &expected : fixture.findings) {
+          prefixes.push_back(CheckFinding{expectedFile(fixture, expected), expected.line,
+                                          expected.severity, expected.code, ""}
+                                 .format());
+        }
+      }
+    }
+    SCOPED_TRACE(args[1]);
+    const ToolRun run = orvex(args);
+    EXPECT_EQ(run.code, c.code) << run.err;
+    EXPECT_EQ(run.err, c.summary);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < run.out.size();) {
+      const std::size_t end = run.out.find('\n', start);
+      ASSERT_NE(end, std::string::npos) << "the last line has no line end: " << run.out;
+      lines.push_back(run.out.substr(start, end - start));
+      start = end + 1;
+    }
+    ASSERT_EQ(lines.size(), prefixes.size()) << run.out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].rfind(prefixes[i], 0), 0u) << lines[i] << "\n" << prefixes[i];
+    }
+  }
+}
+
+TEST_F(CheckJobTest, ALibraryDirectoryInJsonGivesARecordPerComponent) {
+  const ToolRun run = orvex({"check", kFixtures, "--format", "json"});
+  EXPECT_EQ(run.code, 1) << run.err;
+  const nlohmann::json document = nlohmann::json::parse(run.out);
+  EXPECT_EQ(document["job"], "check");
+  const nlohmann::json &records = document["records"];
+  ASSERT_EQ(records.size(), fixtures().size()) << run.out;
+  int errors = 0;
+  int warnings = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const Fixture &fixture = fixtures()[i];
+    SCOPED_TRACE(fixture.name);
+    const nlohmann::json &record = records[i];
+    EXPECT_EQ(record["component"], fixtureDir(fixture.name));
+    EXPECT_EQ(record["cell"], fixture.name);
+    const nlohmann::json &findings = record["findings"];
+    ASSERT_EQ(findings.size(), fixture.findings.size()) << record.dump(2);
+    const char *status = "ok";
+    for (std::size_t j = 0; j < findings.size(); ++j) {
+      const Expected &expected = fixture.findings[j];
+      EXPECT_EQ(findings[j]["code"], expected.code);
+      EXPECT_EQ(findings[j]["severity"], severityName(expected.severity));
+      EXPECT_EQ(findings[j]["file"], expectedFile(fixture, expected));
+      if (expected.line == 0) {
+        EXPECT_TRUE(findings[j]["line"].is_null());
+      } else {
+        EXPECT_EQ(findings[j]["line"], expected.line);
+      }
+      EXPECT_NE(findings[j]["message"].get<std::string>().find(expected.fragment),
+                std::string::npos);
+      if (expected.severity == E) {
+        ++errors;
+        status = "errors";
+      } else {
+        ++warnings;
+        if (std::string(status) == "ok") status = "warnings";
+      }
+    }
+    EXPECT_EQ(record["status"], status);
+  }
+  EXPECT_EQ(run.err, "orvex check: " + std::to_string(records.size()) + " components, " +
+                         std::to_string(errors) + " errors, " + std::to_string(warnings) +
+                         " warnings\n");
+}
+
+TEST_F(CheckJobTest, TheExamplesCheckWithoutAnError) {
+  const ToolRun run = orvex({"check", kExamples});
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find(": error: "), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.rfind("orvex check: 4 components, 0 errors, ", 0), 0u) << run.err;
+}
+
+TEST_F(CheckJobTest, ASymbolLibraryThatDoesNotLoadIsAnErrorOfEveryComponent) {
+  // A vendor home without the library: nothing can be read, and no component passes for clean.
+  fs::create_directories(scratch + "/home/lib");
+  const ToolRun run = orvex({"--mgc-home", scratch + "/home", "check", fixtureDir("clean"),
+                             fixtureDir("stacked")});
+  EXPECT_EQ(run.code, 1);
+  const std::string expected = fixtureDir("clean") + ": error: symbol-library-unavailable: ";
+  EXPECT_EQ(run.out.rfind(expected, 0), 0u) << run.out;
+  EXPECT_NE(run.out.find(fixtureDir("stacked") + ": error: symbol-library-unavailable: "),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.err.find("orvex check: 2 components, 2 errors, 0 warnings"), std::string::npos)
+      << run.err;
+}
+
+TEST_F(CheckJobTest, BadUsageAndUnreadableInputExitWithTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    const char *reason;
+  };
+  const Case cases[] = {
+      {{"check"}, "components"},
+      {{"check", kFixtures + "/nosuchdir"}, "cannot read"},
+      {{"check", kFixtures, "--cell", "amp"}, "--cell and --map"},
+      {{"check", fixtureDir("clean"), "--map", scratch + "/none.map"}, "cannot read"},
+      {{"check", fixtureDir("clean"), "--format", "xml"}, "--format"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const ToolRun run = orvex(c.args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
   }
 }
 

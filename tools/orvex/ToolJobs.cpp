@@ -1,6 +1,7 @@
 #include "ToolJobs.h"
 
 #include "CatalogJob.h"
+#include "CheckJob.h"
 #include "ExportJob.h"
 #include "ImportJob.h"
 #include "RenderJob.h"
@@ -19,6 +20,7 @@ using JobFactory = std::unique_ptr<ToolJob> (*)();
 const JobFactory kJobs[] = {
     makeJob<ImportJob>,  makeJob<ExportJob>, makeJob<ReportJob>,
     makeJob<CatalogJob>, makeJob<RenderJob>, makeJob<RoundtripJob>,
+    makeJob<CheckJob>,
 };
 
 }  // namespace
