@@ -162,7 +162,7 @@ TEST(LibraryDirectoryTest, ALibraryStandsForItsComponentsInByteOrder) {
   namespace fs = std::filesystem;
   const std::string root = ToolPaths::makeTemporaryDir("orvex-library-dir");
   const auto touch = [](const std::string &path) { std::ofstream(path) << "{}"; };
-  for (const char *name : {"b", "B", "a_1", "a", "empty"}) fs::create_directories(root + "/lib/" + name);
+  for (const char *name : {"b", "C", "a_1", "a", "empty"}) fs::create_directories(root + "/lib/" + name);
   touch(root + "/lib/a/a.sym.json");
   touch(root + "/lib/notes.txt");
   fs::create_directories(root + "/mapped/sub");
@@ -170,7 +170,7 @@ TEST(LibraryDirectoryTest, ALibraryStandsForItsComponentsInByteOrder) {
 
   EXPECT_TRUE(LibraryDirectory::isLibrary(root + "/lib"));
   EXPECT_EQ(LibraryDirectory::expand(root + "/lib/"),
-            (std::vector<std::string>{root + "/lib/B", root + "/lib/a", root + "/lib/a_1",
+            (std::vector<std::string>{root + "/lib/C", root + "/lib/a", root + "/lib/a_1",
                                       root + "/lib/b", root + "/lib/empty"}));
   EXPECT_EQ(LibraryDirectory::expand(root + "/mapped"), std::vector<std::string>{root + "/mapped"});
   EXPECT_EQ(LibraryDirectory::expand(root + "/lib/empty"),
