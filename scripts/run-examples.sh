@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The main job on the bundled stand-ins: builds the native tree (preset "native"), then runs the
-# orvex tool's import, export, report, render, roundtrip, check and catalog over every component
-# under examples/, with the vendor stand-ins of the build's MGC_HOME. Installs the Debian packages
-# it needs when run as root; safe to run again.
+# The main job on the bundled stand-ins: builds the tool and the stand-in vendor home in the native
+# tree (preset "native", target orvex: not the tests), then runs the orvex tool's import, export,
+# report, render, roundtrip, check and catalog over every component under examples/, with the vendor
+# stand-ins of the build's MGC_HOME. Installs the Debian packages it needs when run as root; safe to
+# run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -10,12 +11,24 @@ source scripts/packages.sh
 orvex_need_packages "${orvex_native_packages[@]}"
 
 build=out/native
-# The build's own output only when it fails: what this command shows is the job's.
+log=$build/run-examples-build.log
+step() { echo "orvex: $*" >&2; }
+# The build says which step it is at and each target it has built; its full output goes to the log
+# and is shown only when it fails: what this command shows is the job's.
 mkdir -p "$build"
-if ! { cmake --preset native && cmake --build --preset native -j"$(orvex_jobs)"; } >"$build/run-examples-build.log" 2>&1; then
-  cat "$build/run-examples-build.log" >&2
+started=$SECONDS
+step "configuring $build (preset native)"
+if ! cmake --preset native >"$log" 2>&1; then
+  cat "$log" >&2
   exit 1
 fi
+step "building the tool and the stand-in vendor home (target orvex; full output in $log)"
+if ! cmake --build --preset native --target orvex -j"$(orvex_jobs)" 2>&1 | tee -a "$log" |
+    sed -un 's/^\[ *\([0-9]*%\)\] Built target \(.*\)$/orvex:   \1 built \2/p' >&2; then
+  cat "$log" >&2
+  exit 1
+fi
+step "built in $((SECONDS - started)) s; running the jobs over examples/"
 
 tool=$build/bin/orvex
 out=$build/examples-out
