@@ -1,5 +1,6 @@
 #include "BenchJobs.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "BareDdp.h"
@@ -219,20 +220,33 @@ long BenchJobs::runBareWrite(const Workload &workload) {
   return pins;
 }
 
-// Under the instruction profiler started with collection off, only the job itself is counted.
+namespace {
+
+std::chrono::steady_clock::time_point measuredFrom;
+double measuredSeconds = 0.0;
+
+}  // namespace
+
+// Under the instruction profiler started with collection off, only the job itself is counted;
+// the clock, too, runs for the job alone.
 void BenchJobs::startMeasuring() {
 #ifdef ORVEX_BENCH_HAS_CALLGRIND
   CALLGRIND_ZERO_STATS;
   CALLGRIND_START_INSTRUMENTATION;
 #endif
+  measuredFrom = std::chrono::steady_clock::now();
 }
 
 void BenchJobs::stopMeasuring() {
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - measuredFrom;
+  measuredSeconds += took.count();
 #ifdef ORVEX_BENCH_HAS_CALLGRIND
   CALLGRIND_STOP_INSTRUMENTATION;
   CALLGRIND_DUMP_STATS_AT("job");
 #endif
 }
+
+double BenchJobs::getMeasuredSeconds() { return measuredSeconds; }
 
 long BenchJobs::runJob(const std::string &job, const Workload &workload) {
   if (prepare(workload).empty()) return -1;

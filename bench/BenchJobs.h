@@ -54,6 +54,9 @@ class BenchJobs {
   const std::string &getError() const { return error; }
   static void startMeasuring();
   static void stopMeasuring();
+  // Seconds between the starts and stops so far: the job without what it starts from (the
+  // import an export or a walk visits).
+  static double getMeasuredSeconds();
 
  private:
   std::string dataRoot;

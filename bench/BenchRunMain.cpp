@@ -54,5 +54,7 @@ int main(int argc, char **argv) {
   }
   std::printf("job=%s workload=%s pins=%ld seconds=%.3f peak_kib_before=%ld peak_kib=%ld\n",
               argv[1], argv[2], pins, took.count(), before, peakKiB());
+  // The job alone, without the import an export or a walk starts from.
+  std::printf("measured_seconds=%.6f\n", BenchJobs::getMeasuredSeconds());
   return 0;
 }
