@@ -41,7 +41,12 @@ bool KxFileInputStream::readLine(KxString &line) {
     const void *end = std::memchr(from, '\n', available);
     const std::size_t taken =
         end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - from) : available;
-    line.append(KxString(from, static_cast<int>(taken)));
+    // Most lines lie whole in the block: they go into the line's room without a copy between.
+    if (line.isEmpty()) {
+      line.assign(from, static_cast<int>(taken));
+    } else {
+      line.append(KxString(from, static_cast<int>(taken)));
+    }
     bufferStart += taken;
     if (end != nullptr) {
       ++bufferStart;

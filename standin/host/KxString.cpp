@@ -49,27 +49,34 @@ char KxString::charAt(int index) const {
   return text[static_cast<size_t>(index)];
 }
 
+// Texts are assigned, appended and inserted in the room the string has: a copy first would be an
+// allocation for every text past the short ones, for every map line and every name. The standard
+// string takes a value that points into itself.
 KxString &KxString::assign(const char *value) {
-  // value may point into this string.
-  std::string copy(value != nullptr ? value : "");
-  text.swap(copy);
+  if (value == nullptr) {
+    text.clear();
+  } else {
+    text.assign(value);
+  }
   return *this;
 }
 
 KxString &KxString::assign(const char *value, int count) {
-  std::string copy;
-  if (value != nullptr && count > 0) copy.assign(value, static_cast<size_t>(count));
-  text.swap(copy);
+  if (value == nullptr || count <= 0) {
+    text.clear();
+  } else {
+    text.assign(value, static_cast<size_t>(count));
+  }
   return *this;
 }
 
 KxString &KxString::append(const char *value) {
-  if (value != nullptr) text.append(std::string(value));
+  if (value != nullptr) text.append(value);
   return *this;
 }
 
 KxString &KxString::append(const KxString &value) {
-  text.append(std::string(value.text));
+  text.append(value.text);
   return *this;
 }
 
@@ -231,12 +238,9 @@ int KxString::replaceAll(char from, char to) {
 }
 
 int KxString::removeAll(char c) {
-  std::string result;
-  result.reserve(text.size());
-  for (char each : text)
-    if (each != c) result.push_back(each);
-  int removed = static_cast<int>(text.size() - result.size());
-  text.swap(result);
+  const auto kept = std::remove(text.begin(), text.end(), c);
+  const int removed = static_cast<int>(text.end() - kept);
+  text.erase(kept, text.end());
   return removed;
 }
 
@@ -244,7 +248,7 @@ KxString &KxString::insert(int index, const char *value) {
   if (value == nullptr) return *this;
   if (index < 0) index = 0;
   if (index > length()) index = length();
-  text.insert(static_cast<size_t>(index), std::string(value));
+  text.insert(static_cast<size_t>(index), value);
   return *this;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "KxLineStyle.h"
@@ -62,6 +63,38 @@ TEST(KxString, ReplaceAll) {
     EXPECT_EQ(s.replaceAll(c.from, c.to), c.count) << c.text;
     EXPECT_STREQ(s.c_str(), c.expected) << c.text;
   }
+}
+
+// Assign, append and insert write into the string's own room; a text taken from the string itself
+// (past the short ones, so that it lives in that room) must still arrive whole.
+TEST(KxString, ATextFromTheStringItselfArrivesWhole) {
+  const char *const start = "PIN 1 S1P1 A_LONGER_PORT_NAME 7";
+  struct Case {
+    const char *what;
+    void (*change)(KxString &);
+    const char *expected;
+  } cases[] = {
+      {"assign a tail", [](KxString &s) { s.assign(s.c_str() + 11); }, "A_LONGER_PORT_NAME 7"},
+      {"assign a part", [](KxString &s) { s.assign(s.c_str() + 6, 4); }, "S1P1"},
+      {"assign itself", [](KxString &s) { s.assign(s.c_str()); }, start},
+      {"append itself", [](KxString &s) { s.append(s); },
+       "PIN 1 S1P1 A_LONGER_PORT_NAME 7PIN 1 S1P1 A_LONGER_PORT_NAME 7"},
+      {"append a tail", [](KxString &s) { s.append(s.c_str() + 30); },
+       "PIN 1 S1P1 A_LONGER_PORT_NAME 77"},
+      {"insert itself", [](KxString &s) { s.insert(4, s.c_str()); },
+       "PIN PIN 1 S1P1 A_LONGER_PORT_NAME 71 S1P1 A_LONGER_PORT_NAME 7"},
+      {"assign null", [](KxString &s) { s.assign(nullptr); }, ""},
+      {"assign none", [](KxString &s) { s.assign(s.c_str(), 0); }, ""},
+  };
+  for (const Case &c : cases) {
+    KxString s(start);
+    c.change(s);
+    EXPECT_STREQ(s.c_str(), c.expected) << c.what;
+    EXPECT_EQ(s.length(), static_cast<int>(std::strlen(c.expected))) << c.what;
+  }
+  KxString quoted("\"A_LONGER\" \"PORT\" \"\"");
+  EXPECT_EQ(quoted.removeAll('"'), 6);
+  EXPECT_STREQ(quoted.c_str(), "A_LONGER PORT ");
 }
 
 TEST(KxString, Trim) {
