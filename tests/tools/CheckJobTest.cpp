@@ -36,11 +36,13 @@ struct Fixture {
 constexpr CheckFinding::Severity E = CheckFinding::Severity::Error;
 constexpr CheckFinding::Severity W = CheckFinding::Severity::Warning;
 
-// One fault each; "clean" and "tabbed" (tabs for blanks) hold none but what is listed.
+// One fault each ("unknownpintype" shows it from both properties that type a pin, beside the
+// spellings that are right); "clean" holds none.
 const std::vector<Fixture> &fixtures() {
   static const std::vector<Fixture> table = {
       {"badsymbolnumber",
        {{"map-bad-symbol-number", E, "badsymbolnumber.map", 2, "symbol index -2"}}},
+      {"blankinquotes", {{"map-blank-in-quotes", W, "blankinquotes.map", 4, "\"V CC\""}}},
       {"clean", {}},
       {"duplicatename", {{"duplicate-pin-name", E, "amp.sym.json", 0, "pin P1 (D[0])"}}},
       {"duplicatepin", {{"map-duplicate-pin", E, "duplicatepin.map", 5, "first on line 3"}}},
@@ -57,8 +59,12 @@ const std::vector<Fixture> &fixtures() {
       {"offgrid", {{"off-grid-pin", W, "amp.sym.json", 0, "pin P2 (B)"}}},
       {"pinbeforesymbol", {{"map-pin-before-symbol", E, "pinbeforesymbol.map", 1, "SYMBOL"}}},
       {"stacked", {{"stacked-pins", W, "amp.sym.json", 0, "pin P1 (A)"}}},
+      // Tabs for blanks: the lines are still found by number.
       {"tabbed", {{"map-missing-pin-number", E, "tabbed.map", 3, "port B"}}},
       {"unknownkeyword", {{"map-unknown-keyword", E, "unknownkeyword.map", 6, "\"PYN\""}}},
+      {"unknownpintype",
+       {{"unknown-pin-type", W, "amp.sym.json", 0, "PINTYPE \"INPUT\""},
+        {"unknown-pin-type", W, "amp.sym.json", 0, "KTR_MENTOR_SYM_PORT_TYPE \"INOUT\""}}},
       {"unknownport", {{"map-unknown-port", E, "unknownport.map", 4, "port C"}}},
       {"unmappedbits", {{"map-unmapped-port", W, "unmappedbits.map", 0, "bit 2 of pin P1"}}},
       {"unmappedport", {{"map-unmapped-port", W, "unmappedport.map", 0, "pin P2 (B)"}}},

@@ -133,9 +133,15 @@ void CheckingImporter::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
     const std::string name = fieldText(property.name);
     taken.propertyNames.push_back(name);
     // The first "PIN" names the port, as the import takes it.
-    if (!taken.named && std::strncmp(property.name, "PIN", Rec::TextSize) == 0) {
+    if (!taken.named && name == "PIN") {
       taken.named = true;
       taken.name = fieldText(property.value);
+    } else if (!taken.typed && name == "PINTYPE") {
+      taken.typed = true;
+      taken.type = fieldText(property.value);
+    } else if (!taken.typeOverridden && name == "KTR_MENTOR_SYM_PORT_TYPE") {
+      taken.typeOverridden = true;
+      taken.hostType = fieldText(property.value);
     }
     if (holdsFullText(property.name) || holdsFullText(property.value)) {
       taken.fullTexts.push_back("property " + name);

@@ -24,6 +24,10 @@ class CheckingImporter : public OrvexToDM {
     bool named = false;  // has a "PIN" property (the import drops a pin without one)
     std::string name;    // the value of its first "PIN" property
     std::vector<std::string> propertyNames;
+    bool typed = false;  // has a "PINTYPE" property: the vendor's pin type
+    std::string type;
+    bool typeOverridden = false;  // has "KTR_MENTOR_SYM_PORT_TYPE": a host pin type, which wins
+    std::string hostType;
     // Names of the properties (or "handle") holding a text as long as a record keeps: where a
     // cut text of the pin is.
     std::vector<std::string> fullTexts;

@@ -25,6 +25,7 @@
 #include "TqPortMap.h"
 #include "TqStrategyPort.h"
 #include "TqSymbol.h"
+#include "TqUtil.h"
 
 namespace fs = std::filesystem;
 
@@ -111,6 +112,18 @@ std::vector<std::string> mapFields(const std::string &line) {
 std::string firstWord(const std::string &line) {
   KxStringTokenizer tokens(line.c_str(), " \t", true, true);
   return tokens.nextToken().c_str();
+}
+
+// The first quoted text of a line that holds a blank or a tab, quotes included; empty for none.
+std::string findQuotedBlank(const std::string &line) {
+  for (std::size_t open = line.find('"'); open != std::string::npos;) {
+    const std::size_t close = line.find('"', open + 1);
+    if (close == std::string::npos) break;
+    const std::string inside = line.substr(open + 1, close - open - 1);
+    if (inside.find_first_of(" \t") != std::string::npos) return line.substr(open, close - open + 1);
+    open = line.find('"', close + 1);
+  }
+  return std::string();
 }
 
 bool isKeyword(const std::string &word) {
@@ -336,6 +349,22 @@ void CheckRun::checkPins(const Importer &importer) {
           break;
         }
       }
+      if (pin.named && pin.typeOverridden) {
+        if (TqUtil::getPinTypeFromText(KxString(pin.hostType.c_str()), TqDomainModel, false) < 0) {
+          add(pin.order, file, 0, Severity::Warning, "unknown-pin-type",
+              pinName(pin) + " has KTR_MENTOR_SYM_PORT_TYPE \"" + pin.hostType +
+                  "\", which is no host pin type (UNSPEC, INPUT, OUTPUT, BIDIR, ...): the port " +
+                  "is UNSPEC");
+        }
+      } else if (pin.named && pin.typed) {
+        KxString translated;
+        if (!TqUtil::getTranslatedPinType("MentorPinType", KxString(pin.type.c_str()), translated,
+                                          false)) {
+          add(pin.order, file, 0, Severity::Warning, "unknown-pin-type",
+              pinName(pin) + " has PINTYPE \"" + pin.type + "\", which the host does not " +
+                  "translate (IN, OUT, IXO): the port is UNSPEC");
+        }
+      }
       if (!isWholeSteps(pin.x, unitsPerGrid) || !isWholeSteps(pin.y, unitsPerGrid)) {
         add(pin.order, file, 0, Severity::Warning, "off-grid-pin",
             pinName(pin) + " is at " + place(pin.x, pin.y) + ", not a whole number of grid " +
@@ -450,6 +479,12 @@ void CheckRun::checkMapLines(const Importer &importer) {
     const int line = static_cast<int>(i) + 1;
     if (taken[i]) {
       checkMapLine(importer, k++, line);
+      const std::string quoted = findQuotedBlank(raw[i]);
+      if (!quoted.empty()) {
+        add(kMapOrder + line, mapPath, line, Severity::Warning, "map-blank-in-quotes",
+            "the quotes do not keep " + quoted + " one name: the import deletes them and splits "
+            "it at the blank");
+      }
       continue;
     }
     const std::string word = firstWord(raw[i]);
