@@ -416,8 +416,10 @@ void OrvexToDM::processMapFilePinLine(KxString &line) {
   const MapFields fields(line);
   KxString port = fields.field(2);
   const KxString pin = fields.field(3);
-  KxListOb properties(true, false, false);
-  if (fields.has(4)) properties.add(new KxStringPair("PIN_GROUP", fields.field(4).c_str()));
+  // The model copies the group into a property of its own: the pair lives here, not on the heap.
+  KxStringPair group("PIN_GROUP", fields.field(4).c_str());
+  KxListOb properties(false, false, false);
+  if (fields.has(4)) properties.add(&group);
   const bool lowAsserted = OrvexRules::toHostPinName(port);
   if (dmpi == nullptr || cellContext == nullptr) return;
   if (!dmpi->setObjContext(TqLibDMPI::ContextPart, cellName())) return;
