@@ -2,55 +2,83 @@
 
 #include "KxString.h"
 
-KxType::KxType(int id) : hasFirst(false), firstDomain(0), firstId(0), defaultId(id) {}
+KxType::KxType(int id) : defaultId(id), held(Held::None), ids{{0, 0}} {}
 
 KxType::KxType(const KxType &other)
-    : KxObject(other),
-      hasFirst(other.hasFirst),
-      firstDomain(other.firstDomain),
-      firstId(other.firstId),
-      defaultId(other.defaultId),
-      more(other.more ? std::make_unique<std::map<int, int>>(*other.more) : nullptr) {}
+    : KxObject(other), defaultId(other.defaultId), held(other.held), ids(other.ids) {
+  if (held == Held::Many) ids.many = new std::map<int, int>(*other.ids.many);
+}
 
 KxType &KxType::operator=(const KxType &other) {
   if (this == &other) return *this;
   KxObject::operator=(other);
-  hasFirst = other.hasFirst;
-  firstDomain = other.firstDomain;
-  firstId = other.firstId;
-  more = other.more ? std::make_unique<std::map<int, int>>(*other.more) : nullptr;
+  std::map<int, int> *copied =
+      other.held == Held::Many ? new std::map<int, int>(*other.ids.many) : nullptr;
+  release();
   defaultId = other.defaultId;
+  held = other.held;
+  ids = other.ids;
+  if (copied != nullptr) ids.many = copied;
   return *this;
 }
 
-KxType::~KxType() = default;
+KxType::~KxType() { release(); }
+
+void KxType::release() {
+  if (held == Held::Many) delete ids.many;
+  held = Held::None;
+  ids.one = {0, 0};
+}
 
 int KxType::getTypeId(int domain) const {
-  if (hasFirst && domain == firstDomain) return firstId;
-  if (!more) return defaultId;
-  auto found = more->find(domain);
-  return found == more->end() ? defaultId : found->second;
+  switch (held) {
+    case Held::None:
+      return defaultId;
+    case Held::One:
+      return domain == ids.one.domain ? ids.one.id : defaultId;
+    case Held::Many: {
+      const auto found = ids.many->find(domain);
+      return found == ids.many->end() ? defaultId : found->second;
+    }
+  }
+  return defaultId;
 }
 
 void KxType::setTypeId(int domain, int id) {
-  if (!hasFirst || domain == firstDomain) {
-    hasFirst = true;
-    firstDomain = domain;
-    firstId = id;
+  if (held == Held::None || (held == Held::One && domain == ids.one.domain)) {
+    held = Held::One;
+    ids.one = {domain, id};
+  } else if (held == Held::One) {
+    auto *many = new std::map<int, int>{{ids.one.domain, ids.one.id}, {domain, id}};
+    held = Held::Many;
+    ids.many = many;
   } else {
-    if (!more) more = std::make_unique<std::map<int, int>>();
-    (*more)[domain] = id;
+    (*ids.many)[domain] = id;
   }
 }
 
 bool KxType::hasTypeId(int domain) const {
-  return (hasFirst && domain == firstDomain) || (more && more->count(domain) != 0);
+  switch (held) {
+    case Held::None:
+      return false;
+    case Held::One:
+      return domain == ids.one.domain;
+    case Held::Many:
+      return ids.many->count(domain) != 0;
+  }
+  return false;
 }
 
 std::map<int, int> KxType::allIds() const {
-  std::map<int, int> all = more ? *more : std::map<int, int>();
-  if (hasFirst) all[firstDomain] = firstId;
-  return all;
+  switch (held) {
+    case Held::None:
+      return {};
+    case Held::One:
+      return {{ids.one.domain, ids.one.id}};
+    case Held::Many:
+      return *ids.many;
+  }
+  return {};
 }
 
 KxString *KxType::getClassName() const {

@@ -231,3 +231,34 @@ TEST(KxType, SeveralDomainsCompareAndPrintAlikeWhateverTheOrderTheyWereSet) {
   EXPECT_EQ(copy.getTypeId(1), 99);
   EXPECT_EQ(fewer.getTypeId(0), 98);
 }
+
+// An assignment takes the other's ids and nothing of its own: one domain over several, several
+// over one, none over several, and itself.
+TEST(KxType, AssignmentReplacesEveryDomain) {
+  KxType several(7);
+  several.setTypeId(0, 1);
+  several.setTypeId(4, 41);
+  KxType one(3);
+  one.setTypeId(2, 20);
+  const KxType none(5);
+
+  KxType target(several);
+  target = one;
+  EXPECT_TRUE(target.isEqual(&one));
+  EXPECT_FALSE(target.hasTypeId(4));
+  EXPECT_EQ(target.getTypeId(0), 3);
+  target = several;
+  EXPECT_TRUE(target.isEqual(&several));
+  EXPECT_FALSE(target.hasTypeId(2));
+  target = none;
+  EXPECT_TRUE(target.isEqual(&none));
+  EXPECT_FALSE(target.hasTypeId(0));
+  EXPECT_EQ(target.getTypeId(4), 5);
+  target = several;
+  const KxType &same = target;
+  target = same;
+  EXPECT_TRUE(target.isEqual(&several));
+  target.setTypeId(2, 22);
+  EXPECT_EQ(target.getTypeId(2), 22);
+  EXPECT_FALSE(several.hasTypeId(2));
+}

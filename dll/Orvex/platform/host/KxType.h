@@ -4,7 +4,6 @@
 #pragma once
 
 #include <map>
-#include <memory>
 
 #include "KxObject.h"
 
@@ -32,13 +31,21 @@ class HOST_API KxType : public KxObject {
  private:
   // The per-domain ids in domain order.
   std::map<int, int> allIds() const;
+  void release();
 
   // A type almost always carries the id of one domain, the one its code came from: that one is
-  // kept in place, so that the many types of a library need no allocation and little room; the
-  // map of the others is made when a second domain gets an id.
-  bool hasFirst;
-  int firstDomain;
-  int firstId;
+  // kept in place, so that the many types of a library (some twenty per pin) need no allocation;
+  // when a second domain gets an id, all of them move to a map, which takes the same room.
+  enum class Held : unsigned char { None, One, Many };
+  struct DomainId {
+    int domain;
+    int id;
+  };
+  union Ids {
+    DomainId one;
+    std::map<int, int> *many;  // owned
+  };
   int defaultId;
-  std::unique_ptr<std::map<int, int>> more;
+  Held held;
+  Ids ids;
 };
