@@ -1,18 +1,16 @@
 #include "TqPort.h"
 
 #include "TqClassIdentity.h"
-#include "TqDisplayAttrSymbolPort.h"
 
 TqPort::TqPort(const char *name)
     : TqDbObject(name),
-      displayAttr(new TqDisplayAttrSymbolPort()),
       global(false),
       inverted(false),
       locked(false) {
-  displayAttr->setParent(this);
+  displayAttr.setParent(this);
 }
 
-TqPort::~TqPort() { delete displayAttr; }
+TqPort::~TqPort() = default;
 
 TQ_CLASS_IDENTITY(TqPort, TqDbObject)
 

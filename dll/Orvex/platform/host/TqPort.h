@@ -4,8 +4,7 @@
 
 #include "KxPinType.h"
 #include "TqDbObject.h"
-
-class TqDisplayAttrSymbolPort;
+#include "TqDisplayAttrSymbolPort.h"
 
 class HOST_API TqPort : public TqDbObject {
  public:
@@ -18,7 +17,7 @@ class HOST_API TqPort : public TqDbObject {
   void getPinType(KxPinType &out) const;
   void setPinType(int id);
   // Never null: every port has one. Owned by the port.
-  TqDisplayAttrSymbolPort *getDisplayAttr() const { return displayAttr; }
+  TqDisplayAttrSymbolPort *getDisplayAttr() const { return &displayAttr; }
 
   bool isGlobal() const { return global; }
   void setGlobal(bool value) { global = value; }
@@ -34,7 +33,8 @@ class HOST_API TqPort : public TqDbObject {
 
  private:
   KxPinType pinType;
-  TqDisplayAttrSymbolPort *displayAttr;
+  // Held in place: a port never goes without one, and a library has a port for every pin.
+  mutable TqDisplayAttrSymbolPort displayAttr;
   bool global;
   bool inverted;
   bool locked;
