@@ -7,11 +7,13 @@
 #include "KxStatus.h"
 #include "KxString.h"
 #include "LibraryStore.h"
+#include "ResultTable.h"
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
 #include "TqCell.h"
 #include "TqLibDMPI.h"
+#include "TqLibrary.h"
 #include "WrittenFiles.h"
 
 #if __has_include("OrvexWriterVisitor.h")
@@ -25,7 +27,10 @@ ExportJob::ExportJob() : ToolJob("export", "export a cell of a host library file
 
 void ExportJob::addOptions(CLI::App &command) {
   command.add_option("--library", libraryPath, "host library file")->required()->type_name("FILE");
-  command.add_option("--cell", cell, "cell to export")->required()->type_name("NAME");
+  CLI::Option *cellOption = command.add_option("--cell", cell, "cell to export")->type_name("NAME");
+  CLI::Option *allOption =
+      command.add_flag("--all", all, "export every cell of the library, each under DIR/<cell>/");
+  cellOption->excludes(allOption);
   // A component is a directory: it cannot go to standard output.
   addOutOption(command, outDir, "the component is written to DIR/<cell>/", false)
       ->required()
@@ -38,7 +43,13 @@ void ExportJob::addOptions(CLI::App &command) {
       ->type_name("DIR");
   command.add_option("--name", libraryName, "library name (default: the file's)")->type_name("LIB");
   command.add_option("--part", part, "electrical part written as the map file (default: the cell)")
-      ->type_name("NAME");
+      ->type_name("NAME")
+      ->excludes(allOption);
+  command.callback([cellOption, allOption] {
+    if (cellOption->count() == 0 && allOption->count() == 0) {
+      throw CLI::RequiredError("--cell or --all");
+    }
+  });
 }
 
 bool ExportJob::isAvailable() { return ORVEX_TOOL_HAS_EXPORT != 0; }
@@ -69,6 +80,7 @@ int ExportJob::run(ToolContext &context) const {
   if (!isAvailable()) throw ToolError("this build of orvex has no export");
   LibraryStore store(libraryPath);
   store.openExisting(libraryName);
+  if (all) return runAll(context, store);
   TqCell *found = store.findCell(cell);
   if (!found) {
     throw ToolError("the library \"" + store.getName() + "\" has no cell \"" + cell + "\"");
@@ -118,4 +130,61 @@ std::string ExportJob::getComponentName(const std::string &name) {
     if (c == '/') c = '_';
   }
   return spelled;
+}
+
+int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
+  ToolPaths::makeOutputDirectory(outDir);
+  const TqLibrary *library = store.getLibrary();
+  const int cellCount = library != nullptr ? library->getCellCount() : 0;
+  ResultTable table({{"cell", false},
+                     {"result", false},
+                     {"symbols", true},
+                     {"pins", true},
+                     {"graphics", true},
+                     {"parts", true},
+                     {"messages", true},
+                     {"reason", false}});
+  LibraryStore::Counts total;
+  int written = 0;
+  for (int i = 0; i < cellCount; ++i) {
+    const KxString *held = library->getCellAt(i)->getName();
+    const std::string cellName = held != nullptr ? held->c_str() : "";
+    const int messagesBefore = context.getMessages().getShownCount();
+    KxStatus status;
+    const bool done =
+        exportCell(store.getDmpi(), store.getName(), cellName, cellName, outDir, status);
+    context.getMessages().showStatus(status);
+    context.getMessages().showStatus(*store.getDmpi().getStatus());
+    // The messages shown say why a cell failed; the table repeats the first.
+    std::string reason;
+    if (!done) {
+      reason = ToolContext::getFirstMessage(status);
+      if (reason.empty()) reason = ToolContext::getFirstMessage(*store.getDmpi().getStatus());
+      if (reason.empty()) {
+        reason = "the export failed without a message";
+        context.reportFailure("cell \"" + cellName + "\": " + reason);
+      }
+    } else {
+      ++written;
+    }
+    const LibraryStore::Counts counts = LibraryStore::countCell(store.dumpCell(cellName));
+    total += counts;
+    table.addRow({cellName, done ? "written" : "failed", std::to_string(counts.symbols),
+                  std::to_string(counts.pins), std::to_string(counts.graphics),
+                  std::to_string(counts.parts),
+                  std::to_string(context.getMessages().getShownCount() - messagesBefore), reason});
+  }
+  const int failed = cellCount - written;
+  context.printTable(table.format());
+  context.printSummary(
+      "export",
+      ToolContext::count(cellCount, "cell", "cells") + ": " + std::to_string(written) +
+          " written, " + std::to_string(failed) + " failed; " +
+          ToolContext::count(total.symbols, "symbol", "symbols") + ", " +
+          ToolContext::count(total.pins, "pin", "pins") + ", " +
+          ToolContext::count(total.graphics, "graphic", "graphics") + ", " +
+          context.messageCount() + "; " +
+          (written == 1 ? std::string("1 component") : std::to_string(written) + " components") +
+          " written under " + outDir);
+  return failed == 0 ? 0 : 1;
 }

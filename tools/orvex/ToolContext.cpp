@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "KxMessage.h"
+#include "KxStatus.h"
+
 ToolContext::~ToolContext() { messages.showCounted(); }
 
 void ToolContext::printSummary(const std::string &job, const std::string &text) {
@@ -9,6 +12,32 @@ void ToolContext::printSummary(const std::string &job, const std::string &text) 
   if (quiet) return;
   std::fprintf(stderr, "orvex %s: %s\n", job.c_str(), text.c_str());
   std::fflush(stderr);
+}
+
+void ToolContext::printTable(const std::string &table) {
+  messages.showCounted();
+  if (quiet) return;
+  std::fputs(table.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+void ToolContext::reportFailure(const std::string &text) {
+  std::fprintf(stderr, "orvex: %s\n", text.c_str());
+  std::fflush(stderr);
+}
+
+std::string ToolContext::getFirstMessage(const KxStatus &status) {
+  const KxMessage *message = status.getMessage(0);
+  if (message == nullptr) return std::string();
+  KxString text;
+  message->toString(text);
+  // One line, to stand in a row of a table.
+  std::string line = text.c_str();
+  for (char &c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
 }
 
 std::string ToolContext::count(long n, const char *singular, const char *plural) {

@@ -6,6 +6,8 @@
 
 #include "ToolMessageSink.h"
 
+class KxStatus;
+
 class ToolContext {
  public:
   ToolContext() = default;
@@ -24,6 +26,14 @@ class ToolContext {
   // The sum-up of the messages counted past the cap, then "orvex <job>: <text>" on standard
   // error unless quiet (the sum-up is about messages, which quiet keeps).
   void printSummary(const std::string &job, const std::string &text);
+  // A job over many cells or components: its table of results, before the summary unless quiet.
+  void printTable(const std::string &table);
+  // "orvex: <text>" on standard error, also when quiet: a cell or component that failed, for a
+  // reason no message has shown, while the job went on with the rest.
+  void reportFailure(const std::string &text);
+  // "<group> <number>: <text>" of the status's first message on one line, the reason of a
+  // failure; empty when it holds none.
+  static std::string getFirstMessage(const KxStatus &status);
   // A plural count: "1 symbol", "3 symbols".
   static std::string count(long n, const char *singular, const char *plural);
   // ", N messages" for the summary.
