@@ -78,6 +78,8 @@ TqSymbol *TqCell::findSymbolHolding(const char *portName) const {
   return portNames->findSymbolHolding(portName);
 }
 
+bool TqCell::holdsPort(const char *portName) const { return portNames->holdsPort(portName); }
+
 void TqCell::findSymbolsHolding(const char *portName, std::vector<TqSymbol *> &out) const {
   portNames->findSymbolsHolding(portName, out);
 }

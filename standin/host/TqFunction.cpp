@@ -1,5 +1,6 @@
 #include "TqFunction.h"
 
+#include <string>
 #include <vector>
 
 #include "TqCell.h"
@@ -10,7 +11,7 @@
 #include "TqSymbol.h"
 
 TqFunction::TqFunction(TqPartElectrical *owner, int index)
-    : TqDbObject(KxString::fromInt(index).c_str()), part(owner), functionIndex(index) {
+    : TqDbObject(std::to_string(index).c_str()), part(owner), functionIndex(index) {
   setParent(owner);
 }
 

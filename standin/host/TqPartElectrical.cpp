@@ -13,7 +13,11 @@
 #include "TqSymbol.h"
 
 TqPartElectrical::TqPartElectrical(const char *name, int type)
-    : TqDbObject(name), partType(type), groupsValid(false), groupsStamp(0) {}
+    : TqDbObject(name),
+      partType(type),
+      lastFunction(nullptr),
+      groupsValid(false),
+      groupsStamp(0) {}
 
 TqPartElectrical::~TqPartElectrical() {
   clearGroups();
@@ -38,18 +42,24 @@ void TqPartElectrical::addPortMap(TqPortMap *portMap) {
   portMap->setParent(this);
   portMaps.push_back(portMap);
   const int index = portMap->getSymbolIndex() + 1;
-  auto found = functionIndex.find(index);
-  TqFunction *function;
-  if (found != functionIndex.end()) {
-    function = found->second;
-  } else {
-    function = new TqFunction(this, index);
-    functionIndex[index] = function;
-    auto at = std::lower_bound(functions.begin(), functions.end(), index,
-                               [](const TqFunction *f, int i) { return f->getIndex() < i; });
-    functions.insert(at, function);
+  TqFunction *function = lastFunction;
+  if (function == nullptr || function->getIndex() != index) {
+    // SYMBOL lines mostly come in order: a new last function needs no search of the others.
+    const bool last = functions.empty() || functions.back()->getIndex() < index;
+    auto found = last ? functionIndex.end() : functionIndex.lower_bound(index);
+    if (found != functionIndex.end() && found->first == index) {
+      function = found->second;
+    } else {
+      function = new TqFunction(this, index);
+      functionIndex.emplace_hint(found, index, function);
+      auto at = last ? functions.end()
+                     : std::lower_bound(functions.begin(), functions.end(), index,
+                                        [](const TqFunction *f, int i) { return f->getIndex() < i; });
+      functions.insert(at, function);
+    }
   }
   function->addPortMap(portMap);
+  lastFunction = function;
   groupsValid = false;
 }
 

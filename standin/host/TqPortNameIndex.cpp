@@ -94,6 +94,13 @@ const TqPortNameIndex::Holders *TqPortNameIndex::busHolders(const char *name) co
   return found == buses.end() ? nullptr : &found->second;
 }
 
+bool TqPortNameIndex::holdsPort(const char *name) const {
+  if (name == nullptr) return false;
+  // A name is in the table only while some symbol holds it: its holders need not be read.
+  if (exact.find(name) != exact.end()) return true;
+  return findSymbolHolding(name) != nullptr;
+}
+
 TqSymbol *TqPortNameIndex::findSymbolHolding(const char *name) const {
   if (name == nullptr) return nullptr;
   auto found = exact.find(name);

@@ -22,7 +22,9 @@ class TqPortNameIndex {
   void addPort(TqSymbol *symbol, const TqPort *port);
   void removePort(TqSymbol *symbol, const TqPort *port);
 
-  // The first symbol in the cell's order that holds name (TqSymbol::findPortHolding), or null.
+  // Whether some symbol holds name (TqSymbol::findPortHolding).
+  bool holdsPort(const char *name) const;
+  // The first symbol in the cell's order that holds name, or null.
   TqSymbol *findSymbolHolding(const char *name) const;
   // Every symbol that holds name, in the cell's order.
   void findSymbolsHolding(const char *name, std::vector<TqSymbol *> &out) const;

@@ -20,6 +20,7 @@
 #include "TqLibDMPI.h"
 #include "TqPartElectrical.h"
 #include "TqPortBundled.h"
+#include "TqPortMap.h"
 #include "TqPortReference.h"
 #include "TqStrategyPort.h"
 #include "TqSymbol.h"
@@ -274,6 +275,27 @@ TEST_F(CellPortIndexModel, PortMapsFollowPortsRenamedAndRemoved) {
   EXPECT_FALSE(map(1, "D<4>", "4"));
   EXPECT_EQ(lastMessage(),
             "addPortMap refused: no symbol of cell \"C\" holds the port \"D<4>\" (pin \"4\")");
+}
+
+// Port maps of one symbol mostly come together and in order of symbols; any other order still
+// puts each in the function of its index, and the functions in index order.
+TEST_F(CellPortIndexModel, PortMapsJoinTheFunctionOfTheirIndexInAnyOrder) {
+  addSymbol("sym_1", {"A", "B", "C", "D"});
+  TqPartElectrical *part = startPart();
+  const struct {
+    int index;
+    const char *port;
+  } lines[] = {{2, "A"}, {2, "B"}, {0, "C"}, {2, "D"}, {1, "A"}, {0, "B"}, {4, "C"}, {3, "D"}};
+  for (const auto &line : lines) ASSERT_TRUE(map(line.index, line.port, "1"));
+  std::string functions;
+  for (int i = 0; i < part->getFunctionCount(); ++i) {
+    const TqFunction *function = part->getFunctionAt(i);
+    functions += (i == 0 ? "" : " ") + std::to_string(function->getIndex()) + ":";
+    for (int m = 0; m < function->getPortMapCount(); ++m) {
+      functions += function->getPortMapAt(m)->getPortName()->c_str();
+    }
+  }
+  EXPECT_EQ(functions, "1:CB 2:A 3:ABD 4:D 5:C");
 }
 
 TEST_F(CellPortIndexModel, AFunctionsSymbolFollowsASymbolRemoved) {

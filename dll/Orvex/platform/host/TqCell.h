@@ -33,7 +33,7 @@ class HOST_API TqCell : public TqDbObject {
   // which follows every port added, renamed or removed in its symbols.
   TqSymbol *findSymbolHolding(const char *portName) const;
   void findSymbolsHolding(const char *portName, std::vector<TqSymbol *> &out) const;
-  bool holdsPort(const char *portName) const { return findSymbolHolding(portName) != nullptr; }
+  bool holdsPort(const char *portName) const;
   // Position of the symbol in the cell, or -1.
   int indexOfSymbol(const TqSymbol *symbol) const;
   int getPartCount() const { return static_cast<int>(parts.size()); }

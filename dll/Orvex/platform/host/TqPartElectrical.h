@@ -68,6 +68,8 @@ class HOST_API TqPartElectrical : public TqDbObject {
   std::vector<TqPortMap *> globalPortMaps;
   std::map<int, TqFunction *> functionIndex;
   std::vector<TqFunction *> functions;  // index order
+  // A map file's port maps of one symbol come together: they go to the function of the last.
+  TqFunction *lastFunction;
   std::vector<TqFunctionGroup *> groups;
   bool groupsValid;
   unsigned long groupsStamp;
