@@ -1,7 +1,6 @@
 #include "CheckJob.h"
 
 #include <CLI/CLI.hpp>
-#include <map>
 #include <nlohmann/json.hpp>
 
 #include "ComponentChecker.h"
@@ -25,9 +24,8 @@ void CheckJob::addOptions(CLI::App &command) {
   command.add_option("--map", mapFile,
                      "map file, one component only (default: COMPONENT_DIR/<cell>.map)")
       ->type_name("FILE");
-  const std::map<std::string, Format> names = {{"text", Format::Text}, {"json", Format::Json}};
   command.add_option("--format", format, "text, one finding a line (the default), or json")
-      ->transform(CLI::CheckedTransformer(names))
+      ->check(CLI::IsMember({"text", "json"}).description(""))
       ->type_name("text|json");
 }
 
@@ -80,7 +78,7 @@ int CheckJob::run(ToolContext &context) const {
         ComponentChecker::count(findings, CheckFinding::Severity::Warning);
     errors += componentErrors;
     warnings += componentWarnings;
-    if (format == Format::Json) {
+    if (format == "json") {
       nlohmann::json shown = nlohmann::json::array();
       for (const CheckFinding &finding : findings) shown.push_back(toJson(finding));
       records.push_back({{"component", component},
@@ -94,7 +92,7 @@ int CheckJob::run(ToolContext &context) const {
       if (!text.empty()) StandardOutput::write(text);
     }
   }
-  if (format == Format::Json) {
+  if (format == "json") {
     const nlohmann::json document = {{"job", "check"}, {"records", records}};
     // Bytes that are no UTF-8 (a path's, on POSIX) come out as U+FFFD rather than ending the run.
     StandardOutput::write(

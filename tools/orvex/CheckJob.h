@@ -11,15 +11,13 @@ class ToolContext;
 
 class CheckJob : public ToolJob {
  public:
-  enum class Format { Text, Json };
-
   CheckJob();
   void addOptions(CLI::App &command) override;
 
   std::vector<std::string> components;  // component or library directories
   std::string cell;                     // empty: the component directory's name
   std::string mapFile;                  // empty: <component>/<cell>.map
-  Format format = Format::Text;
+  std::string format = "text";          // or "json": one document for the run
 
   // 0 no component has an error, 1 one has. Throws ToolError.
   int run(ToolContext &context) const override;
