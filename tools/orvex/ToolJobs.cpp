@@ -4,6 +4,7 @@
 #include "CheckJob.h"
 #include "ExportJob.h"
 #include "ImportJob.h"
+#include "ListJob.h"
 #include "RenderJob.h"
 #include "ReportJob.h"
 #include "RoundtripJob.h"
@@ -20,6 +21,7 @@ using JobFactory = std::unique_ptr<ToolJob> (*)();
 const JobFactory kJobs[] = {
     makeJob<ImportJob>,  makeJob<ExportJob>, makeJob<ReportJob>,
     makeJob<CatalogJob>, makeJob<RenderJob>, makeJob<RoundtripJob>,
+    makeJob<ListJob>,
     makeJob<CheckJob>,
 };
 
