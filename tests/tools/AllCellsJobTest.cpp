@@ -169,6 +169,60 @@ TEST_F(AllCellsJobTest, ACellThatCannotBeExportedFailsAloneAndTheJobExitsOne) {
       << run.err;
 }
 
+TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryRunsEveryComponent) {
+  const ToolRun run = orvex({"roundtrip", examples});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  for (const ExampleCell &cell : kCells) {
+    EXPECT_TRUE(
+        std::regex_match(rowOf(run.err, cell.name),
+                         std::regex(std::string(cell.name) + " +same +" + cell.counts + " +0 +0")))
+        << run.err;
+  }
+  EXPECT_NE(run.err.find("orvex roundtrip: 4 components: 4 same, 0 differ, 0 failed; 0 messages\n"),
+            std::string::npos)
+      << run.err;
+}
+
+// 74x00 renumbered to start at function 5 loses its global port maps in the export (they are
+// collected under function 1): that component differs, the others come back the same, and a
+// component that cannot be read is trouble while the rest still run.
+TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryExitsAsAComparison) {
+  const std::string map = examples + "/74x00/74x00.map";
+  const std::string text = readFile(map);
+  ASSERT_EQ(text.rfind("SYMBOL 1 0\n", 0), 0u);
+  writeFile(map, "SYMBOL 5 0\n" + text.substr(std::string("SYMBOL 1 0\n").size()));
+
+  const ToolRun differs = orvex({"roundtrip", examples});
+  EXPECT_EQ(differs.code, 1) << differs.err;
+  EXPECT_EQ(differs.out,
+            "74x00: /parts/74x00/global_port_maps/$NC=15: only in the first\n"
+            "74x00: /parts/74x00/global_port_maps/$NC=7: only in the first\n"
+            "74x00: /parts/74x00/global_port_maps/GND=8: only in the first\n"
+            "74x00: /parts/74x00/global_port_maps/VCC=16: only in the first\n");
+  EXPECT_TRUE(
+      std::regex_match(rowOf(differs.err, "74x00"), std::regex("74x00 +differs +1 +3 +8 +1 +4 +0")))
+      << differs.err;
+  for (const char *same : {"74x374", "hdr2x20", "lm358"}) {
+    EXPECT_TRUE(std::regex_search(rowOf(differs.err, same), std::regex("^\\S+ +same ")))
+        << differs.err;
+  }
+  EXPECT_NE(differs.err.find("4 components: 3 same, 1 differs, 0 failed;"), std::string::npos);
+
+  writeFile(examples + "/lm358/opamp.sym.json", "{ \"format\": ");
+  const ToolRun trouble = orvex({"roundtrip", examples});
+  EXPECT_EQ(trouble.code, 2) << trouble.err;
+  EXPECT_TRUE(
+      std::regex_search(rowOf(trouble.err, "lm358"),
+                        std::regex("^lm358 +failed .*the import failed: .*opamp\\.sym\\.json")))
+      << trouble.err;
+  EXPECT_TRUE(std::regex_search(rowOf(trouble.err, "hdr2x20"), std::regex("^hdr2x20 +same ")))
+      << trouble.err;
+  EXPECT_NE(trouble.out.find("74x00: /parts/74x00/global_port_maps/VCC=16"), std::string::npos);
+  EXPECT_NE(trouble.err.find("4 components: 2 same, 1 differs, 1 failed;"), std::string::npos)
+      << trouble.err;
+}
+
 TEST_F(AllCellsJobTest, AllAndOneCellExcludeEachOther) {
   importExamples(false);
   struct Case {
@@ -180,6 +234,7 @@ TEST_F(AllCellsJobTest, AllAndOneCellExcludeEachOther) {
       {{"export", "--library", library, "--all", "--cell", "74x00", "--out", out}, "--all"},
       {{"export", "--library", library, "--out", out}, "--cell or --all"},
       {{"export", "--library", library, "--all", "--part", "74x00", "--out", out}, "--part"},
+      {{"roundtrip", examples, "--cell", "74x00"}, "library directory of 4 components"},
   };
   for (const Case &c : cases) {
     std::string shown;

@@ -8,7 +8,9 @@
 #include "ImportJob.h"
 #include "KxStatus.h"
 #include "LibraryDiff.h"
+#include "LibraryDirectory.h"
 #include "LibraryStore.h"
+#include "ResultTable.h"
 #include "StandardOutput.h"
 #include "ToolContext.h"
 #include "ToolError.h"
@@ -39,12 +41,15 @@ RoundtripJob::RoundtripJob()
     : ToolJob("roundtrip", "import, export and import again; list what differs") {}
 
 void RoundtripJob::addOptions(CLI::App &command) {
-  command.add_option("component", component, "component directory")
+  command
+      .add_option("component", component,
+                  "component directory, or a library directory: each of its components")
       ->required()
-      ->type_name("COMPONENT_DIR");
+      ->type_name("COMPONENT_DIR|LIBRARY_DIR");
   command.add_option("--cell", cell, "cell name (default: the directory's name)")
       ->type_name("NAME");
-  command.add_option("--keep", keepDir, "leave the exported component under DIR (default: removed)")
+  command
+      .add_option("--keep", keepDir, "leave the exported component under DIR (default: removed)")
       ->type_name("DIR");
   command.add_flag("--vendor", vendor,
                    "compare the symbol and map files with the exported ones instead of the host "
@@ -75,76 +80,191 @@ LibraryDiff RoundtripJob::makeDiff() {
   return diff;
 }
 
+namespace {
+
+// What one component's round trip came to.
+struct Outcome {
+  std::string failedStep;    // "the import", ...; empty when every step ran
+  std::string reason;        // the failed step's first message
+  bool reasonShown = false;  // the reason is a message shown already
+  std::vector<std::string> differences;
+  LibraryStore::Counts counts;
+};
+
+// The step's statuses shown; false with the outcome's failure set when the step failed.
+bool settle(ToolContext &context, bool done, const char *step, const KxStatus &status,
+            const KxStatus &model, Outcome &outcome) {
+  context.getMessages().showStatus(status);
+  context.getMessages().showStatus(model);
+  if (done) return true;
+  outcome.failedStep = step;
+  outcome.reason = ToolContext::getFirstMessage(status);
+  if (outcome.reason.empty()) outcome.reason = ToolContext::getFirstMessage(model);
+  outcome.reasonShown = !outcome.reason.empty();
+  return false;
+}
+
+// Import, export into outDir and compare, as a host would run them one after the other.
+Outcome roundtripComponent(ToolContext &context, const std::string &componentDir,
+                           const std::string &cellName, const std::string &outDir, bool vendor) {
+  Outcome outcome;
+  // Each import in a data model of its own, as two runs of the host would have it.
+  LibraryStore first("");
+  LibraryStore second("");
+  first.createInMemory(kLibrary);
+  second.createInMemory(kLibrary);
+
+  KxStatus importStatus;
+  const bool imported = ImportJob::importComponent(first.getDmpi(), kLibrary, componentDir,
+                                                   cellName, "", importStatus);
+  if (!settle(context, imported, "the import", importStatus, *first.getDmpi().getStatus(),
+              outcome)) {
+    return outcome;
+  }
+  outcome.counts = LibraryStore::countCell(first.dumpCell(cellName));
+
+  KxStatus exportStatus;
+  const bool exported =
+      ExportJob::exportCell(first.getDmpi(), kLibrary, cellName, cellName, outDir, exportStatus);
+  if (!settle(context, exported, "the export", exportStatus, *first.getDmpi().getStatus(),
+              outcome)) {
+    return outcome;
+  }
+
+  const std::string exportedComponent = outDir + "/" + cellName;
+  if (vendor) {
+    // The import read <component>/<cell>.map; the export wrote the cell's part under its name.
+    outcome.differences =
+        VendorDiff(TqGraphic::getGridSize())
+            .compare(componentDir, componentDir + "/" + cellName + ".map", exportedComponent,
+                     exportedComponent + "/" + cellName + ".map");
+  } else {
+    KxStatus againStatus;
+    const bool again = ImportJob::importComponent(second.getDmpi(), kLibrary, exportedComponent,
+                                                  cellName, "", againStatus);
+    if (!settle(context, again, "the import of the exported component", againStatus,
+                *second.getDmpi().getStatus(), outcome)) {
+      return outcome;
+    }
+    outcome.differences =
+        RoundtripJob::makeDiff().compare(first.dumpCell(cellName), second.dumpCell(cellName));
+  }
+  return outcome;
+}
+
+std::string describeCounts(const LibraryStore::Counts &counts) {
+  return ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
+         ToolContext::count(counts.pins, "pin", "pins") + ", " +
+         ToolContext::count(counts.graphics, "graphic", "graphics") + ", " +
+         ToolContext::count(counts.parts, "part", "parts");
+}
+
+}  // namespace
+
 int RoundtripJob::run(ToolContext &context) const {
   if (!ExportJob::isAvailable()) throw ToolError("this build of orvex has no export");
   ToolPaths::checkReadableDirectory(this->component);
   const std::string componentDir = ToolPaths::getComponentPath(this->component);
+  const std::vector<std::string> components = LibraryDirectory::expand(componentDir);
+  const bool isLibrary = components.size() != 1 || components.front() != componentDir;
+  if (isLibrary && !cell.empty()) {
+    throw ToolError(
+        "--cell names the cell of one component; " + componentDir + " is a library directory of " +
+        ToolContext::count(static_cast<long>(components.size()), "component", "components"));
+  }
   const std::string cellName = cell.empty() ? ImportJob::getDefaultCell(componentDir) : cell;
-  if (cellName.empty()) throw ToolError("no cell name can be made of " + componentDir + ": give --cell");
+  if (!isLibrary && cellName.empty()) {
+    throw ToolError("no cell name can be made of " + componentDir + ": give --cell");
+  }
 
   ScratchDir scratch(keepDir.empty() ? ToolPaths::makeTemporaryDir("orvex-roundtrip") : "");
   const std::string outDir = keepDir.empty() ? scratch.path : keepDir;
   if (!keepDir.empty()) {
     ToolPaths::makeOutputDirectory(keepDir);
   }
+  if (isLibrary) return runLibrary(context, components, outDir);
 
-  // Each import in a data model of its own, as two runs of the host would have it.
-  LibraryStore first("");
-  LibraryStore second("");
-  first.createInMemory(kLibrary);
-  second.createInMemory(kLibrary);
-  const auto fail = [&](const std::string &step) {
-    context.printSummary("roundtrip", "cell \"" + cellName + "\": " + step + " failed, " +
-                                          context.messageCount());
+  const Outcome outcome = roundtripComponent(context, componentDir, cellName, outDir, vendor);
+  if (!outcome.failedStep.empty()) {
+    context.printSummary("roundtrip", "cell \"" + cellName + "\": " + outcome.failedStep +
+                                          " failed, " + context.messageCount());
     return getTroubleCode();
-  };
-
-  KxStatus importStatus;
-  const bool imported =
-      ImportJob::importComponent(first.getDmpi(), kLibrary, componentDir, cellName, "", importStatus);
-  context.getMessages().showStatus(importStatus);
-  context.getMessages().showStatus(*first.getDmpi().getStatus());
-  if (!imported) return fail("the import");
-
-  KxStatus exportStatus;
-  const bool exported =
-      ExportJob::exportCell(first.getDmpi(), kLibrary, cellName, cellName, outDir, exportStatus);
-  context.getMessages().showStatus(exportStatus);
-  context.getMessages().showStatus(*first.getDmpi().getStatus());
-  if (!exported) return fail("the export");
-
-  const std::string exportedComponent = outDir + "/" + cellName;
-  std::vector<std::string> differences;
-  if (vendor) {
-    // The import read <component>/<cell>.map; the export wrote the cell's part under its name.
-    differences = VendorDiff(TqGraphic::getGridSize())
-                      .compare(componentDir, componentDir + "/" + cellName + ".map", exportedComponent,
-                               exportedComponent + "/" + cellName + ".map");
-  } else {
-    KxStatus againStatus;
-    const bool again = ImportJob::importComponent(second.getDmpi(), kLibrary, exportedComponent,
-                                                  cellName, "", againStatus);
-    context.getMessages().showStatus(againStatus);
-    context.getMessages().showStatus(*second.getDmpi().getStatus());
-    if (!again) return fail("the import of the exported component");
-    differences = makeDiff().compare(first.dumpCell(cellName), second.dumpCell(cellName));
   }
   std::string listed;
-  for (const std::string &line : differences) listed += line + "\n";
+  for (const std::string &line : outcome.differences) listed += line + "\n";
   StandardOutput::write(listed);
 
-  const LibraryStore::Counts counts = LibraryStore::countCell(first.dumpCell(cellName));
-  std::string summary = "cell \"" + cellName + "\": " +
-                        ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
-                        ToolContext::count(counts.pins, "pin", "pins") + ", " +
-                        ToolContext::count(counts.graphics, "graphic", "graphics") + ", " +
-                        ToolContext::count(counts.parts, "part", "parts") + ", " +
-                        context.messageCount() + "; " + (vendor ? "vendor side: " : "") +
-                        (differences.empty()
-                             ? std::string("nothing differs")
-                             : ToolContext::count(static_cast<long>(differences.size()),
-                                                  "difference", "differences"));
-  if (!keepDir.empty()) summary += "; exported component kept in " + exportedComponent;
+  const std::vector<std::string> &differences = outcome.differences;
+  std::string summary =
+      "cell \"" + cellName + "\": " + describeCounts(outcome.counts) + ", " +
+      context.messageCount() + "; " + (vendor ? "vendor side: " : "") +
+      (differences.empty() ? std::string("nothing differs")
+                           : ToolContext::count(static_cast<long>(differences.size()), "difference",
+                                                "differences"));
+  if (!keepDir.empty()) summary += "; exported component kept in " + outDir + "/" + cellName;
   context.printSummary("roundtrip", summary);
   return differences.empty() ? 0 : 1;
+}
+
+int RoundtripJob::runLibrary(ToolContext &context, const std::vector<std::string> &components,
+                             const std::string &outDir) const {
+  ResultTable table({{"cell", false},
+                     {"result", false},
+                     {"symbols", true},
+                     {"pins", true},
+                     {"graphics", true},
+                     {"parts", true},
+                     {"differences", true},
+                     {"messages", true},
+                     {"reason", false}});
+  int same = 0;
+  int differing = 0;
+  int failed = 0;
+  for (const std::string &componentDir : components) {
+    const int messagesBefore = context.getMessages().getShownCount();
+    std::string cellName = ImportJob::getDefaultCell(componentDir);
+    Outcome outcome;
+    if (cellName.empty()) {
+      cellName = componentDir;
+      outcome.failedStep = "naming the cell";
+      outcome.reason = "no cell name can be made of " + componentDir;
+    } else {
+      outcome = roundtripComponent(context, componentDir, cellName, outDir, vendor);
+    }
+    std::string result;
+    std::string reason;
+    if (!outcome.failedStep.empty()) {
+      ++failed;
+      result = "failed";
+      // The messages shown say why; the table names the step and repeats the first.
+      reason = outcome.failedStep + " failed" +
+               (outcome.reason.empty() ? std::string() : ": " + outcome.reason);
+      if (!outcome.reasonShown) context.reportFailure(componentDir + ": " + reason);
+    } else if (outcome.differences.empty()) {
+      ++same;
+      result = "same";
+    } else {
+      ++differing;
+      result = "differs";
+      // Each line names its cell: the lines of a library's components follow one another.
+      std::string listed;
+      for (const std::string &line : outcome.differences) listed += cellName + ": " + line + "\n";
+      StandardOutput::write(listed);
+    }
+    table.addRow({cellName, result, std::to_string(outcome.counts.symbols),
+                  std::to_string(outcome.counts.pins), std::to_string(outcome.counts.graphics),
+                  std::to_string(outcome.counts.parts), std::to_string(outcome.differences.size()),
+                  std::to_string(context.getMessages().getShownCount() - messagesBefore), reason});
+  }
+  context.printTable(table.format());
+  std::string summary =
+      ToolContext::count(static_cast<long>(components.size()), "component", "components") + ": " +
+      std::to_string(same) + " same, " + std::to_string(differing) +
+      (differing == 1 ? " differs, " : " differ, ") + std::to_string(failed) + " failed; " +
+      context.messageCount();
+  if (vendor) summary += "; compared on the vendor side";
+  if (!keepDir.empty()) summary += "; exported components kept under " + outDir;
+  context.printSummary("roundtrip", summary);
+  if (failed > 0) return getTroubleCode();
+  return differing > 0 ? 1 : 0;
 }
