@@ -169,6 +169,137 @@ TEST_F(AllCellsJobTest, ACellThatCannotBeExportedFailsAloneAndTheJobExitsOne) {
       << run.err;
 }
 
+// Every cell's picture is the one render --cell draws; the page lists every cell with its
+// symbols, pins, parts and the registration the export writes, every name escaped.
+TEST_F(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
+  importExamples(true);
+  const ToolRun run = orvex({"render", "--library", library, "--all", "--out", path("gallery")});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string page = readFile(path("gallery") + "/index.html");
+  for (const ExampleCell &cell : kCells) {
+    SCOPED_TRACE(cell.name);
+    const std::string svg = path("gallery") + "/" + cell.name + ".svg";
+    const std::string one = path(std::string(cell.name) + "-one.svg");
+    ASSERT_EQ(orvex({"-q", "render", "--library", library, "--cell", cell.name, "--out", one}).code,
+              0);
+    EXPECT_EQ(readFile(svg), readFile(one));
+    EXPECT_TRUE(std::regex_match(rowOf(run.err, cell.name),
+                                 std::regex(std::string(cell.name) + " +drawn +" + cell.counts)))
+        << run.err;
+    EXPECT_NE(page.find("<h2>" + std::string(cell.name) + "</h2>\n<img class=\"picture\" src=\"" +
+                        cell.name + ".svg\""),
+              std::string::npos);
+  }
+  EXPECT_TRUE(
+      std::regex_match(rowOf(run.err, "R&D #1 50%"), std::regex("R&D #1 50% +drawn +1 +3 +8 +0")))
+      << run.err;
+  EXPECT_TRUE(fs::is_regular_file(path("gallery") + "/" + kOddCell + ".svg"));
+  const std::string shown[] = {
+      "<h2>R&amp;D #1 50%</h2>\n<img class=\"picture\" src=\"R%26D%20%231%2050%25.svg\" "
+      "alt=\"picture of R&amp;D #1 50%\">",
+      // Host name, vendor name, registration, pin count and names of a symbol.
+      "<tr><td>sym_1</td><td>nand2</td><td>1[4]</td><td class=\"count\">3</td><td>A, B, Y</td>",
+      "<td>sym_1</td><td>reg8</td><td>1[1]</td><td class=\"count\">4</td>"
+      "<td>D&lt;0..7&gt;, Q&lt;0..7&gt;, CLK, OE_N</td>",
+      "<td>sym_1</td><td>opamp</td><td>1[2]</td>",
+      // A part: functions, pins, its ports' pins and its global pins.
+      "<tr><td>74x00</td><td class=\"count\">4</td><td class=\"count\">16</td>"
+      "<td>A 1, B 2, Y 3, A 4,",
+      "<td>VCC 16, GND 8, $NC 7, $NC 15</td>",
+  };
+  for (const std::string &fragment : shown) {
+    EXPECT_NE(page.find(fragment), std::string::npos) << fragment;
+  }
+  // No name reaches the page unescaped.
+  EXPECT_EQ(page.find("D<0..7>"), std::string::npos);
+  EXPECT_EQ(page.find("R&D"), std::string::npos);
+  EXPECT_NE(run.err.find("orvex render: 5 cells: 5 drawn, 0 failed; 5 symbols, 0 messages; "
+                         "5 pictures written to " +
+                         path("gallery") + ", page " + path("gallery") + "/index.html\n"),
+            std::string::npos)
+      << run.err;
+}
+
+// The page's registration column is what the export writes into each symbol file.
+TEST_F(AllCellsJobTest, ThePageShowsTheRegistrationTheExportWrites) {
+  importExamples(true);
+  ASSERT_EQ(orvex({"-q", "render", "--library", library, "--all", "--out", path("gallery")}).code,
+            0);
+  ASSERT_EQ(orvex({"-q", "export", "--library", library, "--all", "--out", path("out")}).code, 0);
+  const std::string page = readFile(path("gallery") + "/index.html");
+  const std::regex registration("\"registration\": \\{\"name\": \"([^\"]*)\"");
+  const std::vector<std::pair<std::string, std::string>> symbols = {{"74x00", "nand2"},
+                                                                    {"74x374", "reg8"},
+                                                                    {"hdr2x20", "conn40"},
+                                                                    {"lm358", "opamp"},
+                                                                    {kOddCell, "nand2"}};
+  for (const auto &symbol : symbols) {
+    SCOPED_TRACE(symbol.first);
+    const std::string file =
+        readFile(path("out") + "/" + symbol.first + "/" + symbol.second + ".sym.json");
+    std::smatch written;
+    ASSERT_TRUE(std::regex_search(file, written, registration)) << file;
+    // The cell's section, then its symbol's row.
+    const std::string heading = symbol.first == kOddCell ? "R&amp;D #1 50%" : symbol.first;
+    const std::size_t section = page.find("<h2>" + heading + "</h2>");
+    ASSERT_NE(section, std::string::npos);
+    const std::string row =
+        "<td>sym_1</td><td>" + symbol.second + "</td><td>" + written[1].str() + "</td>";
+    EXPECT_EQ(page.find(row, section), page.find("<td>sym_1</td>", section)) << row;
+  }
+}
+
+// A cell whose picture cannot be written, or whose name would put it beside or outside the
+// directory, fails alone: it is reported with its reason, the page lists it without a picture.
+TEST_F(AllCellsJobTest, ACellThatCannotBeDrawnFailsAloneAndThePageSaysWhy) {
+  importExamples(false);
+  ASSERT_EQ(
+      orvex({"-q", "import", examples + "/74x00", "--cell", "../up", "--library", library}).code,
+      0);
+  fs::create_directories(path("gallery") + "/74x374.svg");
+  const ToolRun run = orvex({"render", "--library", library, "--all", "--out", path("gallery")});
+  EXPECT_EQ(run.code, 1) << run.err;
+  EXPECT_NE(
+      run.err.find("orvex: cell \"74x374\": cannot write " + path("gallery") + "/74x374.svg: "),
+      std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("orvex: cell \"../up\": its name cannot be a file name\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(
+      std::regex_search(rowOf(run.err, "74x374"), std::regex("^74x374 +failed .*cannot write")))
+      << run.err;
+  EXPECT_FALSE(fs::exists(scratch + "/up.svg"));
+  for (const char *drawn : {"74x00", "hdr2x20", "lm358"}) {
+    EXPECT_TRUE(fs::is_regular_file(path("gallery") + "/" + drawn + ".svg")) << drawn;
+  }
+  const std::string page = readFile(path("gallery") + "/index.html");
+  EXPECT_NE(page.find("<h2>74x374</h2>\n<p class=\"failed\">no picture: cannot write "),
+            std::string::npos);
+  EXPECT_NE(page.find("<h2>../up</h2>\n<p class=\"failed\">no picture: its name cannot be a file "
+                      "name</p>"),
+            std::string::npos);
+  EXPECT_NE(run.err.find("orvex render: 5 cells: 3 drawn, 2 failed; "), std::string::npos)
+      << run.err;
+}
+
+// The pictures are written and said so; the page that could not be is named as not written.
+TEST_F(AllCellsJobTest, APageThatCannotBeWrittenFailsTheJob) {
+  importExamples(false);
+  fs::create_directories(path("gallery") + "/index.html");
+  const ToolRun run = orvex({"render", "--library", library, "--all", "--out", path("gallery")});
+  EXPECT_EQ(run.code, 1) << run.err;
+  EXPECT_NE(
+      run.err.find("orvex: cannot write " + path("gallery") + "/index.html: is a directory\n"),
+      std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("4 pictures written to " + path("gallery") + ", page " + path("gallery") +
+                         "/index.html not written\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(fs::is_regular_file(path("gallery") + "/lm358.svg"));
+}
+
 TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryRunsEveryComponent) {
   const ToolRun run = orvex({"roundtrip", examples});
   EXPECT_EQ(run.code, 0) << run.err;
@@ -234,6 +365,10 @@ TEST_F(AllCellsJobTest, AllAndOneCellExcludeEachOther) {
       {{"export", "--library", library, "--all", "--cell", "74x00", "--out", out}, "--all"},
       {{"export", "--library", library, "--out", out}, "--cell or --all"},
       {{"export", "--library", library, "--all", "--part", "74x00", "--out", out}, "--part"},
+      {{"render", "--library", library, "--cell", "74x00", "--all", "--out", out}, "--all"},
+      {{"render", "--library", library, "--out", out}, "--cell or --all"},
+      {{"render", "--library", library, "--all", "--symbol", "nand2", "--out", out}, "--symbol"},
+      {{"render", "--library", library, "--all", "--out", "-"}, "not standard output"},
       {{"roundtrip", examples, "--cell", "74x00"}, "library directory of 4 components"},
   };
   for (const Case &c : cases) {
@@ -247,6 +382,32 @@ TEST_F(AllCellsJobTest, AllAndOneCellExcludeEachOther) {
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(fs::exists(out));
   }
+}
+
+// The page in a real browser, from the disk: its script counts the pictures that fired load, and
+// the dumped document must list every cell and say that every picture loaded.
+TEST_F(AllCellsJobTest, ThePageOpensInABrowserWithEveryPictureLoaded) {
+  const std::string browser = ORVEX_HEADLESS_BROWSER;
+  if (browser.empty()) {
+    GTEST_SKIP() << "no headless browser (Debian chromium-headless-shell or chromium) was found "
+                    "when the build was configured, or this is the cross build";
+  }
+  importExamples(true);
+  const std::string gallery = path("gallery");
+  ASSERT_EQ(orvex({"-q", "render", "--library", library, "--all", "--out", gallery}).code, 0);
+  const std::string url = "file://" + fs::absolute(gallery + "/index.html").generic_string();
+  // The browser's profile in the scratch directory; no sandbox, which needs privileges that a
+  // test run as root or in a container does not have.
+  const ToolRun dumped = ToolProcess::run(
+      browser,
+      {"--no-sandbox", "--disable-gpu", "--user-data-dir=" + path("profile"), "--dump-dom", url},
+      scratch + "/run");
+  ASSERT_EQ(dumped.code, 0) << dumped.err;
+  const std::string &dom = dumped.out;
+  for (const char *cell : {"74x00", "74x374", "hdr2x20", "lm358", "R&amp;D #1 50%"}) {
+    EXPECT_NE(dom.find(std::string("<h2>") + cell + "</h2>"), std::string::npos) << cell;
+  }
+  EXPECT_NE(dom.find("<p id=\"loaded\">5 of 5 pictures loaded</p>"), std::string::npos) << dom;
 }
 
 }  // namespace

@@ -1,32 +1,68 @@
 #include "RenderJob.h"
 
 #include <CLI/CLI.hpp>
+#include <map>
 
+#include "GalleryPage.h"
 #include "LibraryStore.h"
+#include "ResultTable.h"
 #include "StandardOutput.h"
 #include "SvgRenderer.h"
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
+#include "TqCell.h"
+#include "TqLibrary.h"
+
+const char *const RenderJob::kPageName = "index.html";
+
+namespace {
+
+// A cell's name that can stand as a file name in the output directory on every platform the tool
+// runs on; anything else could land beside or outside it.
+bool isFileName(const std::string &name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 ||
+        std::string("/\\:*?\"<>|").find(c) != std::string::npos) {
+      return false;
+    }
+  }
+  return name.back() != '.' && name.back() != ' ';
+}
+
+}  // namespace
 
 RenderJob::RenderJob()
     : ToolJob("render", "draw the symbols of a cell of a host library file as SVG") {}
 
 void RenderJob::addOptions(CLI::App &command) {
   command.add_option("--library", libraryPath, "host library file")->required()->type_name("FILE");
-  command.add_option("--cell", cell, "cell to draw")->required()->type_name("NAME");
-  addOutOption(command, outFile, "SVG file, - for standard output", false)
+  CLI::Option *cellOption = command.add_option("--cell", cell, "cell to draw")->type_name("NAME");
+  CLI::Option *allOption = command.add_flag(
+      "--all", all, "every cell: DIR/<cell>.svg and the page DIR/index.html showing them all");
+  cellOption->excludes(allOption);
+  addOutOption(command, outFile, "SVG file, - for standard output; with --all the directory", false)
       ->required()
-      ->type_name("FILE.svg");
+      ->type_name("FILE.svg|DIR");
   command.add_option("--symbol", symbol, "one symbol, by host or vendor name (default: all)")
-      ->type_name("NAME");
-  command.add_option("--name", libraryName, "library name (default: the file's)")
-      ->type_name("LIB");
+      ->type_name("NAME")
+      ->excludes(allOption);
+  command.add_option("--name", libraryName, "library name (default: the file's)")->type_name("LIB");
+  command.callback([cellOption, allOption] {
+    if (cellOption->count() == 0 && allOption->count() == 0) {
+      throw CLI::RequiredError("--cell or --all");
+    }
+  });
 }
 
 int RenderJob::run(ToolContext &context) const {
+  if (all && outFile == "-") {
+    throw ToolError("--all writes a directory of pictures, not standard output");
+  }
   LibraryStore store(libraryPath);
   store.openExisting(libraryName);
+  if (all) return runAll(context, store);
   const nlohmann::json dumped = store.dumpCell(cell);
   if (dumped.is_null()) {
     throw ToolError("the library \"" + store.getName() + "\" has no cell \"" + cell + "\"");
@@ -40,11 +76,81 @@ int RenderJob::run(ToolContext &context) const {
     ToolPaths::writeFileAtomically(outFile, svg);
   }
   const LibraryStore::Counts counts = LibraryStore::countCell(dumped);
-  context.printSummary("render", "cell \"" + cell + "\": " +
-                                     (symbol.empty() ? ToolContext::count(counts.symbols, "symbol",
-                                                                          "symbols")
-                                                     : "symbol " + symbol) +
-                                     ", " + context.messageCount() + "; drawn to " +
-                                     (toStandardOutput ? std::string("standard output") : outFile));
+  context.printSummary("render",
+                       "cell \"" + cell + "\": " +
+                           (symbol.empty() ? ToolContext::count(counts.symbols, "symbol", "symbols")
+                                           : "symbol " + symbol) +
+                           ", " + context.messageCount() + "; drawn to " +
+                           (toStandardOutput ? std::string("standard output") : outFile));
   return 0;
+}
+
+int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
+  const std::string &outDir = outFile;
+  ToolPaths::makeOutputDirectory(outDir);
+  const TqLibrary *library = store.getLibrary();
+  const int cellCount = library != nullptr ? library->getCellCount() : 0;
+
+  ResultTable table({{"cell", false},
+                     {"result", false},
+                     {"symbols", true},
+                     {"pins", true},
+                     {"graphics", true},
+                     {"parts", true},
+                     {"reason", false}});
+  GalleryPage page(store.getName(), libraryPath);
+  LibraryStore::Counts total;
+  int drawn = 0;
+  for (int i = 0; i < cellCount; ++i) {
+    const TqCell *found = library->getCellAt(i);
+    const std::string cellName = found->getName() != nullptr ? found->getName()->c_str() : "";
+    const nlohmann::json dumped = store.dumpCell(cellName);
+    const LibraryStore::Counts counts = LibraryStore::countCell(dumped);
+    total += counts;
+    const std::string fileName = cellName + ".svg";
+    std::string failure;
+    if (!isFileName(cellName)) {
+      failure = "its name cannot be a file name";
+    } else {
+      try {
+        const std::string picture = outDir + "/" + fileName;
+        ToolPaths::checkWritableFile(picture);
+        ToolPaths::writeFileAtomically(picture, SvgRenderer().render(dumped, ""));
+      } catch (const ToolError &error) {
+        failure = error.what();
+      }
+    }
+    if (failure.empty()) {
+      ++drawn;
+    } else {
+      context.reportFailure("cell \"" + cellName + "\": " + failure);
+    }
+    page.addCell(dumped, GalleryPage::getRegistrations(*found), failure.empty() ? fileName : "",
+                 failure);
+    table.addRow({cellName, failure.empty() ? "drawn" : "failed", std::to_string(counts.symbols),
+                  std::to_string(counts.pins), std::to_string(counts.graphics),
+                  std::to_string(counts.parts), failure});
+  }
+
+  const std::string pagePath = outDir + "/" + kPageName;
+  std::string pageFailure;
+  try {
+    ToolPaths::checkWritableFile(pagePath);
+    ToolPaths::writeFileAtomically(pagePath, page.render());
+  } catch (const ToolError &error) {
+    pageFailure = error.what();
+    context.reportFailure(pageFailure);
+  }
+
+  const int failed = cellCount - drawn;
+  std::string summary = ToolContext::count(cellCount, "cell", "cells") + ": " +
+                        std::to_string(drawn) + " drawn, " + std::to_string(failed) + " failed; " +
+                        ToolContext::count(total.symbols, "symbol", "symbols") + ", " +
+                        context.messageCount() + "; ";
+  summary += drawn == 1 ? "1 picture" : std::to_string(drawn) + " pictures";
+  summary += " written to " + outDir;
+  summary += pageFailure.empty() ? ", page " + pagePath : ", page " + pagePath + " not written";
+  context.printTable(table.format());
+  context.printSummary("render", summary);
+  return failed == 0 && pageFailure.empty() ? 0 : 1;
 }

@@ -1,10 +1,12 @@
-// orvex render: the symbols of a cell of a host library file drawn as an SVG picture.
+// orvex render: the symbols of a cell of a host library file drawn as an SVG picture; with --all
+// every cell's picture, DIR/<cell>.svg, and a page showing them all, DIR/index.html.
 #pragma once
 
 #include <string>
 
 #include "ToolJob.h"
 
+class LibraryStore;
 class ToolContext;
 
 class RenderJob : public ToolJob {
@@ -15,9 +17,17 @@ class RenderJob : public ToolJob {
   std::string libraryPath;
   std::string libraryName;  // empty: the file's library
   std::string cell;
+  bool all = false;  // every cell, into the directory outFile
   std::string outFile;
   std::string symbol;  // empty: every symbol of the cell
 
-  // 0 done. Throws ToolError (nothing written).
+  // 0 done, 1 a cell of --all could not be drawn or the page not written. Throws ToolError
+  // (nothing written).
   int run(ToolContext &context) const override;
+
+  // The name of the page --all writes beside the pictures.
+  static const char *const kPageName;
+
+ private:
+  int runAll(ToolContext &context, LibraryStore &store) const;
 };
