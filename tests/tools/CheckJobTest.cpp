@@ -262,8 +262,8 @@ TEST_F(CheckJobTest, TheExamplesCheckWithoutAnError) {
 TEST_F(CheckJobTest, ASymbolLibraryThatDoesNotLoadIsAnErrorOfEveryComponent) {
   // A vendor home without the library: nothing can be read, and no component passes for clean.
   fs::create_directories(scratch + "/home/lib");
-  const ToolRun run = orvex({"--mgc-home", scratch + "/home", "check", fixtureDir("clean"),
-                             fixtureDir("stacked")});
+  const ToolRun run =
+      orvex({"--mgc-home", scratch + "/home", "check", fixtureDir("clean"), fixtureDir("stacked")});
   EXPECT_EQ(run.code, 1);
   const std::string expected = fixtureDir("clean") + ": error: symbol-library-unavailable: ";
   EXPECT_EQ(run.out.rfind(expected, 0), 0u) << run.out;

@@ -18,11 +18,12 @@ void CheckJob::addOptions(CLI::App &command) {
   command.add_option("components", components, "component directories, or libraries of them")
       ->required()
       ->type_name("COMPONENT_DIR|LIBRARY_DIR...");
-  command.add_option("--cell", cell,
-                     "cell name, one component only (default: the directory's name)")
+  command
+      .add_option("--cell", cell, "cell name, one component only (default: the directory's name)")
       ->type_name("NAME");
-  command.add_option("--map", mapFile,
-                     "map file, one component only (default: COMPONENT_DIR/<cell>.map)")
+  command
+      .add_option("--map", mapFile,
+                  "map file, one component only (default: COMPONENT_DIR/<cell>.map)")
       ->type_name("FILE");
   command.add_option("--format", format, "text, one finding a line (the default), or json")
       ->check(CLI::IsMember({"text", "json"}).description(""))
@@ -72,7 +73,8 @@ int CheckJob::run(ToolContext &context) const {
   nlohmann::json records = nlohmann::json::array();
   for (const std::string &component : dirs) {
     const std::string cellName = cell.empty() ? ImportJob::getDefaultCell(component) : cell;
-    const std::vector<CheckFinding> findings = ComponentChecker::check(component, cellName, mapFile);
+    const std::vector<CheckFinding> findings =
+        ComponentChecker::check(component, cellName, mapFile);
     const int componentErrors = ComponentChecker::count(findings, CheckFinding::Severity::Error);
     const int componentWarnings =
         ComponentChecker::count(findings, CheckFinding::Severity::Warning);
@@ -95,13 +97,13 @@ int CheckJob::run(ToolContext &context) const {
   if (format == "json") {
     const nlohmann::json document = {{"job", "check"}, {"records", records}};
     // Bytes that are no UTF-8 (a path's, on POSIX) come out as U+FFFD rather than ending the run.
-    StandardOutput::write(
-        document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    StandardOutput::write(document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+                          "\n");
   }
 
-  context.printSummary("check", ToolContext::count(static_cast<long>(dirs.size()), "component",
-                                                   "components") +
-                                    ", " + ToolContext::count(errors, "error", "errors") + ", " +
-                                    ToolContext::count(warnings, "warning", "warnings"));
+  context.printSummary(
+      "check", ToolContext::count(static_cast<long>(dirs.size()), "component", "components") +
+                   ", " + ToolContext::count(errors, "error", "errors") + ", " +
+                   ToolContext::count(warnings, "warning", "warnings"));
   return errors > 0 ? 1 : 0;
 }

@@ -164,7 +164,8 @@ void CheckingImporter::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
 
 // Graphics: each only marks where the messages of its read belong -----------------------------
 
-void CheckingImporter::processSymbolGfxArc(Rec::MgcDDPArcInfo &arc, Rec::MgcDDPPolylineInfo &attrs) {
+void CheckingImporter::processSymbolGfxArc(Rec::MgcDDPArcInfo &arc,
+                                           Rec::MgcDDPPolylineInfo &attrs) {
   beginItem(-1, -1);
   collect("arc");
   OrvexToDM::processSymbolGfxArc(arc, attrs);

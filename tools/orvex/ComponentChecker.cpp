@@ -120,7 +120,8 @@ std::string findQuotedBlank(const std::string &line) {
     const std::size_t close = line.find('"', open + 1);
     if (close == std::string::npos) break;
     const std::string inside = line.substr(open + 1, close - open - 1);
-    if (inside.find_first_of(" \t") != std::string::npos) return line.substr(open, close - open + 1);
+    if (inside.find_first_of(" \t") != std::string::npos)
+      return line.substr(open, close - open + 1);
     open = line.find('"', close + 1);
   }
   return std::string();
@@ -195,11 +196,17 @@ std::string describeBits(const std::vector<int> &bits) {
 // Past this width a bus counts as mapped when any line maps a part of it.
 constexpr int kWidestBusChecked = 4096;
 
+// Where a finding stands: 0 the component, the importer's item order for its symbols, then the
+// map file by line, then what the map file leaves out.
+constexpr int kMapOrder = 1 << 30;
+constexpr int kAfterMapOrder = kMapOrder + (1 << 29);
+
 class CheckRun {
  public:
-  CheckRun(const std::string &componentDir, const std::string &cellName,
-           const std::string &mapFile)
-      : dir(componentDir), cell(cellName), explicitMap(!mapFile.empty()),
+  CheckRun(const std::string &componentDir, const std::string &cellName, const std::string &mapFile)
+      : dir(componentDir),
+        cell(cellName),
+        explicitMap(!mapFile.empty()),
         mapPath(mapFile.empty() ? join(componentDir, cellName + ".map") : mapFile) {}
 
   std::vector<CheckFinding> run();
@@ -292,10 +299,6 @@ std::vector<CheckFinding> CheckRun::run() {
   return findings;
 }
 
-// Orders: 0 the component, the importer's item order for symbols, then the map file.
-constexpr int kMapOrder = 1 << 30;
-constexpr int kAfterMapOrder = kMapOrder + (1 << 29);
-
 void CheckRun::checkFiles(const Importer &importer) {
   const std::vector<std::string> lookAlikes = findLookAlikes(dir);
   if (importer.getSymbols().empty() && !symbolsFailed) {
@@ -315,8 +318,10 @@ void CheckRun::checkFiles(const Importer &importer) {
     std::string message = "no map file " + cell + ".map: the import makes no electrical part";
     std::vector<std::string> others = findMapFiles(dir);
     if (!others.empty()) {
-      message += "; " + joinWords(others) + " is named after another cell (the map file takes " +
-                 "the cell's name, or give --map)";
+      message +=
+          "; " + joinWords(others) +
+          (others.size() == 1 ? " is named after another cell" : " are named after other cells") +
+          " (the map file takes the cell's name, or give --map)";
     }
     add(kAfterMapOrder, dir, 0, Severity::Warning, "no-map-file", message);
   }
@@ -379,8 +384,7 @@ void CheckRun::checkMessages(const Importer &importer) {
   const std::vector<Importer::Symbol> &symbols = importer.getSymbols();
   for (const Importer::Message &message : importer.getMessages()) {
     const std::string key = (message.fromHost ? "tqdm " : message.group + " ") + message.number;
-    const bool inSymbol = message.mapLine < 0 && message.symbol >= 0 &&
-                          message.item != "map file";
+    const bool inSymbol = message.mapLine < 0 && message.symbol >= 0 && message.item != "map file";
     const std::string file =
         inSymbol ? join(dir, symbols[static_cast<std::size_t>(message.symbol)].name + ".sym.json")
                  : dir;
@@ -482,8 +486,8 @@ void CheckRun::checkMapLines(const Importer &importer) {
       const std::string quoted = findQuotedBlank(raw[i]);
       if (!quoted.empty()) {
         add(kMapOrder + line, mapPath, line, Severity::Warning, "map-blank-in-quotes",
-            "the quotes do not keep " + quoted + " one name: the import deletes them and splits "
-            "it at the blank");
+            "the quotes do not keep " + quoted +
+                " one name: the import deletes them and splits it at the blank");
       }
       continue;
     }
@@ -493,8 +497,9 @@ void CheckRun::checkMapLines(const Importer &importer) {
           "the line is not UTF-8 text or holds a NUL byte: the import leaves it out");
     } else if (!word.empty() && word[0] != '#' && !isKeyword(word)) {
       add(kMapOrder + line, mapPath, line, Severity::Error, "map-unknown-keyword",
-          "\"" + word + "\" is no keyword (SYMBOL, PIN, PINSET, POWER, NC) and no comment (#): "
-          "the import leaves the line out");
+          "\"" + word +
+              "\" is no keyword (SYMBOL, PIN, PINSET, POWER, NC) and no comment (#): the import "
+              "leaves the line out");
     }
   }
 }
@@ -519,8 +524,8 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
         incompleteLines.insert(index);
       } else if (fields.size() < 3) {
         add(order, mapPath, line, Severity::Error, "map-missing-pin-number",
-            "the PIN line of port " + fields[1] + " names no pin number: the import maps it to "
-            "an empty pin");
+            "the PIN line of port " + fields[1] +
+                " names no pin number: the import maps it to an empty pin");
         incompleteLines.insert(index);
       }
       break;
@@ -623,8 +628,7 @@ void CheckRun::checkUnmappedPorts(const Importer &importer, TqLibDMPI &dmpi) {
         if (!bits.empty()) {
           add(kAfterMapOrder, mapPath, 0, Severity::Warning, "map-unmapped-port",
               "no PIN line maps " + std::string(missing.size() == 1 ? "bit " : "bits ") +
-                  describeBits(missing) + " of " + pinName(pin) +
-                  " of symbol " + symbol.name);
+                  describeBits(missing) + " of " + pinName(pin) + " of symbol " + symbol.name);
           continue;
         }
       }
