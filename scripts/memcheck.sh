@@ -40,4 +40,6 @@ for component in "${components[@]}"; do
   check roundtrip "$component"
 done
 check catalog "$PWD/examples/examples.catalog.json" --out catalog.csv
+check list --library lib.json >/dev/null
+check info "${components[@]}" >/dev/null
 echo "memcheck: $runs runs of the tool, 0 errors, 0 leaks"

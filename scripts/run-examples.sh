@@ -58,6 +58,8 @@ for dir in "${components[@]}"; do
 done
 orvex check "${components[@]}" >"$out/check.txt" || failed=1
 orvex catalog examples/examples.catalog.json --out "$out/catalog.csv" || failed=1
+orvex list --library "$out/examples.json" >"$out/list.txt" || failed=1
+orvex info "${components[@]}" >"$out/info.txt" || failed=1
 
 echo
 echo "Outputs in $out/:"
@@ -68,4 +70,6 @@ echo "  render/<cell>.svg   the symbols of each cell as the host holds them"
 echo "  roundtrip/<cell>.txt what differs after import, export and import (empty: nothing)"
 echo "  check.txt           what the import of the examples would drop or leave out (check)"
 echo "  catalog.csv         the example catalog as a table"
+echo "  list.txt            the cells of examples.json (list)"
+echo "  info.txt            what each example holds before an import (info)"
 exit "$failed"

@@ -4,6 +4,7 @@
 #include "CheckJob.h"
 #include "ExportJob.h"
 #include "ImportJob.h"
+#include "InfoJob.h"
 #include "ListJob.h"
 #include "RenderJob.h"
 #include "ReportJob.h"
@@ -22,6 +23,7 @@ const JobFactory kJobs[] = {
     makeJob<ImportJob>,  makeJob<ExportJob>, makeJob<ReportJob>,
     makeJob<CatalogJob>, makeJob<RenderJob>, makeJob<RoundtripJob>,
     makeJob<ListJob>,
+    makeJob<InfoJob>,
     makeJob<CheckJob>,
 };
 
