@@ -277,11 +277,13 @@ Symbol large() {
   s.properties = {property("COMP", "74X00"), property("REF", "U?")};
   const std::vector<std::string> &all = trickyTexts();
   for (int i = 0; i < 100; ++i) {
-    Symbol::Item item = pin("P" + std::to_string(i + 1), i * 0.25, -i / 3.0);
+    // Sums of halves, quarters and eighths: the same doubles whatever precision the arithmetic
+    // is carried out in (the 32-bit build's x87 rounds twice).
+    Symbol::Item item = pin("P" + std::to_string(i + 1), i * 0.25, -i * 0.375);
     Symbol::Property name =
         property("PIN", "A" + std::to_string(i) + all[static_cast<std::size_t>(i) % all.size()]);
     name.attr.height = 0.8;
-    name.attr.at = ddp__point{i * 0.25 + 0.2, -i / 3.0 + 0.08};
+    name.attr.at = ddp__point{i * 0.25 + 0.125, -i * 0.375 + 0.0625};
     name.attr.font = "ARIEL";
     name.fixed = 2;
     item.properties.push_back(name);
@@ -292,7 +294,7 @@ Symbol large() {
     s.items.push_back(item);
     if (i % 8 == 0) {
       Symbol::Element polyline = element(Symbol::ElementKind::Polyline);
-      for (int p = 0; p < 40; ++p) polyline.points.push_back(ddp__point{p * 0.1, i + p / 7.0});
+      for (int p = 0; p < 40; ++p) polyline.points.push_back(ddp__point{p * 0.125, i + p * 0.0625});
       s.items.push_back(graphics(polyline));
     }
   }
