@@ -15,6 +15,8 @@ if [ ! -x "$build/bin/orvex" ]; then
 fi
 tool=$PWD/$build/bin/orvex
 export MGC_HOME=$PWD/$build/mgc_home ORVEX_EXAMPLES=$PWD/examples
+# A saved import leaves its model to the operating system; here every byte must be given back.
+export ORVEX_FULL_RELEASE=1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

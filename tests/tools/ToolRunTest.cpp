@@ -91,7 +91,7 @@ TEST_F(ToolRunTest, UsageErrorsExitWithTwoAndOneLineOfReason) {
   const Case cases[] = {
       {{"frobnicate"}, "frobnicate"},
       {{"import", "x"}, "--library"},
-      {{"import", "--library", "lib.json"}, "components"},
+      {{"import", "--library", "lib.json"}, "no component given"},
       {{"export", "--library", "lib.json", "--cell", "C"}, "--out"},
       {{"render", "--library", "lib.json", "--out", "a.svg"}, "--cell"},
       {{"--grid", "0", "report", "x"}, "--grid"},
@@ -128,9 +128,11 @@ TEST_F(ToolRunTest, ImportDefaultsNameTheLibraryAfterTheFileAndTheCellAfterTheDi
   const std::string library = path("parts.json");
   const ToolRun run = orvex({"import", component("74x00"), "--library", library});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.err,
-            "orvex import: 1 component, 1 symbol, 3 pins, 8 graphics, 1 part, 0 messages; "
-            "library \"parts\" saved to " + library + "\n");
+  // The summary ends the run, after the check's one warning about this example.
+  const std::string summary = "orvex import: 1 component, 1 symbol, 3 pins, 8 graphics, 1 part, "
+                              "0 messages; library \"parts\" saved to " + library + "\n";
+  ASSERT_GE(run.err.size(), summary.size());
+  EXPECT_EQ(run.err.substr(run.err.size() - summary.size()), summary) << run.err;
   TqLibDMPI dmpi;
   ASSERT_EQ(loadLibrary(library, dmpi), "parts");
   TqCell *cell = dmpi.findLibrary("parts")->findCell("74x00");
@@ -460,10 +462,13 @@ TEST_F(ToolRunTest, ManyMessagesOfOneNumberAreSummedUpBeforeTheSummary) {
   writeText(unknown + "/unknown.map", map);
   fs::remove(unknown + "/unit2.map");
   const ToolRun run = orvex({"import", unknown, "--library", path("lib.json")});
-  EXPECT_EQ(countLines(run.err, "tqdm 105: "), 100) << run.err;
+  // The refusals themselves; the failed component's line quotes the first.
+  EXPECT_EQ(countLines(run.err, "tqdm 105: ") - countLines(run.err, "orvex import: failed: "), 100)
+      << run.err;
+  EXPECT_EQ(countLines(run.err, "orvex import: failed: "), 1) << run.err;
   EXPECT_NE(run.err.find("... and 150 more tqdm 105\norvex import: "), std::string::npos)
       << run.err;
-  EXPECT_EQ(run.err.find("\n", run.err.find("orvex import: ")), run.err.size() - 1);
+  EXPECT_EQ(run.err.find("\n", run.err.rfind("orvex import: ")), run.err.size() - 1);
   EXPECT_NE(run.err.find(", 250 messages;"), std::string::npos) << run.err;
 }
 

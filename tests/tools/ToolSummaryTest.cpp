@@ -19,10 +19,13 @@ namespace {
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 const std::string kToolData = std::string(ORVEX_TEST_DATA) + "/tools";
 
+// Lines that start with the fragment.
 int countOf(const std::string &text, const std::string &fragment) {
+  const std::string lines = "\n" + text;
+  const std::string start = "\n" + fragment;
   int count = 0;
-  for (std::size_t at = text.find(fragment); at != std::string::npos;
-       at = text.find(fragment, at + fragment.size())) {
+  for (std::size_t at = lines.find(start); at != std::string::npos;
+       at = lines.find(start, at + start.size())) {
     ++count;
   }
   return count;

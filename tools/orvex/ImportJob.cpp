@@ -2,25 +2,64 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
+#include "ComponentChecker.h"
+#include "FindingPrinter.h"
+#include "ImportPlan.h"
+#include "KxMessage.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "LibraryStore.h"
+#include "ParallelImport.h"
 #include "ProgressBar.h"
+#include "StandardOutput.h"
 #include "SymbolErrorFolding.h"
 #include "SymbolMarkingImporter.h"
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
+#include "TqCell.h"
 #include "TqLibDMPI.h"
+#include "TqLibrary.h"
+
+namespace {
+
+// "<group> <number>: <text>" of the first message of the first status that has one.
+std::string firstMessage(const KxStatus &first, const KxStatus &second) {
+  for (const KxStatus *status : {&first, &second}) {
+    for (int i = 0; i < status->getMessageCount(); ++i) {
+      const KxMessage *message = status->getMessage(i);
+      if (message == nullptr) continue;
+      std::string text = message->getText().c_str();
+      while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+        text.pop_back();
+      }
+      for (char &c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+      }
+      return std::string(message->getGroup().c_str()) + " " + message->getNumber().c_str() + ": " +
+             text;
+    }
+  }
+  return std::string();
+}
+
+}  // namespace
 
 ImportJob::ImportJob() : ToolJob("import", "import components into a host library file") {}
 
 void ImportJob::addOptions(CLI::App &command) {
-  command.add_option("components", components, "component directories")
-      ->required()
-      ->type_name("COMPONENT_DIR...");
+  command
+      .add_option("components", components,
+                  "component directories, or library directories holding them")
+      ->type_name("DIR...");
+  command
+      .add_option("--catalog", catalogFile,
+                  "import every entry of the catalog that names a component directory")
+      ->type_name("CATALOG_FILE");
   command.add_option("--library", libraryPath, "host library file, created when absent")
       ->required()
       ->type_name("FILE");
@@ -35,6 +74,17 @@ void ImportJob::addOptions(CLI::App &command) {
       .add_option("--map", mapFile,
                   "map file, one component only (default: COMPONENT_DIR/<cell>.map)")
       ->type_name("FILE");
+  command.add_flag("--keep-going", keepGoing,
+                   "leave out a component that fails and save the others (exit 1)");
+  command.add_flag("--strict", strict, "refuse a component with a check error");
+  JsonRecords::addFormatOption(command, format);
+  command
+      .add_option("-j,--jobs", jobs,
+                  "import in N worker processes, merged in the order one process takes")
+      ->check(CLI::Range(1, 256))
+      ->type_name("N");
+  // A worker's share of a --jobs run: no option of the user's.
+  command.add_option("--worker-plan", workerPlan)->group("");
   command.add_flag("--no-wait", noWait,
                    "fail at once (exit 2) when another orvex holds the library file, instead of "
                    "waiting for it");
@@ -70,81 +120,206 @@ bool ImportJob::importComponent(TqLibDMPI &dmpi, const std::string &library,
   return status.isSuccess(1) && dmpi.getStatus()->isSuccess(1);
 }
 
-int ImportJob::run(ToolContext &context) const {
-  std::vector<std::string> dirs;
-  for (const std::string &given : this->components) {
-    ToolPaths::checkReadableDirectory(given);
-    dirs.push_back(ToolPaths::getComponentPath(given));
+std::vector<ImportItem> ImportJob::planItems(ToolContext &context) const {
+  if (!catalogFile.empty()) {
+    if (!components.empty()) {
+      throw ToolError("give component directories or --catalog, not both");
+    }
+    if (!cell.empty() || !mapFile.empty()) {
+      throw ToolError("--cell and --map name the cell of one component, not a catalog's");
+    }
+    return ImportPlan::fromCatalog(catalogFile, context);
   }
-  if (dirs.size() > 1 && (!cell.empty() || !mapFile.empty())) {
-    throw ToolError("--cell and --map name the cell of one component; " +
-                    std::to_string(dirs.size()) + " components given");
+  if (components.empty()) throw ToolError("no component given: give DIR... or --catalog FILE");
+  return ImportPlan::fromDirectories(components, cell, mapFile);
+}
+
+std::string ImportJob::makeScratchName(const LibraryStore &store, const std::string &stem) {
+  std::string name = stem;
+  while (name == store.getName()) name += "_";
+  return name;
+}
+
+ImportOutcome ImportJob::importItem(ToolContext &context, FindingPrinter &findings,
+                                    LibraryStore &store, const std::string &scratchLibrary,
+                                    const ImportItem &item, bool strict) {
+  using Outcome = ImportOutcome;
+  Outcome outcome;
+  const int messagesBefore = context.getMessages().getShownCount();
+  const auto finish = [&](Outcome::Result result, const std::string &reason) {
+    outcome.result = result;
+    outcome.reason = reason;
+    outcome.messages = context.getMessages().getShownCount() - messagesBefore;
+    return outcome;
+  };
+  if (item.component.empty()) {
+    return finish(Outcome::Result::Skipped, "names no component directory");
   }
-  if (!mapFile.empty()) ToolPaths::checkReadableFile(mapFile);
-  for (const std::string &component : dirs) {
-    if ((cell.empty() ? getDefaultCell(component) : cell).empty()) {
-      throw ToolError("no cell name can be made of " + component + ": give --cell");
+  if (item.cell.empty()) return finish(Outcome::Result::Failed, "no cell name (an empty key)");
+  try {
+    ToolPaths::checkReadableDirectory(item.component);
+  } catch (const ToolError &error) {
+    return finish(Outcome::Result::Failed, error.what());
+  }
+
+  // The checks never change what the import does; --strict refuses on their errors.
+  std::string firstError;
+  for (const CheckFinding &finding :
+       ComponentChecker::check(item.component, item.cell, item.mapFile)) {
+    findings.show(finding);
+    if (firstError.empty() && finding.severity == CheckFinding::Severity::Error) {
+      firstError = finding.format();
     }
   }
+  if (strict && !firstError.empty()) return finish(Outcome::Result::Failed, firstError);
+
+  KxStatus status;
+  SymbolErrorFolding folding;
+  TqLibDMPI &dmpi = store.getDmpi();
+  const bool done = importComponent(dmpi, scratchLibrary, item.component, item.cell, item.mapFile,
+                                    status, folding);
+  context.getMessages().showStatus(status, context.isVerbose() ? nullptr : &folding);
+  context.getMessages().showStatus(*dmpi.getStatus());
+  const std::string reason = done ? std::string() : firstMessage(status, *dmpi.getStatus());
+
+  TqLibrary *scratch = dmpi.findLibrary(scratchLibrary.c_str());
+  TqCell *imported = scratch != nullptr ? scratch->takeCell(item.cell.c_str()) : nullptr;
+  if (!done || imported == nullptr) {
+    delete imported;
+    return finish(Outcome::Result::Failed,
+                  reason.empty() ? std::string("the import failed without a message") : reason);
+  }
+  const LibraryStore::Counts counts = LibraryStore::countCell(imported);
+  outcome.symbols = counts.symbols;
+  outcome.pins = counts.pins;
+  outcome.graphics = counts.graphics;
+  outcome.parts = counts.parts;
+  store.getLibrary()->replaceCell(imported);
+  return finish(Outcome::Result::Imported, std::string());
+}
+
+int ImportJob::run(ToolContext &context) const {
+  if (!workerPlan.empty()) return ParallelImport::runWorker(context, workerPlan);
+  const std::vector<ImportItem> items = planItems(context);
 
   if (!ToolPaths::isFile(libraryPath)) ToolPaths::checkWritableFile(libraryPath);
   LibraryStore store(libraryPath);
   store.lock(!noWait);
   store.openOrCreate(libraryName);
 
-  // A cell imported twice in one run holds what the last import made: it counts once.
-  std::vector<std::string> cells;
-  int failed = 0;
-  {
-    ProgressBar progress(static_cast<int>(dirs.size()), !context.isQuiet());
-    for (std::size_t i = 0; i < dirs.size(); ++i) {
-      const std::string &component = dirs[i];
-      const std::string cellName = cell.empty() ? getDefaultCell(component) : cell;
-      progress.update(static_cast<int>(i), cellName);
-      KxStatus status;
-      SymbolErrorFolding folding;
-      const bool done = importComponent(store.getDmpi(), store.getName(), component, cellName,
-                                        mapFile, status, folding);
-      context.getMessages().showStatus(status, context.isVerbose() ? nullptr : &folding);
-      context.getMessages().showStatus(*store.getDmpi().getStatus());
-      if (!done) ++failed;
-      if (std::find(cells.begin(), cells.end(), cellName) == cells.end()) {
-        cells.push_back(cellName);
-      }
+  // Each component is imported into a library nothing saves and moved over when it imported
+  // cleanly: a failed one never touches the library's cells.
+  FindingPrinter findings;
+  std::vector<ImportOutcome> outcomes;
+  // Messages the workers showed; this process counts its own.
+  long workerMessages = 0;
+  // The workers' cells, saved as they wrote them.
+  TqLibraryFile::CellTexts workerCells;
+  if (jobs > 1 && items.size() > 1) {
+    outcomes = ParallelImport::run(context, store, items, jobs, strict, workerCells);
+    for (const ImportOutcome &outcome : outcomes) workerMessages += outcome.messages;
+  } else {
+    const std::string scratchLibrary = makeScratchName(store, ".orvex-import");
+    ProgressBar progress(static_cast<int>(items.size()), !context.isQuiet());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      progress.update(static_cast<int>(i), items[i].cell);
+      outcomes.push_back(importItem(context, findings, store, scratchLibrary, items[i], strict));
     }
-    progress.update(static_cast<int>(dirs.size()), "");
-  }
-  LibraryStore::Counts counts;
-  for (const std::string &imported : cells) {
-    counts += LibraryStore::countCell(store.findCell(imported));
+    progress.update(static_cast<int>(items.size()), "");
   }
 
+  JsonRecords records("import");
+  // A cell imported twice in one run holds what the last import made: it counts once.
+  std::vector<std::string> cells;
+  std::vector<const ImportOutcome *> lastOfCell;
+  int failed = 0;
+  int skipped = 0;
+  // Each failed component with its first reason, on lines of their own before the summary.
+  std::string failures;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ImportItem &item = items[i];
+    const ImportOutcome &outcome = outcomes[i];
+    const bool imported = outcome.result == ImportOutcome::Result::Imported;
+    if (outcome.result == ImportOutcome::Result::Skipped) {
+      ++skipped;
+      ProgressBar::interrupt();
+      std::fprintf(stderr, "orvex import: %s %s: skipped\n", item.source.c_str(),
+                   outcome.reason.c_str());
+      std::fflush(stderr);
+    } else if (!imported) {
+      ++failed;
+      failures += "orvex import: failed: " + item.source + ": " + outcome.reason + "\n";
+    } else {
+      const auto known = std::find(cells.begin(), cells.end(), item.cell);
+      if (known == cells.end()) {
+        cells.push_back(item.cell);
+        lastOfCell.push_back(&outcome);
+      } else {
+        lastOfCell[static_cast<std::size_t>(known - cells.begin())] = &outcome;
+      }
+    }
+    nlohmann::ordered_json record;
+    record["component"] = item.component;
+    record["cell"] = item.cell;
+    record["symbols"] = outcome.symbols;
+    record["pins"] = outcome.pins;
+    record["graphics"] = outcome.graphics;
+    record["parts"] = outcome.parts;
+    record["messages"] = outcome.messages;
+    record["status"] = ImportOutcome::getResultName(outcome.result);
+    record["reason"] =
+        outcome.reason.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(outcome.reason);
+    records.add(std::move(record));
+  }
+  LibraryStore::Counts counts;
+  for (const ImportOutcome *last : lastOfCell) {
+    counts.symbols += last->symbols;
+    counts.pins += last->pins;
+    counts.graphics += last->graphics;
+    counts.parts += last->parts;
+  }
+
+  const long componentCount = static_cast<long>(items.size()) - skipped;
   std::string summary =
-      ToolContext::count(static_cast<long>(dirs.size()), "component", "components") +
-      (cells.size() != dirs.size()
+      ToolContext::count(componentCount, "component", "components") +
+      (static_cast<long>(cells.size()) != componentCount - failed
            ? " into " + ToolContext::count(static_cast<long>(cells.size()), "cell", "cells")
            : std::string()) +
-      ", " + ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
+      (skipped > 0 ? " (" + std::to_string(skipped) + " skipped)" : std::string()) + ", " +
+      ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
       ToolContext::count(counts.pins, "pin", "pins") + ", " +
       ToolContext::count(counts.graphics, "graphic", "graphics") + ", " +
       ToolContext::count(counts.parts, "part", "parts") + ", ";
-  if (failed > 0) {
-    summary += context.messageCount() + "; " + std::to_string(failed) + " failed, library file " +
-               libraryPath + " left as it was";
-    context.printSummary("import", summary);
-    return 1;
+  const auto finish = [&](int code, const std::string &ending) {
+    if (format == JsonRecords::Format::Json) StandardOutput::write(records.dump());
+    findings.showCounted();
+    if (!failures.empty()) {
+      ProgressBar::interrupt();
+      std::fputs(failures.c_str(), stderr);
+      std::fflush(stderr);
+    }
+    const long shown = context.getMessages().getShownCount() + workerMessages;
+    context.printSummary("import",
+                         summary + ToolContext::count(shown, "message", "messages") + ending);
+    return code;
+  };
+  if (failed > 0 && !keepGoing) {
+    return finish(1, "; " + std::to_string(failed) + " failed, library file " + libraryPath +
+                         " left as it was");
   }
   KxStatus saveStatus;
-  const bool saved = store.save(saveStatus);
+  const bool saved = store.save(saveStatus, workerCells);
   context.getMessages().showStatus(saveStatus);
   if (!saved) {
-    summary += context.messageCount() + "; the library could not be saved, library file " +
-               libraryPath + " left as it was";
-    context.printSummary("import", summary);
-    return 1;
+    return finish(
+        1, "; the library could not be saved, library file " + libraryPath + " left as it was");
   }
-  summary +=
-      context.messageCount() + "; library \"" + store.getName() + "\" saved to " + libraryPath;
-  context.printSummary("import", summary);
-  return 0;
+  // The model is not freed when it was saved: a process about to exit would spend as long
+  // taking a large library apart as it took to save it.
+  store.keepModelAtExit();
+  const std::string savedText = "library \"" + store.getName() + "\" saved to " + libraryPath;
+  if (failed > 0) {
+    return finish(1, "; " + std::to_string(failed) + " failed and left out, " + savedText);
+  }
+  return finish(0, "; " + savedText);
 }

@@ -23,7 +23,8 @@ LibraryStore::Counts &LibraryStore::Counts::operator+=(const Counts &other) {
   return *this;
 }
 
-LibraryStore::LibraryStore(std::string libraryPath) : path(std::move(libraryPath)) {}
+LibraryStore::LibraryStore(std::string libraryPath)
+    : path(std::move(libraryPath)), dmpi(std::make_unique<TqLibDMPI>()) {}
 
 LibraryStore::~LibraryStore() = default;
 
@@ -61,12 +62,12 @@ void LibraryStore::openOrCreate(const std::string &requested) {
   if (ToolPaths::isDirectory(path)) throw ToolError("the library file " + path + " is a directory");
   name = requested.empty() ? ToolPaths::getStem(path) : requested;
   if (name.empty()) throw ToolError("no library name can be made of " + path + ": give --name");
-  if (!dmpi.addLibrary(KxString(name.c_str()))) throw ToolError("");
+  if (!dmpi->addLibrary(KxString(name.c_str()))) throw ToolError("");
 }
 
 void LibraryStore::createInMemory(const std::string &libraryName) {
   name = libraryName;
-  if (!dmpi.addLibrary(KxString(name.c_str()))) throw ToolError("");
+  if (!dmpi->addLibrary(KxString(name.c_str()))) throw ToolError("");
 }
 
 void LibraryStore::openExisting(const std::string &requested) {
@@ -77,7 +78,7 @@ void LibraryStore::openExisting(const std::string &requested) {
 void LibraryStore::load(const std::string &requested) {
   KxStatus status;
   KxString loaded;
-  TqLibraryFile::load(dmpi, path.c_str(), &status, &loaded);
+  TqLibraryFile::load(*dmpi, path.c_str(), &status, &loaded);
   // The host has shown why on the message sink.
   if (!status.isSuccess(1)) throw ToolError("");
   if (!requested.empty() && requested != loaded.c_str()) {
@@ -88,11 +89,33 @@ void LibraryStore::load(const std::string &requested) {
 }
 
 bool LibraryStore::save(KxStatus &status) {
-  TqLibraryFile::save(dmpi, name.c_str(), path.c_str(), &status);
+  TqLibraryFile::save(*dmpi, name.c_str(), path.c_str(), &status);
   return status.isSuccess(1);
 }
 
-TqLibrary *LibraryStore::getLibrary() const { return dmpi.findLibrary(name.c_str()); }
+bool LibraryStore::save(KxStatus &status, const TqLibraryFile::CellTexts &written) {
+  TqLibraryFile::save(*dmpi, name.c_str(), path.c_str(), &status, written);
+  return status.isSuccess(1);
+}
+
+bool LibraryStore::isFullReleaseAsked() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#endif
+#endif
+  return !ToolPaths::getEnvironment("ORVEX_FULL_RELEASE").empty();
+}
+
+void LibraryStore::keepModelAtExit() {
+  if (isFullReleaseAsked()) return;
+  // Left on purpose: the process ends right after the save.
+  static_cast<void>(dmpi.release());
+}
+
+TqLibrary *LibraryStore::getLibrary() const { return dmpi->findLibrary(name.c_str()); }
 
 TqCell *LibraryStore::findCell(const std::string &cell) const {
   TqLibrary *library = getLibrary();

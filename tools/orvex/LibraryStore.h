@@ -8,6 +8,7 @@
 
 #include "KxStatus.h"
 #include "TqLibDMPI.h"
+#include "TqLibraryFile.h"
 
 class FileLock;
 class TqCell;
@@ -46,8 +47,15 @@ class LibraryStore {
   void createInMemory(const std::string &name);
   // Saves the library; false when it cannot, with the host's reasons in status.
   bool save(KxStatus &status);
+  // The same with the cells named in written saved as those texts (TqLibraryFile).
+  bool save(KxStatus &status, const TqLibraryFile::CellTexts &written);
 
-  TqLibDMPI &getDmpi() { return dmpi; }
+  TqLibDMPI &getDmpi() { return *dmpi; }
+  // After a save, when the process is about to end: the data model is left to the operating
+  // system instead of being taken apart, unless ORVEX_FULL_RELEASE is set (as the memory checks
+  // set it) or the build has a leak checker.
+  void keepModelAtExit();
+  static bool isFullReleaseAsked();
   const std::string &getName() const { return name; }
   const std::string &getPath() const { return path; }
   TqLibrary *getLibrary() const;
@@ -64,6 +72,6 @@ class LibraryStore {
 
   std::string path;
   std::string name;
-  TqLibDMPI dmpi;
+  std::unique_ptr<TqLibDMPI> dmpi;
   std::unique_ptr<FileLock> fileLock;
 };

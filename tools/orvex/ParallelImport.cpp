@@ -1,0 +1,209 @@
+#include "ParallelImport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "FindingPrinter.h"
+#include "ImportJob.h"
+#include "KxConfig.h"
+#include "KxStatus.h"
+#include "KxString.h"
+#include "LibraryStore.h"
+#include "ProgressBar.h"
+#include "ToolContext.h"
+#include "ToolError.h"
+#include "ToolPaths.h"
+#include "TqCell.h"
+#include "TqGraphic.h"
+#include "TqLibDMPI.h"
+#include "TqLibrary.h"
+#include "TqLibraryFile.h"
+#include "WorkerProcess.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+// The worker's library: no name a user's library could have in the run's data model, which
+// holds the run's library and each worker's at once.
+std::string workerLibraryName(int worker) { return ".orvex-worker-" + std::to_string(worker); }
+
+// The global options a worker must run under to import as this process does.
+std::vector<std::string> workerOptions(const ToolContext &context) {
+  std::vector<std::string> args{"-q"};
+  if (context.isVerbose()) args.push_back("--verbose");
+  args.push_back("--grid");
+  args.push_back(std::to_string(TqGraphic::getGridSize()));
+  if (const KxConfig *version = KxConfig::getRoot()->findPath("KOBA_CONFIG/MENTOR/VERSION")) {
+    if (!version->getValue().isEmpty()) {
+      args.push_back("--ddp-version");
+      args.push_back(version->getValue().c_str());
+    }
+  }
+  return args;
+}
+
+struct Share {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string plan;
+  std::string library;
+  std::string results;
+  std::string output;
+  std::string errors;
+};
+
+}  // namespace
+
+std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStore &store,
+                                               const std::vector<ImportItem> &items, int jobs,
+                                               bool strict, TqLibraryFile::CellTexts &cells) {
+  const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(jobs), items.size());
+  const std::string scratch = ToolPaths::makeTemporaryDir("orvex-import-jobs");
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    }
+  } cleanup{scratch};
+
+  // Contiguous shares in order, so that the workers' messages one after the other are in
+  // component order.
+  std::vector<Share> shares(workers);
+  for (std::size_t w = 0; w < workers; ++w) {
+    Share &share = shares[w];
+    share.begin = items.size() * w / workers;
+    share.end = items.size() * (w + 1) / workers;
+    const std::string stem = scratch + "/worker-" + std::to_string(w);
+    share.plan = stem + ".plan.json";
+    share.library = stem + ".library.json";
+    share.results = stem + ".results.json";
+    share.output = stem + ".out";
+    share.errors = stem + ".err";
+    json plan;
+    plan["library"] = workerLibraryName(static_cast<int>(w));
+    plan["library_file"] = share.library;
+    plan["results_file"] = share.results;
+    plan["strict"] = strict;
+    plan["items"] = json::array();
+    for (std::size_t i = share.begin; i < share.end; ++i) {
+      plan["items"].push_back({{"component", items[i].component},
+                               {"cell", items[i].cell},
+                               {"map", items[i].mapFile},
+                               {"source", items[i].source}});
+    }
+    ToolPaths::writeFileAtomically(share.plan, plan.dump());
+  }
+
+  {
+    std::vector<std::unique_ptr<WorkerProcess>> running;
+    for (const Share &share : shares) {
+      std::vector<std::string> args = workerOptions(context);
+      for (const char *arg : {"import", "--library"}) args.push_back(arg);
+      args.push_back(share.library);
+      args.push_back("--worker-plan");
+      args.push_back(share.plan);
+      running.push_back(std::make_unique<WorkerProcess>(args, share.output, share.errors));
+    }
+    for (auto &worker : running) worker->wait();
+  }
+
+  std::vector<ImportOutcome> outcomes;
+  for (std::size_t w = 0; w < workers; ++w) {
+    const Share &share = shares[w];
+    const std::string messages = ToolPaths::readFile(share.errors);
+    if (!messages.empty()) {
+      ProgressBar::interrupt();
+      std::fputs(messages.c_str(), stderr);
+      std::fflush(stderr);
+    }
+    if (!ToolPaths::isFile(share.results)) {
+      throw ToolError("the worker for components " + std::to_string(share.begin + 1) + " to " +
+                      std::to_string(share.end) + " ended without its results");
+    }
+    json results;
+    try {
+      results = json::parse(ToolPaths::readFile(share.results));
+    } catch (const json::exception &error) {
+      throw ToolError("cannot read " + share.results + ": " + error.what());
+    }
+    if (!results.is_array() || results.size() != share.end - share.begin) {
+      throw ToolError("cannot read " + share.results + ": not one outcome per component");
+    }
+    TqLibraryFile::CellTexts written;
+    if (ToolPaths::isFile(share.library)) {
+      KxStatus status;
+      if (!TqLibraryFile::readCellTexts(share.library.c_str(), written, &status)) {
+        context.getMessages().showStatus(status);
+        throw ToolError("cannot read the worker's library " + share.library);
+      }
+    }
+    for (std::size_t i = share.begin; i < share.end; ++i) {
+      const json &result = results[i - share.begin];
+      ImportOutcome outcome;
+      outcome.result = ImportOutcome::fromName(result.value("status", std::string()));
+      outcome.reason = result.value("reason", std::string());
+      outcome.messages = result.value("messages", 0);
+      outcome.symbols = result.value("symbols", 0L);
+      outcome.pins = result.value("pins", 0L);
+      outcome.graphics = result.value("graphics", 0L);
+      outcome.parts = result.value("parts", 0L);
+      if (outcome.result == ImportOutcome::Result::Imported) {
+        // A cell imported twice is in the worker's file once, as its last import left it; it
+        // takes its place in the order at its first import, as in one process.
+        const auto text = written.find(items[i].cell);
+        if (text != written.end()) {
+          store.getLibrary()->replaceCell(new TqCell(items[i].cell.c_str()));
+          cells[items[i].cell] = std::move(text->second);
+          written.erase(text);
+        } else if (cells.count(items[i].cell) == 0) {
+          outcome.result = ImportOutcome::Result::Failed;
+          outcome.reason = "the worker's library file lacks the cell";
+        }
+      }
+      outcomes.push_back(std::move(outcome));
+    }
+  }
+  return outcomes;
+}
+
+int ParallelImport::runWorker(ToolContext &context, const std::string &planFile) {
+  json plan;
+  try {
+    plan = json::parse(ToolPaths::readFile(planFile));
+  } catch (const json::exception &error) {
+    throw ToolError("cannot read " + planFile + ": " + error.what());
+  }
+  LibraryStore store(plan.at("library_file").get<std::string>());
+  store.createInMemory(plan.at("library").get<std::string>());
+  const std::string scratchLibrary = ImportJob::makeScratchName(store, ".orvex-import");
+  const bool strict = plan.value("strict", false);
+  json results = json::array();
+  FindingPrinter findings;
+  for (const json &entry : plan.at("items")) {
+    const ImportItem item{entry.at("component").get<std::string>(),
+                          entry.at("cell").get<std::string>(), entry.at("map").get<std::string>(),
+                          entry.at("source").get<std::string>()};
+    const ImportOutcome outcome =
+        ImportJob::importItem(context, findings, store, scratchLibrary, item, strict);
+    results.push_back({{"status", ImportOutcome::getResultName(outcome.result)},
+                       {"reason", outcome.reason},
+                       {"messages", outcome.messages},
+                       {"symbols", outcome.symbols},
+                       {"pins", outcome.pins},
+                       {"graphics", outcome.graphics},
+                       {"parts", outcome.parts}});
+  }
+  findings.showCounted();
+  KxStatus status;
+  const bool saved = store.save(status);
+  context.getMessages().showStatus(status);
+  if (!saved) return 1;
+  ToolPaths::writeFileAtomically(plan.at("results_file").get<std::string>(), results.dump());
+  store.keepModelAtExit();
+  return 0;
+}

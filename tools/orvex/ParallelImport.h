@@ -1,0 +1,29 @@
+// orvex import --jobs N: the components of a run shared out in order among N worker processes,
+// each a copy of orvex with its own vendor binding (the vendor state is per process), importing
+// its share into a library file of its own. The cells then take their places in the run's
+// library in the order one process gives them, their texts as the workers wrote them, and the
+// workers' messages are shown in component order: the saved file is the one a single process
+// saves, and no worker's file is read back into a model.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ImportItem.h"
+#include "ImportOutcome.h"
+#include "TqLibraryFile.h"
+
+class LibraryStore;
+class ToolContext;
+
+class ParallelImport {
+ public:
+  // One outcome per item, in order. Each imported cell stands in the store's library as an empty
+  // cell in its place, its text in cells for the save. Throws ToolError when a worker cannot be
+  // started or its results cannot be read.
+  static std::vector<ImportOutcome> run(ToolContext &context, LibraryStore &store,
+                                        const std::vector<ImportItem> &items, int jobs, bool strict,
+                                        TqLibraryFile::CellTexts &cells);
+  // In a worker: imports the share its plan names and writes the library and the outcomes.
+  static int runWorker(ToolContext &context, const std::string &planFile);
+};
