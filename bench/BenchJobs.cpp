@@ -14,6 +14,7 @@
 #include "TqCell.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
+#include "TqLibraryFile.h"
 #ifdef ORVEX_BENCH_HAS_WRITER
 #include "OrvexWriterVisitor.h"
 #endif
@@ -45,9 +46,18 @@ const std::vector<BenchJobs::Workload> &BenchJobs::getWorkloads() {
   return workloads;
 }
 
+const std::vector<BenchJobs::Workload> &BenchJobs::getScaleWorkloads() {
+  static const std::vector<Workload> workloads = {
+      {"pins100000", {1, 1, 100000, 2, 8}},
+  };
+  return workloads;
+}
+
 const BenchJobs::Workload *BenchJobs::findWorkload(const std::string &name) {
-  for (const Workload &w : getWorkloads()) {
-    if (name == w.name) return &w;
+  for (const std::vector<Workload> *list : {&getWorkloads(), &getScaleWorkloads()}) {
+    for (const Workload &w : *list) {
+      if (name == w.name) return &w;
+    }
   }
   return nullptr;
 }
@@ -199,6 +209,22 @@ long BenchJobs::runExport(const Workload &workload, TqLibDMPI &dmpi) {
 #endif
 }
 
+std::string BenchJobs::getSavedPath(const Workload &workload) const {
+  return dataRoot + "/scratch/save/" + workload.name + ".library.json";
+}
+
+long BenchJobs::runSave(const Workload &workload, TqLibDMPI &dmpi) {
+  getScratch("save");
+  const std::string path = getSavedPath(workload);
+  KxStatus status;
+  TqLibraryFile::save(dmpi, kLibrary, path.c_str(), &status);
+  if (!status.isSuccess(1)) {
+    error = std::string("save failed: ") + status.getMessageText().c_str();
+    return -1;
+  }
+  return pinsOf(workload.shape);
+}
+
 long BenchJobs::runBareWalk(const Workload &workload, TqLibDMPI &dmpi) {
   TqLibrary *library = dmpi.findLibrary(kLibrary);
   if (library == nullptr) return -1;
@@ -259,6 +285,14 @@ long BenchJobs::runJob(const std::string &job, const Workload &workload) {
     TqLibDMPI dmpi;
     startMeasuring();
     result = job == "import" ? runImport(workload, dmpi) : runBareAdd(workload, dmpi);
+    stopMeasuring();
+    return result;
+  }
+  if (job == "import-save") {
+    TqLibDMPI dmpi;
+    startMeasuring();
+    result = runImport(workload, dmpi);
+    if (result >= 0) result = runSave(workload, dmpi);
     stopMeasuring();
     return result;
   }

@@ -20,6 +20,8 @@ class BenchJobs {
   };
   // lib74 (a), fpga (b), pins100, pins1000, pins10000 (c).
   static const std::vector<Workload> &getWorkloads();
+  // Single cells larger than those, for the single-run program only: pins100000.
+  static const std::vector<Workload> &getScaleWorkloads();
   static const Workload *findWorkload(const std::string &name);
 
   // dataRoot holds one generated directory per workload; home is the MGC_HOME of the stand-ins.
@@ -44,12 +46,16 @@ class BenchJobs {
   long runBareAdd(const Workload &workload, TqLibDMPI &dmpi);
   // The host library an export starts from: the workload imported into dmpi as library "bench".
   long runExport(const Workload &workload, TqLibDMPI &dmpi);
+  // The imported library "bench" of dmpi saved as the host library file at getSavedPath().
+  long runSave(const Workload &workload, TqLibDMPI &dmpi);
+  std::string getSavedPath(const Workload &workload) const;
   long runBareWalk(const Workload &workload, TqLibDMPI &dmpi);
   long runBareWrite(const Workload &workload);
   static bool hasExport();
 
   // A job by name ("import", "report", "catalog", "export", "bare-read", "bare-add",
-  // "bare-walk", "bare-write"); exports and walks first import into a library of their own.
+  // "bare-walk", "bare-write", "import-save"); exports and walks first import into a library of
+  // their own. "import-save" is the import followed by the save of the library file, both measured.
   long runJob(const std::string &job, const Workload &workload);
   const std::string &getError() const { return error; }
   static void startMeasuring();

@@ -52,7 +52,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "%s %s: %s\n", argv[1], argv[2], jobs.getError().c_str());
     return 1;
   }
-  std::printf("job=%s workload=%s pins=%ld seconds=%.3f peak_kib_before=%ld peak_kib=%ld\n",
+  std::printf("job=%s workload=%s pins=%ld seconds=%.6f peak_kib_before=%ld peak_kib=%ld\n",
               argv[1], argv[2], pins, took.count(), before, peakKiB());
   // The job alone, without the import an export or a walk starts from.
   std::printf("measured_seconds=%.6f\n", BenchJobs::getMeasuredSeconds());

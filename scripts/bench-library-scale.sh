@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The figures of docs/performance.md, "Seventh round: library scale": each section builds what it
 # needs in the benchmark build and prints its figures. Runs every section, or those named.
-#   scripts/bench-library-scale.sh [SECTION...]    sections: export maplines numbers
+#   scripts/bench-library-scale.sh [SECTION...]    sections: export save pins memory maplines numbers
 #   build dir: $ORVEX_BENCH_BUILD (default build-perf); runs per figure: $ORVEX_BENCH_RUNS (5);
 #   parallel build jobs: $ORVEX_BUILD_JOBS (default: every processor)
+#   $ORVEX_BENCH_BASELINE: a benchmark build of another tree, already built, that the sections
+#   save, pins and memory run beside this one, in the same alternation (figures before and after)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -27,6 +29,89 @@ section_export() {
   cmake --build "$build" --target orvex_bench_run mgc_ddp cfpi -j"${ORVEX_BUILD_JOBS:-$(orvex_jobs)}" >/dev/null
   echo "== export against import, per pin"
   python3 bench/export_import.py "$build/bin" "$runs" pins1000 fpga pins10000
+}
+
+# save, pins, memory: the library file of a large cell and the import per pin. Each figure is the
+# job's own in a fresh process (bench/alternate_runs.py), the jobs of a section in turn.
+scale_build() {
+  cmake --build "$build" --target orvex_bench_run orvex_bench_memory mgc_ddp cfpi \
+    -j"${ORVEX_BUILD_JOBS:-$(orvex_jobs)}" >/dev/null
+}
+scale_args=()
+scale_run() {  # LABEL JOB WORKLOAD: the job of this build and, with a baseline, the same of it
+  scale_args+=(--run "$1" "$build/bin/orvex_bench_run $2 $3")
+  if [ -n "${ORVEX_BENCH_BASELINE:-}" ]; then
+    scale_args+=(--run "before-$1" \
+      "env MGC_HOME=$ORVEX_BENCH_BASELINE/mgc_home $ORVEX_BENCH_BASELINE/bin/orvex_bench_run $2 $3")
+  fi
+}
+scale_ratio() {  # TOP BOTTOM
+  scale_args+=(--ratio "$1/$2")
+  if [ -n "${ORVEX_BENCH_BASELINE:-}" ]; then scale_args+=(--ratio "before-$1/before-$2"); fi
+}
+
+# save: peak memory of importing a cell of 100,000 pins and saving its library file against that of
+# importing it alone; and whether this build and the baseline saved the same bytes.
+section_save() {
+  scale_build
+  echo "== saving a cell of 100,000 pins: peak memory against the import alone"
+  scale_args=()
+  scale_run import import pins100000
+  scale_run save import-save pins100000
+  scale_ratio save import
+  python3 bench/alternate_runs.py --runs "$runs" --cpu "${ORVEX_BENCH_CPU:-0}" --figure memory \
+    "${scale_args[@]}"
+  local saved=bench-data/scratch/save/pins100000.library.json
+  echo "saved library file: $(wc -c <"$build/$saved") bytes"
+  if [ -n "${ORVEX_BENCH_BASELINE:-}" ]; then
+    if cmp -s "$build/$saved" "$ORVEX_BENCH_BASELINE/$saved"; then
+      echo "the baseline saved the same bytes"
+    else
+      echo "the baseline saved other bytes"
+    fi
+  fi
+}
+
+# pins: time per pin of the import of one symbol of 10,000 pins against one of 100.
+section_pins() {
+  scale_build
+  echo "== import, time per pin: 10,000 pins against 100"
+  scale_args=()
+  scale_run pins100 import pins100
+  scale_run pins10000 import pins10000
+  scale_ratio pins10000 pins100
+  python3 bench/alternate_runs.py --runs "$runs" --cpu "${ORVEX_BENCH_CPU:-0}" --figure time \
+    "${scale_args[@]}"
+  # Instructions do not depend on the machine's load: the job alone under callgrind, once each.
+  echo "instructions per pin (callgrind, the job alone):"
+  local profiles name dir workload
+  profiles=$(mktemp -d)
+  for name in this before; do
+    dir=$build
+    if [ "$name" = before ]; then
+      [ -n "${ORVEX_BENCH_BASELINE:-}" ] || continue
+      dir=$ORVEX_BENCH_BASELINE
+    fi
+    for workload in pins100 pins10000; do
+      MGC_HOME=$dir/mgc_home valgrind --tool=callgrind --instr-atstart=no \
+        --callgrind-out-file="$profiles/$name.$workload" \
+        "$dir/bin/orvex_bench_run" import "$workload" >/dev/null 2>&1
+      awk -v what="$name $workload" -v pins="${workload#pins}" \
+        '/^totals:/ {printf "  %-18s %9.0f\n", what, $2 / pins}' "$profiles/$name.$workload.1"
+    done
+  done
+  rm -rf "$profiles"
+}
+
+# memory: where the heap of an import of 10,000 pins goes, per pin (bench/ModelMemoryMain.cpp).
+section_memory() {
+  scale_build
+  echo "== import of 10,000 pins: the heap per pin"
+  "$build/bin/orvex_bench_memory" pins10000
+  if [ -n "${ORVEX_BENCH_BASELINE:-}" ]; then
+    echo "-- the baseline:"
+    MGC_HOME=$ORVEX_BENCH_BASELINE/mgc_home "$ORVEX_BENCH_BASELINE/bin/orvex_bench_memory" pins10000
+  fi
 }
 
 # maplines: a map line's time as the cell's symbols grow, 8,000 pins in cells of 4 to 4,000
@@ -76,7 +161,7 @@ section_numbers() {
 }
 
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(export maplines numbers)
+[ ${#sections[@]} -eq 0 ] && sections=(export save pins memory maplines numbers)
 for section in "${sections[@]}"; do
   if ! declare -F "section_$section" >/dev/null; then
     echo "bench-library-scale: no section $section" >&2
