@@ -77,7 +77,7 @@ def instructions(program, workloads, cpu):
     print()
     print("Instructions per pin: callgrind, the job alone (its \"job\" dump), one run each")
     print(f"{'workload':<10} {'pins':>6}  {'import':>9}  {'export':>9}  {'export / import':>15}  "
-          f"export: system / symbol library stand-in / host stand-in")
+          f"export per pin: system / symbol library stand-in / host stand-in")
     with tempfile.TemporaryDirectory() as scratch:
         for workload in workloads:
             counts = {}
@@ -91,9 +91,10 @@ def instructions(program, workloads, cpu):
                 pins = int(re.search(r"pins=(\d+)", out).group(1))
                 counts[job] = callgrind_split.split(base + ".1")
             total = {job: counts[job][0] / pins for job in JOBS}
-            shares = counts["export"][1]
-            split = " / ".join(f"{shares.get(owner, 0) / pins:,.0f}"
-                               for owner in ("system", "ddp stand-in", "host stand-in"))
+            export_total, shares = counts["export"]
+            owned = [shares.get(owner, 0) for owner in ("system", "ddp stand-in", "host stand-in")]
+            split = " / ".join(f"{cost / pins:,.0f} ({100.0 * cost / export_total:.1f} %)"
+                               for cost in owned)
             print(f"{workload:<10} {pins:>6}  {total['import']:>9,.0f}  {total['export']:>9,.0f}  "
                   f"{total['export'] / total['import']:>15.2f}  {split}")
 
