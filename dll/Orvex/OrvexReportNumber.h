@@ -1,6 +1,6 @@
 // The text report's numbers: a double written as the C library's "%<width>.3f" and
-// "%-<width>.3f" write it, byte for byte, without the cost of its general formatting, which was
-// half of a report's instructions. Internal to the library: nothing here is exported.
+// "%-<width>.3f" write it, byte for byte, without the cost of its general formatting, which took
+// a large part of a report's instructions. Internal to the library: nothing here is exported.
 #pragma once
 
 #include <string>
