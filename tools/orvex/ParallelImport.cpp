@@ -1,5 +1,6 @@
 #include "ParallelImport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -115,7 +116,10 @@ std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStor
   std::vector<ImportOutcome> outcomes;
   for (std::size_t w = 0; w < workers; ++w) {
     const Share &share = shares[w];
-    const std::string messages = ToolPaths::readFile(share.errors);
+    // A worker's standard error is a text stream: on Windows its lines end in CR LF, which
+    // this one's text stream would write as CR CR LF.
+    std::string messages = ToolPaths::readFile(share.errors);
+    messages.erase(std::remove(messages.begin(), messages.end(), '\r'), messages.end());
     if (!messages.empty()) {
       ProgressBar::interrupt();
       std::fputs(messages.c_str(), stderr);
