@@ -34,7 +34,12 @@ bool holdsFullText(const char (&field)[Rec::TextSize]) {
 
 CheckingImporter::CheckingImporter(KxString *containerPath, KxString *cellName,
                                    KxString *mapFilePath, TqLibDMPI &api, KxStatus &status)
-    : OrvexToDM(containerPath, cellName, mapFilePath, scratchLibrary(), &api, true),
+    : CheckingImporter(containerPath, cellName, mapFilePath, scratchLibrary(), api, status) {}
+
+CheckingImporter::CheckingImporter(KxString *containerPath, KxString *cellName,
+                                   KxString *mapFilePath, KxString *library, TqLibDMPI &api,
+                                   KxStatus &status)
+    : OrvexToDM(containerPath, cellName, mapFilePath, library, &api, true),
       dmpi(api),
       readStatus(status) {
   // What the data model refused before this import is not this component's.

@@ -65,6 +65,9 @@ class CheckingImporter : public OrvexToDM {
   // dmpi and status are borrowed; the read runs on status, which the caller keeps for read().
   CheckingImporter(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
                    TqLibDMPI &dmpi, KxStatus &status);
+  // The same into library of dmpi (made current, created when absent).
+  CheckingImporter(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
+                   KxString *library, TqLibDMPI &dmpi, KxStatus &status);
 
   // Takes the messages left after the read: those of the map file's opening and of its end.
   void finish();

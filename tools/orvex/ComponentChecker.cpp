@@ -210,6 +210,9 @@ class CheckRun {
         mapPath(mapFile.empty() ? join(componentDir, cellName + ".map") : mapFile) {}
 
   std::vector<CheckFinding> run();
+  // The findings of a read that has been made, the importer finished.
+  std::vector<CheckFinding> judge(const Importer &importer, TqLibDMPI &dmpi,
+                                  const KxStatus &status, const std::string &libraryMessage);
 
  private:
   struct Ordered {
@@ -259,11 +262,16 @@ std::vector<CheckFinding> CheckRun::run() {
   importer.read(&status);
   importer.close(&status);
   importer.finish();
+  return judge(importer, dmpi, status, sink.libraryMessage);
+}
 
+std::vector<CheckFinding> CheckRun::judge(const Importer &importer, TqLibDMPI &dmpi,
+                                          const KxStatus &status,
+                                          const std::string &libraryMessage) {
   if (!isMentorDDPLoaded()) {
     add(0, dir, 0, Severity::Error, "symbol-library-unavailable",
-        sink.libraryMessage.empty() ? "the vendor symbol library is not loaded: nothing is read"
-                                    : sink.libraryMessage + " Nothing is read.");
+        libraryMessage.empty() ? "the vendor symbol library is not loaded: nothing is read"
+                               : libraryMessage + " Nothing is read.");
     std::vector<CheckFinding> findings;
     for (Ordered &each : found) findings.push_back(std::move(each.finding));
     return findings;
@@ -646,6 +654,14 @@ std::vector<CheckFinding> ComponentChecker::check(const std::string &componentDi
                                                   const std::string &mapFile) {
   CheckRun run(componentDir, cellName, mapFile);
   return run.run();
+}
+
+std::vector<CheckFinding> ComponentChecker::judge(const CheckingImporter &importer,
+                                                  TqLibDMPI &dmpi, const KxStatus &status,
+                                                  const std::string &componentDir,
+                                                  const std::string &cellName,
+                                                  const std::string &mapFile) {
+  return CheckRun(componentDir, cellName, mapFile).judge(importer, dmpi, status, std::string());
 }
 
 int ComponentChecker::count(const std::vector<CheckFinding> &findings,

@@ -104,7 +104,7 @@ bool ImportJob::importComponent(TqLibDMPI &dmpi, const std::string &library,
 bool ImportJob::importComponent(TqLibDMPI &dmpi, const std::string &library,
                                 const std::string &component, const std::string &cell,
                                 const std::string &mapFile, KxStatus &status,
-                                SymbolErrorFolding &folding) {
+                                SymbolErrorFolding &folding, std::vector<CheckFinding> *findings) {
   KxString container(component.c_str());
   KxString cellName(cell.c_str());
   KxString map(mapFile.c_str());
@@ -113,10 +113,14 @@ bool ImportJob::importComponent(TqLibDMPI &dmpi, const std::string &library,
   dmpi.getStatus()->reset();
   folding.clear();
   SymbolMarkingImporter importer(&container, &cellName, mapFile.empty() ? nullptr : &map, &target,
-                                 &dmpi, status, folding);
+                                 dmpi, status, folding);
   importer.init(&status);
   importer.read(&status);
   importer.close(&status);
+  importer.finish();
+  if (findings != nullptr) {
+    *findings = ComponentChecker::judge(importer, dmpi, status, component, cell, mapFile);
+  }
   return status.isSuccess(1) && dmpi.getStatus()->isSuccess(1);
 }
 
@@ -162,29 +166,29 @@ ImportOutcome ImportJob::importItem(ToolContext &context, FindingPrinter &findin
     return finish(Outcome::Result::Failed, error.what());
   }
 
-  // The checks never change what the import does; --strict refuses on their errors.
+  // The component is checked in the same pass; the findings never change what the import
+  // does, but --strict refuses on their errors.
+  KxStatus status;
+  SymbolErrorFolding folding;
+  std::vector<CheckFinding> checked;
+  TqLibDMPI &dmpi = store.getDmpi();
+  const bool done = importComponent(dmpi, scratchLibrary, item.component, item.cell, item.mapFile,
+                                    status, folding, &checked);
   std::string firstError;
-  for (const CheckFinding &finding :
-       ComponentChecker::check(item.component, item.cell, item.mapFile)) {
+  for (const CheckFinding &finding : checked) {
     findings.show(finding);
     if (firstError.empty() && finding.severity == CheckFinding::Severity::Error) {
       firstError = finding.format();
     }
   }
-  if (strict && !firstError.empty()) return finish(Outcome::Result::Failed, firstError);
-
-  KxStatus status;
-  SymbolErrorFolding folding;
-  TqLibDMPI &dmpi = store.getDmpi();
-  const bool done = importComponent(dmpi, scratchLibrary, item.component, item.cell, item.mapFile,
-                                    status, folding);
   context.getMessages().showStatus(status, context.isVerbose() ? nullptr : &folding);
   context.getMessages().showStatus(*dmpi.getStatus());
-  const std::string reason = done ? std::string() : firstMessage(status, *dmpi.getStatus());
+  std::string reason = done ? std::string() : firstMessage(status, *dmpi.getStatus());
+  if (done && strict && !firstError.empty()) reason = firstError;
 
   TqLibrary *scratch = dmpi.findLibrary(scratchLibrary.c_str());
   TqCell *imported = scratch != nullptr ? scratch->takeCell(item.cell.c_str()) : nullptr;
-  if (!done || imported == nullptr) {
+  if (!reason.empty() || !done || imported == nullptr) {
     delete imported;
     return finish(Outcome::Result::Failed,
                   reason.empty() ? std::string("the import failed without a message") : reason);

@@ -12,6 +12,7 @@
 #include "JsonRecords.h"
 #include "ToolJob.h"
 
+struct CheckFinding;
 class FindingPrinter;
 class KxStatus;
 class LibraryStore;
@@ -46,11 +47,13 @@ class ImportJob : public ToolJob {
   static bool importComponent(TqLibDMPI &dmpi, const std::string &library,
                               const std::string &component, const std::string &cell,
                               const std::string &mapFile, KxStatus &status);
-  // The same, marking in folding where each symbol's messages begin.
+  // The same, marking in folding where each symbol's messages begin, and with findings given,
+  // checking the component in the same pass (ComponentChecker::judge).
   static bool importComponent(TqLibDMPI &dmpi, const std::string &library,
                               const std::string &component, const std::string &cell,
                               const std::string &mapFile, KxStatus &status,
-                              SymbolErrorFolding &folding);
+                              SymbolErrorFolding &folding,
+                              std::vector<CheckFinding> *findings = nullptr);
   // The cell an import of component makes when none is given.
   static std::string getDefaultCell(const std::string &component);
 

@@ -5,13 +5,13 @@
 
 SymbolMarkingImporter::SymbolMarkingImporter(KxString *containerPath, KxString *cellName,
                                              KxString *mapFilePath, KxString *library,
-                                             TqLibDMPI *api, const KxStatus &importStatus,
+                                             TqLibDMPI &api, KxStatus &importStatus,
                                              SymbolErrorFolding &symbolFolding)
-    : OrvexToDM(containerPath, cellName, mapFilePath, library, api, true),
+    : CheckingImporter(containerPath, cellName, mapFilePath, library, api, importStatus),
       status(importStatus),
       folding(symbolFolding) {}
 
 void SymbolMarkingImporter::processSymbol(const char *label, const char *mentorName) {
   folding.markSymbol(status.getMessageCount(), mentorName != nullptr ? mentorName : "");
-  OrvexToDM::processSymbol(label, mentorName);
+  CheckingImporter::processSymbol(label, mentorName);
 }

@@ -1,16 +1,17 @@
-// The system's importer, marking in a folding where each symbol's messages begin.
+// The system's importer as the tool runs it: keeping what the check judges, and marking in a
+// folding where each symbol's messages begin.
 #pragma once
 
-#include "OrvexToDM.h"
+#include "CheckingImporter.h"
 
 class KxStatus;
 class SymbolErrorFolding;
 
-class SymbolMarkingImporter : public OrvexToDM {
+class SymbolMarkingImporter : public CheckingImporter {
  public:
   // status is the one the import runs on; both are borrowed.
   SymbolMarkingImporter(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
-                        KxString *library, TqLibDMPI *api, const KxStatus &status,
+                        KxString *library, TqLibDMPI &api, KxStatus &status,
                         SymbolErrorFolding &folding);
 
  protected:
