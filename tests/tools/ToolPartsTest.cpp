@@ -130,6 +130,22 @@ TEST(SvgRendererTest, DrawsGraphicsPinsAndVisiblePropertiesOnly) {
   EXPECT_NE(svg.find("<title>D&lt;0..7&gt;</title>"), std::string::npos);
 }
 
+// Each pin carries the package pins the cell's parts map it to, once each in map order; a bus
+// carries those of its bits, and a pin no map names carries none.
+TEST(SvgRendererTest, PinsShowThePackagePinsTheirPortsMapTo) {
+  json mapped = cell();
+  mapped["parts"] = json::parse(R"([
+    { "name": "C", "port_maps": [ { "port": "A", "pin": "1" }, { "port": "D<0>", "pin": "3" },
+                                  { "port": "A", "pin": "1" }, { "port": "D<1>", "pin": "4" } ] },
+    { "name": "C2", "port_maps": [ { "port": "A", "pin": "7<" } ] } ])");
+  const std::string svg = SvgRenderer().render(mapped, "");
+  EXPECT_NE(svg.find("text-anchor=\"start\">1,7&lt;</text>"), std::string::npos) << svg;
+  // The bus lies on the symbol's right: its pins read leftwards from its hot spot.
+  EXPECT_NE(svg.find("text-anchor=\"end\">3,4</text>"), std::string::npos) << svg;
+  mapped["parts"] = json::array();
+  EXPECT_EQ(SvgRenderer().render(mapped, "").find("class=\"pnum\""), std::string::npos);
+}
+
 TEST(SvgRendererTest, TheArcThroughThreePointsBulgesThroughItsMiddlePoint) {
   // Host y grows upward: the middle point (50, 50) is above the chord, so on screen the arc
   // from the left end to the right end turns clockwise (sweep 1) over the smaller side.

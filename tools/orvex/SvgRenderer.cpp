@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <limits>
 #include <sstream>
@@ -235,7 +236,47 @@ void writeProperty(std::ostringstream &svg, const Frame &frame, const json &prop
             display.value("rotation", 0), cssClass);
 }
 
-void writePort(std::ostringstream &svg, const Frame &frame, const json &port) {
+// The package pins the cell's parts map each port to, in map order without repeats: by the
+// mapped name ("A", a bus bit "D<0>"), and for a bus by its base name ("D"), its bits in turn.
+struct PinNumbers {
+  std::map<std::string, std::vector<std::string>> byPort;
+  std::map<std::string, std::vector<std::string>> byBus;
+
+  explicit PinNumbers(const json &cell) {
+    for (const json &part : cell.value("parts", json::array())) {
+      for (const json &map : part.value("port_maps", json::array())) {
+        const std::string port = map.value("port", "");
+        const std::string pin = map.value("pin", "");
+        if (port.empty() || pin.empty()) continue;
+        add(byPort[port], pin);
+        const std::size_t bit = port.find('<');
+        if (bit != std::string::npos) add(byBus[port.substr(0, bit)], pin);
+      }
+    }
+  }
+  // "1,4,10,13"; empty for a port no map names.
+  std::string of(const json &port) const {
+    const std::string name = port.value("name", "");
+    auto found = byPort.find(name);
+    if (found == byPort.end() && port.value("kind", "") == "bus") {
+      found = byBus.find(name.substr(0, name.find('<')));
+      if (found == byBus.end()) return std::string();
+    } else if (found == byPort.end()) {
+      return std::string();
+    }
+    std::string text;
+    for (const std::string &pin : found->second) text += (text.empty() ? "" : ",") + pin;
+    return text;
+  }
+
+ private:
+  static void add(std::vector<std::string> &pins, const std::string &pin) {
+    if (std::find(pins.begin(), pins.end(), pin) == pins.end()) pins.push_back(pin);
+  }
+};
+
+void writePort(std::ostringstream &svg, const Frame &frame, const json &port,
+               const PinNumbers &pinNumbers) {
   const json hot = port.value("hot_spot", json::array());
   const json connect = port.value("connect", json::array());
   const double hx = frame.x(at(hot, 0)), hy = frame.y(at(hot, 1));
@@ -246,6 +287,18 @@ void writePort(std::ostringstream &svg, const Frame &frame, const json &port) {
   }
   const bool bus = port.value("kind", "") == "bus";
   const double r = bus ? 4.0 : 3.0;
+  // The package pins above the middle of the pin's line, or above its hot spot on the side of
+  // the symbol's middle, so that they stay inside the panel.
+  const std::string pins = pinNumbers.of(port);
+  if (!pins.empty()) {
+    const bool line = std::fabs(hx - cx) > 0.5 || std::fabs(hy - cy) > 0.5;
+    const bool rightHalf = hx > frame.x((frame.minX + frame.maxX) / 2);
+    const double x = line ? (hx + cx) / 2 : rightHalf ? hx - r - 2 : hx + r + 2;
+    const char *anchor = line ? "middle" : rightHalf ? "end" : "start";
+    svg << "<text class=\"pnum\" x=\"" << num(x) << "\" y=\""
+        << num(line ? (hy + cy) / 2 - 2 : hy - r - 2) << "\" font-size=\"9\" text-anchor=\""
+        << anchor << "\">" << SvgRenderer::escape(pins) << "</text>\n";
+  }
   svg << "<rect class=\"" << (bus ? "bus" : "hot") << "\" x=\"" << num(hx - r) << "\" y=\""
       << num(hy - r) << "\" width=\"" << num(2 * r) << "\" height=\"" << num(2 * r) << "\"><title>"
       << SvgRenderer::escape(port.value("name", "")) << "</title></rect>\n";
@@ -367,7 +420,9 @@ std::string SvgRenderer::render(const json &cell, const std::string &wanted) con
       << "text.pname { fill: #1f4e9a; }\n"
       << "text.pprop { fill: #2e7d32; }\n"
       << "text.sprop { fill: #6d4c41; }\n"
+      << "text.pnum { fill: #555555; }\n"
       << "</style>\n";
+  const PinNumbers pinNumbers(cell);
   double left = 0;
   for (std::size_t i = 0; i < symbols.size(); ++i) {
     const json &symbol = symbols[i];
@@ -382,7 +437,7 @@ std::string SvgRenderer::render(const json &cell, const std::string &wanted) con
     for (const json &graphic : symbol.value("graphics", json::array())) {
       writeGraphic(svg, frame, graphic);
     }
-    for (const json &port : symbol.value("ports", json::array())) writePort(svg, frame, port);
+    for (const json &port : symbol.value("ports", json::array())) writePort(svg, frame, port, pinNumbers);
     for (const json &property : symbol.value("properties", json::array())) {
       writeProperty(svg, frame, property, "sprop");
     }
