@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The figures of docs/performance.md, "Seventh round: library scale": each section builds what it
 # needs in the benchmark build and prints its figures. Runs every section, or those named.
-#   scripts/bench-library-scale.sh [SECTION...]    sections: export save pins memory maplines numbers
+#   scripts/bench-library-scale.sh [SECTION...]
+#   sections: export save pins memory maplines numbers cli
 #   build dir: $ORVEX_BENCH_BUILD (default build-perf); runs per figure: $ORVEX_BENCH_RUNS (5);
 #   parallel build jobs: $ORVEX_BUILD_JOBS (default: every processor)
 #   $ORVEX_BENCH_BASELINE: a benchmark build of another tree, already built, that the sections
@@ -160,8 +161,50 @@ section_numbers() {
     --counter own_ns_per_number --counter library_ns_per_number --counter speedup "${numbers[@]}"
 }
 
+# cli: the command-line import of (a), 2,000 components of 4 symbols of 14 pins, library saved:
+# one process on one core, whole runs in fresh processes (farm-bench), pins per second of the
+# median; then --jobs 8 against --jobs 1 on eight cores, the two in turn, the ratio pair by pair.
+# Wants eight processors of its own: on a loaded machine the workers share them.
+section_cli() {
+  cmake --build "$build" --target orvex orvex_bench_gen mgc_ddp cfpi \
+    -j"${ORVEX_BUILD_JOBS:-$(orvex_jobs)}" >/dev/null
+  local data=$PWD/$build/bench-data/cli-a out=$PWD/$build/bench-data/scratch/cli
+  local tool=$PWD/$build/bin/orvex pins=112000
+  [ -d "$data/c1999" ] || "$build/bin/orvex_bench_gen" "$data" 2000 4 14 2 6 >/dev/null
+  mkdir -p "$out"
+  local import="$tool -q import $data --library"
+  echo "== command-line import of (a), $pins pins, library saved: one process, one core"
+  farm-bench -n "$runs" --pin 0 --timeout 900 -- \
+    sh -c "rm -f $out/one.json; exec $import $out/one.json --name bench" | tee "$out/one.txt"
+  awk -v pins=$pins '$1 == "A" && $2 == "wall" {printf "pins per second (median wall): %.0f\n", pins / $5}' \
+    "$out/one.txt"
+  echo "== --jobs 8 (A) against --jobs 1 (B), on eight cores"
+  farm-bench -n "$runs" --pin 0,1,2,3,4,5,6,7 --timeout 1800 \
+    --vs "sh -c 'rm -f $out/jobs1.json; exec $import $out/jobs1.json --name bench --jobs 1'" -- \
+    sh -c "rm -f $out/jobs8.json; exec $import $out/jobs8.json --name bench --jobs 8"
+  if cmp -s "$out/jobs1.json" "$out/jobs8.json"; then
+    echo "the library files of --jobs 8 and --jobs 1 are the same bytes"
+  else
+    echo "the library files of --jobs 8 and --jobs 1 differ"
+  fi
+  echo "library file: $(wc -c <"$out/jobs8.json") bytes"
+  # The workers' part alone: eight imports of an eighth of the components each, run at once, as
+  # --jobs 8 shares them out (in byte order of the names), each saving its own file.
+  local w i names
+  mapfile -t names < <(LC_ALL=C ls "$data")
+  for w in 0 1 2 3 4 5 6 7; do
+    rm -rf "$out/share$w" && mkdir -p "$out/share$w"
+    for ((i = w * ${#names[@]} / 8; i < (w + 1) * ${#names[@]} / 8; ++i)); do
+      ln -s "$data/${names[i]}" "$out/share$w/${names[i]}"
+    done
+  done
+  echo "== eight imports of an eighth of (a) each, at once, on eight cores (the workers' part)"
+  farm-bench -n "$runs" --pin 0,1,2,3,4,5,6,7 --timeout 900 -- sh -c \
+    "for w in 0 1 2 3 4 5 6 7; do rm -f $out/share\$w.json; $tool -q import $out/share\$w --library $out/share\$w.json --name bench & done; wait"
+}
+
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(export save pins memory maplines numbers)
+[ ${#sections[@]} -eq 0 ] && sections=(export save pins memory maplines numbers cli)
 for section in "${sections[@]}"; do
   if ! declare -F "section_$section" >/dev/null; then
     echo "bench-library-scale: no section $section" >&2
