@@ -50,15 +50,20 @@ std::string CatalogJob::formatCsv(const KxTableEx &table, int &rows) {
   return text;
 }
 
+bool CatalogJob::readTable(const std::string &catalogFile, KxTableEx &table, KxStatus &status) {
+  OrvexParser parser;
+  const unsigned long askTheLibrary = 0;
+  const unsigned long openOption = 0;
+  parser.readCatalog(&status, &table, KxString(catalogFile.c_str()), askTheLibrary, openOption);
+  return status.isSuccess(1);
+}
+
 int CatalogJob::run(ToolContext &context) const {
   ToolPaths::checkReadableFile(catalogFile);
   if (!outFile.empty()) ToolPaths::checkWritableFile(outFile);
   KxStatus status;
   KxTableEx table;
-  OrvexParser parser;
-  const unsigned long askTheLibrary = 0;
-  const unsigned long openOption = 0;
-  parser.readCatalog(&status, &table, KxString(catalogFile.c_str()), askTheLibrary, openOption);
+  readTable(catalogFile, table, status);
   context.getMessages().showStatus(status);
   if (!status.isSuccess(1)) {
     // The reader only marks its status: the file itself tells what was refused.

@@ -25,30 +25,6 @@
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
 
-namespace {
-
-// "<group> <number>: <text>" of the first message of the first status that has one.
-std::string firstMessage(const KxStatus &first, const KxStatus &second) {
-  for (const KxStatus *status : {&first, &second}) {
-    for (int i = 0; i < status->getMessageCount(); ++i) {
-      const KxMessage *message = status->getMessage(i);
-      if (message == nullptr) continue;
-      std::string text = message->getText().c_str();
-      while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
-        text.pop_back();
-      }
-      for (char &c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-      }
-      return std::string(message->getGroup().c_str()) + " " + message->getNumber().c_str() + ": " +
-             text;
-    }
-  }
-  return std::string();
-}
-
-}  // namespace
-
 ImportJob::ImportJob() : ToolJob("import", "import components into a host library file") {}
 
 void ImportJob::addOptions(CLI::App &command) {
@@ -183,7 +159,11 @@ ImportOutcome ImportJob::importItem(ToolContext &context, FindingPrinter &findin
   }
   context.getMessages().showStatus(status, context.isVerbose() ? nullptr : &folding);
   context.getMessages().showStatus(*dmpi.getStatus());
-  std::string reason = done ? std::string() : firstMessage(status, *dmpi.getStatus());
+  std::string reason;
+  if (!done) {
+    reason = ToolContext::getFirstMessage(status);
+    if (reason.empty()) reason = ToolContext::getFirstMessage(*dmpi.getStatus());
+  }
   if (done && strict && !firstError.empty()) reason = firstError;
 
   TqLibrary *scratch = dmpi.findLibrary(scratchLibrary.c_str());

@@ -1,11 +1,11 @@
 #include "ImportPlan.h"
 
+#include "CatalogJob.h"
 #include "ImportJob.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxTableEx.h"
 #include "LibraryDirectory.h"
-#include "OrvexParser.h"
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
@@ -42,12 +42,9 @@ std::vector<ImportItem> ImportPlan::fromCatalog(const std::string &catalogFile,
   ToolPaths::checkReadableFile(catalogFile);
   KxStatus status;
   KxTableEx table;
-  OrvexParser parser;
-  const unsigned long askTheLibrary = 0;
-  const unsigned long openOption = 0;
-  parser.readCatalog(&status, &table, KxString(catalogFile.c_str()), askTheLibrary, openOption);
+  const bool read = CatalogJob::readTable(catalogFile, table, status);
   context.getMessages().showStatus(status);
-  if (!status.isSuccess(1)) {
+  if (!read) {
     throw ToolError("the catalog " + catalogFile + " could not be read (orvex catalog " +
                     catalogFile + " says why)");
   }
