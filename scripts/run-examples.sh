@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job on the bundled stand-ins: builds the tool and the stand-in vendor home in the native
 # tree (preset "native", target orvex: not the tests), then runs the orvex tool's import, export,
-# report, render, roundtrip, check and catalog over every component under examples/, with the vendor
+# report, render (each cell, and the gallery of all), roundtrip, check, catalog, list and info over
+# every component under examples/, with the vendor
 # stand-ins of the build's MGC_HOME. Installs the Debian packages it needs when run as root; safe to
 # run again.
 set -euo pipefail
@@ -60,6 +61,7 @@ orvex check "${components[@]}" >"$out/check.txt" || failed=1
 orvex catalog examples/examples.catalog.json --out "$out/catalog.csv" || failed=1
 orvex list --library "$out/examples.json" >"$out/list.txt" || failed=1
 orvex info "${components[@]}" >"$out/info.txt" || failed=1
+orvex render --library "$out/examples.json" --all --out "$out/gallery" || failed=1
 
 echo
 echo "Outputs in $out/:"
@@ -72,4 +74,5 @@ echo "  check.txt           what the import of the examples would drop or leave 
 echo "  catalog.csv         the example catalog as a table"
 echo "  list.txt            the cells of examples.json (list)"
 echo "  info.txt            what each example holds before an import (info)"
+echo "  gallery/index.html  every cell's picture, symbols, pins and parts on one page (render --all)"
 exit "$failed"

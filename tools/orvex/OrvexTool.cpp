@@ -44,6 +44,7 @@ const char *const kMainFooter =
     "\nEnvironment:\n"
     "  MGC_HOME        vendor home holding lib/, when --mgc-home is not given\n"
     "  ORVEX_EXAMPLES  the examples the bundled catalog names (default: those beside orvex)\n"
+    "  ORVEX_FULL_RELEASE  when set, a saved import frees its model before it exits\n"
     "\nExample:\n"
     "  orvex import examples/74x00 --library parts.json\n"
     "  orvex render --library parts.json --cell 74x00 -o 74x00.svg\n"
