@@ -122,11 +122,13 @@ TEST(ReportNumber, SeededRandomValuesAreWrittenAsTheLibraryWritesThem) {
   const int perKind = 15000;
   for (int i = 0; i < perKind; ++i) {
     // A decimal of up to six places read as strtod reads it.
-    char text[64];
     const long long digits = static_cast<long long>(thousandths(random));
-    std::snprintf(text, sizeof text, "%lld.%0*d", digits / 1000, places(random) + 1,
-                  static_cast<int>(std::llabs(digits) % 1000));
-    const double decimal = std::strtod(text, nullptr);
+    // The fraction zero-padded to its width, as "%0*d" writes it.
+    const std::size_t width = static_cast<std::size_t>(places(random) + 1);
+    std::string fraction = std::to_string(std::llabs(digits) % 1000);
+    if (fraction.size() < width) fraction.insert(0, width - fraction.size(), '0');
+    const std::string text = std::to_string(digits / 1000) + "." + fraction;
+    const double decimal = std::strtod(text.c_str(), nullptr);
     // An integer over a power of two: every tie at the third place is one of these.
     const double dyadic =
         std::ldexp(static_cast<double>(thousandths(random)), -binaryPlaces(random));
