@@ -168,6 +168,9 @@ ImportOutcome ImportJob::importItem(ToolContext &context, FindingPrinter &findin
 
   TqLibrary *scratch = dmpi.findLibrary(scratchLibrary.c_str());
   TqCell *imported = scratch != nullptr ? scratch->takeCell(item.cell.c_str()) : nullptr;
+  // The data model's current cell, symbol, port and part were those of the cell just taken:
+  // made current again, the library leaves none of them pointing at it.
+  if (scratch != nullptr) dmpi.setObjContext(TqLibDMPI::ContextLibrary, scratchLibrary.c_str());
   if (!reason.empty() || !done || imported == nullptr) {
     delete imported;
     return finish(Outcome::Result::Failed,
