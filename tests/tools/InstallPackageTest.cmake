@@ -4,7 +4,7 @@
 # the same jobs, and every installed header compiled on its own (InstalledHeaders).
 # -DBUILD_DIR=... -DSOURCE_DIR=... -DSCRATCH=... -DGENERATOR=... -DCXX_COMPILER=... -DBUILD_TYPE=...
 # -DLIBDIR=lib -DVERSION=x.y.z -DTOOL_NAME=orvex[.exe] [-DTOOLCHAIN=...] [-DEMULATOR=...]
-# [-DREADELF=...]
+# [-DREADELF=...] [-DCXX_FLAGS=...] [-DEXE_LINKER_FLAGS=...]
 set(prefix ${SCRATCH}/prefix)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH}/host-work ${SCRATCH}/tool-work)
@@ -89,6 +89,14 @@ endif()
 # The host's builds, configured the way a host configures its own.
 set(configure -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
               -DCMAKE_PREFIX_PATH=${prefix})
+# A build with sanitizers instruments the library: the host must load their runtime first, as it
+# would when built with the same flags.
+if(CXX_FLAGS)
+  list(APPEND configure "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+endif()
+if(EXE_LINKER_FLAGS)
+  list(APPEND configure "-DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}")
+endif()
 if(TOOLCHAIN)
   # The cross toolchain finds packages under its own root only: name the package's directory.
   list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DOrvex_DIR=${prefix}/${LIBDIR}/cmake/Orvex)
