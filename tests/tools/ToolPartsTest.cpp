@@ -146,6 +146,50 @@ TEST(SvgRendererTest, PinsShowThePackagePinsTheirPortsMapTo) {
   EXPECT_EQ(SvgRenderer().render(mapped, "").find("class=\"pnum\""), std::string::npos);
 }
 
+// A symbol serving four functions says so in its title, the power and no-connect pins stand
+// under the panel, and a panel is wide enough for the texts in it.
+TEST(SvgRendererTest, FunctionsPowerPinsAndTextsFitThePanel) {
+  json quad = cell();
+  quad["parts"] = json::parse(R"([{ "name": "C",
+    "port_maps": [ { "symbol_index": 0, "port": "A", "pin": "1" },
+                   { "symbol_index": 1, "port": "A", "pin": "4" },
+                   { "symbol_index": 2, "port": "A", "pin": "10" },
+                   { "symbol_index": 3, "port": "A", "pin": "13" } ],
+    "global_port_maps": [ { "signal": "VCC", "pin": "14" }, { "signal": "$NC", "pin": "7" },
+                          { "signal": "$NC", "pin": "8" } ] }])");
+  const std::string svg = SvgRenderer().render(quad, "");
+  EXPECT_NE(svg.find(">C / sym_1 (body) \u00d74</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("class=\"global\""), std::string::npos);
+  EXPECT_NE(svg.find(">VCC 14 \u00b7 NC 7, 8</text>"), std::string::npos) << svg;
+
+  // A long visible property is made room for: the panel keeps its size, so the body is drawn
+  // smaller beside it.
+  const auto bodyWidth = [](const std::string &picture) {
+    const std::size_t body = picture.find("<rect class=\"filled\"");
+    const std::size_t at = picture.find("width=\"", body) + 7;
+    return std::stod(picture.substr(at, picture.find('"', at) - at));
+  };
+  json wide = cell();
+  wide["symbols"][0]["properties"][2]["value"] = std::string(60, 'W');
+  EXPECT_LT(bodyWidth(SvgRenderer().render(wide, "")), bodyWidth(SvgRenderer().render(cell(), "")));
+}
+
+// Symbol properties stand on the baseline the import moved their anchors to; a pin's name is
+// still placed by its justification's row.
+TEST(SvgRendererTest, SymbolTextsAreNotShiftedFromTheirBaseline) {
+  json top = cell();
+  top["symbols"][0]["properties"][2]["display"]["justification"] = 0;
+  top["symbols"][0]["ports"][0]["justification"] = 0;
+  const std::string svg = SvgRenderer().render(top, "");
+  const std::size_t ref = svg.find(">U&lt;1&gt;</text>");
+  ASSERT_NE(ref, std::string::npos);
+  const std::string refText = svg.substr(svg.rfind("<text", ref), ref - svg.rfind("<text", ref));
+  EXPECT_NE(refText.find("dy=\"0\""), std::string::npos) << refText;
+  const std::size_t name = svg.find(">A</text>");
+  const std::string nameText = svg.substr(svg.rfind("<text", name), name - svg.rfind("<text", name));
+  EXPECT_EQ(nameText.find("dy=\"0\""), std::string::npos) << nameText;
+}
+
 TEST(SvgRendererTest, TheArcThroughThreePointsBulgesThroughItsMiddlePoint) {
   // Host y grows upward: the middle point (50, 50) is above the chord, so on screen the arc
   // from the left end to the right end turns clockwise (sweep 1) over the smaller side.

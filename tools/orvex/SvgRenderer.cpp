@@ -17,6 +17,7 @@ namespace {
 const double kPi = 3.14159265358979323846;
 const double kMargin = 24.0;
 const double kTitleHeight = 22.0;
+const double kGlobalsHeight = 18.0;
 
 // Host coordinates to the panel's pixels: y grows upward in the host, downward in SVG.
 struct Frame {
@@ -73,6 +74,38 @@ bool isVisibleDisplay(const json &property) {
   return display != property.end() && display->is_object() && display->value("visible", true);
 }
 
+// Where a text lies, in host units (y up): its width guessed from its characters. Symbol
+// properties and graphic texts stand on their baseline (the import has moved their anchors
+// there); pin names and pin properties are placed by their justification's row.
+void addText(Bounds &bounds, double x, double y, const std::string &text, double height,
+             int justification, int rotation, bool onBaseline) {
+  bounds.add(x, y);
+  if (text.empty() || height <= 0) return;
+  std::size_t characters = 0;
+  for (char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  const double width = 0.6 * height * static_cast<double>(characters);
+  const int column = ((justification % 3) + 3) % 3;
+  const int row = (((justification / 3) % 3) + 3) % 3;
+  const double left = column == 0 ? 0 : column == 1 ? -width / 2 : -width;
+  const double bottom = onBaseline || row == 2 ? 0 : row == 1 ? -height / 2 : -height;
+  if ((((rotation % 4) + 4) % 4) % 2 == 1) {
+    // A quarter turn: its width runs along y.
+    bounds.add(x - height, y + left);
+    bounds.add(x + height, y + left + width);
+    return;
+  }
+  bounds.add(x + left, y + bottom);
+  bounds.add(x + left + width, y + bottom + height);
+}
+
+void addDisplay(Bounds &bounds, const json &property, bool onBaseline) {
+  const json &display = property["display"];
+  const json anchor = display.value("at", json::array());
+  addText(bounds, at(anchor, 0), at(anchor, 1), property.value("value", ""),
+          display.value("height", 0.0), display.value("justification", 0),
+          display.value("rotation", 0), onBaseline);
+}
+
 Bounds measure(const json &symbol) {
   Bounds bounds;
   for (const json &graphic : symbol.value("graphics", json::array())) {
@@ -87,28 +120,38 @@ Bounds measure(const json &symbol) {
     } else if (kind == "arc" || kind == "polyline" || kind == "polygon") {
       for (const json &point : graphic.value("points", json::array())) bounds.addPair(point);
     } else if (kind == "text") {
-      bounds.addPair(graphic.value("at", json::array()));
+      const json anchor = graphic.value("at", json::array());
+      addText(bounds, at(anchor, 0), at(anchor, 1), graphic.value("text", ""),
+              graphic.value("height", 0.0), graphic.value("justification", 0),
+              graphic.value("rotation", 0), true);
     }
   }
   for (const json &port : symbol.value("ports", json::array())) {
     bounds.addPair(port.value("hot_spot", json::array()));
     bounds.addPair(port.value("connect", json::array()));
-    if (port.value("name_visible", true)) bounds.addPair(port.value("name_at", json::array()));
+    if (port.value("name_visible", true)) {
+      const json name = port.value("name_at", json::array());
+      addText(bounds, at(name, 0), at(name, 1), port.value("name", ""), port.value("height", 0.0),
+              port.value("justification", 0), port.value("rotation", 0), false);
+    }
     for (const json &property : port.value("properties", json::array())) {
-      if (isVisibleDisplay(property)) bounds.addPair(property["display"].value("at", json::array()));
+      if (isVisibleDisplay(property) && property.value("name", "") != "PIN") {
+        addDisplay(bounds, property, false);
+      }
     }
   }
   for (const json &property : symbol.value("properties", json::array())) {
-    if (isVisibleDisplay(property)) bounds.addPair(property["display"].value("at", json::array()));
+    if (isVisibleDisplay(property)) addDisplay(bounds, property, true);
   }
   return bounds;
 }
 
 // SVG text with the host's justification (rows top, center, bottom; columns left, center, right)
-// and rotation code (quarter turns counter-clockwise).
+// and rotation code (quarter turns counter-clockwise). A text on its baseline (a symbol property,
+// a graphic text: the import has moved its anchor there) is not shifted by its row again.
 void writeText(std::ostringstream &svg, const Frame &frame, double x, double y,
                const std::string &text, double height, int justification, int rotation,
-               const char *cssClass) {
+               const char *cssClass, bool onBaseline) {
   if (text.empty()) return;
   const int column = ((justification % 3) + 3) % 3;
   const int row = (((justification / 3) % 3) + 3) % 3;
@@ -118,7 +161,7 @@ void writeText(std::ostringstream &svg, const Frame &frame, double x, double y,
   const double px = frame.x(x);
   const double py = frame.y(y);
   svg << "<text class=\"" << cssClass << "\" x=\"" << num(px) << "\" y=\"" << num(py)
-      << "\" dy=\"" << num(shifts[row] * size) << "\" font-size=\"" << num(size)
+      << "\" dy=\"" << num(onBaseline ? 0.0 : shifts[row] * size) << "\" font-size=\"" << num(size)
       << "\" text-anchor=\"" << anchors[column] << "\"";
   const int quarter = ((rotation % 4) + 4) % 4;
   if (quarter != 0) {
@@ -222,18 +265,18 @@ void writeGraphic(std::ostringstream &svg, const Frame &frame, const json &graph
     const json anchor = graphic.value("at", json::array());
     writeText(svg, frame, at(anchor, 0), at(anchor, 1), graphic.value("text", ""),
               graphic.value("height", 0.0), graphic.value("justification", 0),
-              graphic.value("rotation", 0), "gtext");
+              graphic.value("rotation", 0), "gtext", true);
   }
 }
 
 void writeProperty(std::ostringstream &svg, const Frame &frame, const json &property,
-                   const char *cssClass) {
+                   const char *cssClass, bool onBaseline) {
   if (!isVisibleDisplay(property)) return;
   const json &display = property["display"];
   const json anchor = display.value("at", json::array());
   writeText(svg, frame, at(anchor, 0), at(anchor, 1), property.value("value", ""),
             display.value("height", 0.0), display.value("justification", 0),
-            display.value("rotation", 0), cssClass);
+            display.value("rotation", 0), cssClass, onBaseline);
 }
 
 // The package pins the cell's parts map each port to, in map order without repeats: by the
@@ -241,6 +284,11 @@ void writeProperty(std::ostringstream &svg, const Frame &frame, const json &prop
 struct PinNumbers {
   std::map<std::string, std::vector<std::string>> byPort;
   std::map<std::string, std::vector<std::string>> byBus;
+  // The functions (the map's SYMBOL lines) that map a port, by port and by bus base.
+  std::map<std::string, std::vector<int>> functionsByPort;
+  std::map<std::string, std::vector<int>> functionsByBus;
+  // The power and no-connect pins: "VCC 16", "NC 7, 15", in map order.
+  std::vector<std::pair<std::string, std::vector<std::string>>> globals;
 
   explicit PinNumbers(const json &cell) {
     for (const json &part : cell.value("parts", json::array())) {
@@ -248,11 +296,54 @@ struct PinNumbers {
         const std::string port = map.value("port", "");
         const std::string pin = map.value("pin", "");
         if (port.empty() || pin.empty()) continue;
+        const int function = map.value("symbol_index", 0);
         add(byPort[port], pin);
+        add(functionsByPort[port], function);
         const std::size_t bit = port.find('<');
-        if (bit != std::string::npos) add(byBus[port.substr(0, bit)], pin);
+        if (bit != std::string::npos) {
+          add(byBus[port.substr(0, bit)], pin);
+          add(functionsByBus[port.substr(0, bit)], function);
+        }
+      }
+      for (const json &map : part.value("global_port_maps", json::array())) {
+        std::string signal = map.value("signal", "");
+        if (signal == "$NC") signal = "NC";
+        const std::string pin = map.value("pin", "");
+        if (signal.empty() || pin.empty()) continue;
+        auto found = std::find_if(globals.begin(), globals.end(),
+                                  [&](const auto &global) { return global.first == signal; });
+        if (found == globals.end()) found = globals.insert(globals.end(), {signal, {}});
+        add(found->second, pin);
       }
     }
+  }
+  // How many functions map the symbol's ports: a gate drawn once for four functions is 4.
+  std::size_t functionsOf(const json &symbol) const {
+    std::vector<int> functions;
+    for (const json &port : symbol.value("ports", json::array())) {
+      const std::string name = port.value("name", "");
+      auto found = functionsByPort.find(name);
+      if (found == functionsByPort.end() && port.value("kind", "") == "bus") {
+        found = functionsByBus.find(name.substr(0, name.find('<')));
+        if (found == functionsByBus.end()) continue;
+      } else if (found == functionsByPort.end()) {
+        continue;
+      }
+      for (int function : found->second) add(functions, function);
+    }
+    return functions.size();
+  }
+  // "VCC 16 · GND 8 · NC 7, 15"; empty without power or no-connect pins.
+  std::string globalText() const {
+    std::string text;
+    for (const auto &global : globals) {
+      if (!text.empty()) text += " \u00b7 ";
+      text += global.first;
+      for (std::size_t i = 0; i < global.second.size(); ++i) {
+        text += (i == 0 ? " " : ", ") + global.second[i];
+      }
+    }
+    return text;
   }
   // "1,4,10,13"; empty for a port no map names.
   std::string of(const json &port) const {
@@ -270,8 +361,9 @@ struct PinNumbers {
   }
 
  private:
-  static void add(std::vector<std::string> &pins, const std::string &pin) {
-    if (std::find(pins.begin(), pins.end(), pin) == pins.end()) pins.push_back(pin);
+  template <typename T>
+  static void add(std::vector<T> &values, const T &value) {
+    if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
   }
 };
 
@@ -306,18 +398,18 @@ void writePort(std::ostringstream &svg, const Frame &frame, const json &port,
     const json name = port.value("name_at", json::array());
     writeText(svg, frame, at(name, 0), at(name, 1), port.value("name", ""),
               port.value("height", 0.0), port.value("justification", 0), port.value("rotation", 0),
-              "pname");
+              "pname", false);
   }
   // The pin's name is drawn once, in the host's form; its vendor text would sit on top of it.
   for (const json &property : port.value("properties", json::array())) {
-    if (property.value("name", "") != "PIN") writeProperty(svg, frame, property, "pprop");
+    if (property.value("name", "") != "PIN") writeProperty(svg, frame, property, "pprop", false);
   }
 }
 
 // Wide enough for the panel's title.
-double minimumWidth(const std::string &cellName, const json &symbol) {
-  const std::string title = cellName + " / " + SvgRenderer::getTitle(symbol);
-  return std::max(160.0, 16.0 + 8.0 * static_cast<double>(title.size()));
+double minimumWidth(const std::string &title, const std::string &globals) {
+  const double longest = static_cast<double>(std::max(title.size(), globals.size()));
+  return std::max(160.0, 16.0 + 8.0 * longest);
 }
 
 }  // namespace
@@ -372,6 +464,18 @@ std::string SvgRenderer::render(const json &cell, const std::string &wanted) con
                                          "\"");
   }
 
+  const PinNumbers pinNumbers(cell);
+  // A symbol that serves several functions says how many ("x4" for a quad gate); the power and
+  // no-connect pins stand under every panel.
+  std::vector<std::string> titles;
+  for (const json &symbol : symbols) {
+    const std::size_t functions = pinNumbers.functionsOf(symbol);
+    titles.push_back(cellName + " / " + getTitle(symbol) +
+                     (functions > 1 ? " \u00d7" + std::to_string(functions) : std::string()));
+  }
+  const std::string globals = pinNumbers.globalText();
+  const double globalsHeight = globals.empty() ? 0.0 : kGlobalsHeight;
+
   // One scale for every panel, so that symbols of one cell compare by size.
   std::vector<Bounds> bounds;
   double largest = 1.0;
@@ -396,9 +500,10 @@ std::string SvgRenderer::render(const json &cell, const std::string &wanted) con
     frame.left = width + kMargin;
     frame.top = kTitleHeight + kMargin;
     const double panelWidth = std::max((b.maxX - b.minX) * scale + 2 * kMargin,
-                                       minimumWidth(cellName, symbols[frames.size()]));
+                                       minimumWidth(titles[frames.size()], globals));
     width += panelWidth;
-    height = std::max(height, (b.maxY - b.minY) * scale + 2 * kMargin + kTitleHeight);
+    height =
+        std::max(height, (b.maxY - b.minY) * scale + 2 * kMargin + kTitleHeight + globalsHeight);
     frames.push_back(frame);
   }
 
@@ -421,25 +526,29 @@ std::string SvgRenderer::render(const json &cell, const std::string &wanted) con
       << "text.pprop { fill: #2e7d32; }\n"
       << "text.sprop { fill: #6d4c41; }\n"
       << "text.pnum { fill: #555555; }\n"
+      << "text.global { fill: #555555; }\n"
       << "</style>\n";
-  const PinNumbers pinNumbers(cell);
   double left = 0;
   for (std::size_t i = 0; i < symbols.size(); ++i) {
     const json &symbol = symbols[i];
     const Frame &frame = frames[i];
     const double panelWidth =
-        std::max((frame.maxX - frame.minX) * scale + 2 * kMargin, minimumWidth(cellName, symbol));
+        std::max((frame.maxX - frame.minX) * scale + 2 * kMargin, minimumWidth(titles[i], globals));
     svg << "<g id=\"" << escape(symbol.value("name", "")) << "\">\n"
         << "<rect class=\"panel\" x=\"" << num(left + 0.5) << "\" y=\"0.5\" width=\""
         << num(panelWidth - 1) << "\" height=\"" << num(height - 1) << "\"/>\n"
         << "<text class=\"title\" x=\"" << num(left + 8) << "\" y=\"16\">"
-        << escape(cellName + " / " + getTitle(symbol)) << "</text>\n";
+        << escape(titles[i]) << "</text>\n";
+    if (!globals.empty()) {
+      svg << "<text class=\"global\" x=\"" << num(left + 8) << "\" y=\"" << num(height - 8)
+          << "\" font-size=\"11\">" << escape(globals) << "</text>\n";
+    }
     for (const json &graphic : symbol.value("graphics", json::array())) {
       writeGraphic(svg, frame, graphic);
     }
     for (const json &port : symbol.value("ports", json::array())) writePort(svg, frame, port, pinNumbers);
     for (const json &property : symbol.value("properties", json::array())) {
-      writeProperty(svg, frame, property, "sprop");
+      writeProperty(svg, frame, property, "sprop", true);
     }
     svg << "</g>\n";
     left += panelWidth;
