@@ -1,5 +1,7 @@
 #include "TqLibraryFile.h"
 
+#include <cerrno>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -148,10 +150,33 @@ class TextWriter {
       }
     }
   }
-  // A value written before by a writer of the same mode at the same level, as it stands.
-  void verbatim(const std::string &text) {
+  // Bytes written so far, given to the sink or not.
+  unsigned long long position() const { return emitted + target.size() + used; }
+  // The next object's opening brace is at this position: it is stored in at.
+  void noteNextOpening(unsigned long long *at) { openedAt = at; }
+  // A value another writer of the same mode wrote at the same level: size bytes of file from
+  // offset, copied as they stand. Throws std::runtime_error naming the file when it cannot.
+  void copyFrom(std::FILE *file, const std::string &path, unsigned long long offset,
+                unsigned long long size) {
     item();
-    put(text);
+#if defined(_WIN32)
+    const int sought = _fseeki64(file, static_cast<__int64>(offset), SEEK_SET);
+#else
+    const int sought = fseeko(file, static_cast<off_t>(offset), SEEK_SET);
+#endif
+    if (sought != 0) {
+      throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+    }
+    char block[1u << 16];
+    for (unsigned long long left = size; left > 0;) {
+      const std::size_t want = static_cast<std::size_t>(std::min<unsigned long long>(left, sizeof block));
+      if (std::fread(block, 1, want, file) != want) {
+        throw std::runtime_error("cannot read " + path + ": " +
+                                 (std::ferror(file) ? std::strerror(errno) : "the file is shorter"));
+      }
+      put(block, want);
+      left -= want;
+    }
   }
   // Coordinates and boxes go on one line, "[x, y]": a library holds millions of them, and a line
   // of its own for every number was a quarter of a saved file.
@@ -186,6 +211,10 @@ class TextWriter {
   }
   void open(char opening, char closing, bool oneLine) {
     item();
+    if (openedAt != nullptr) {
+      *openedAt = position();
+      openedAt = nullptr;
+    }
     put(opening);
     levels.push_back({closing, true, oneLine || (!levels.empty() && levels.back().oneLine)});
   }
@@ -272,6 +301,7 @@ class TextWriter {
 
   void spill() {
     if (!sink || target.size() < kPiece) return;
+    emitted += target.size();
     sink(target);
     target.clear();
   }
@@ -279,6 +309,8 @@ class TextWriter {
   std::string &target;
   char staged[8192];
   size_t used = 0;
+  unsigned long long emitted = 0;
+  unsigned long long *openedAt = nullptr;
   Mode mode;
   Sink sink;
   std::vector<Level> levels;
@@ -461,7 +493,8 @@ void cellText(TextWriter &w, const TqCell &cell) {
 // Writes the library's text to out in pieces of about a megabyte, the last one shorter. A strict
 // writer throws for texts that are not UTF-8, and so does whatever out throws.
 void writeLibrary(const TqLibrary &library, const TextWriter::Sink &out, TextWriter::Mode mode,
-                  const TqLibraryFile::CellTexts *written = nullptr) {
+                  const TqLibraryFile::CellPlaces *copied = nullptr,
+                  TqLibraryFile::CellPlaces *placed = nullptr) {
   std::string text;
   text.reserve(TextWriter::kPiece + (64u << 10));
   TextWriter w(text, mode, out);
@@ -471,15 +504,26 @@ void writeLibrary(const TqLibrary &library, const TextWriter::Sink &out, TextWri
   w.key("name").value(library.getName()->c_str());
   properties(w, library);
   w.key("cells").beginArray();
+  // The files cells are copied from, the last one kept open: a worker's cells come in a row.
+  std::unique_ptr<std::FILE, int (*)(std::FILE *)> source(nullptr, std::fclose);
+  std::string sourcePath;
   for (int c = 0; c < library.getCellCount(); ++c) {
     const TqCell &cell = *library.getCellAt(c);
-    const auto given = written != nullptr ? written->find(cell.getName()->c_str())
-                                          : TqLibraryFile::CellTexts::const_iterator();
-    if (written != nullptr && given != written->end()) {
-      w.verbatim(given->second);
-    } else {
-      cellText(w, cell);
+    const auto from = copied != nullptr ? copied->find(cell.getName()->c_str())
+                                        : TqLibraryFile::CellPlaces::const_iterator();
+    if (copied != nullptr && from != copied->end()) {
+      if (!source || sourcePath != from->second.path) {
+        sourcePath = from->second.path;
+        source.reset(std::fopen(sourcePath.c_str(), "rb"));
+        if (!source) throw std::runtime_error("cannot read " + sourcePath + ": " + std::strerror(errno));
+      }
+      w.copyFrom(source.get(), sourcePath, from->second.offset, from->second.size);
+      continue;
     }
+    unsigned long long start = 0;
+    if (placed != nullptr) w.noteNextOpening(&start);
+    cellText(w, cell);
+    if (placed != nullptr) (*placed)[cell.getName()->c_str()] = {std::string(), start, w.position() - start};
   }
   w.end();
   w.end();
@@ -894,51 +938,21 @@ bool TqLibraryFile::isEqual(const TqLibrary &a, const TqLibrary &b) { return dum
 
 KxStatus *TqLibraryFile::save(TqLibDMPI &dmpi, const char *libraryName, const char *path,
                               KxStatus *status) {
-  return save(dmpi, libraryName, path, status, CellTexts());
-}
-
-// A cell of a saved file is the object from a line "    {" to the next line "    }" or
-// "    }," (a text holds no line end, so no such line lies inside one), its name on the line
-// after its first.
-bool TqLibraryFile::readCellTexts(const char *path, CellTexts &cells, KxStatus *status) {
-  std::string text;
-  if (path == nullptr || !readWholeFile(path, text)) {
-    report(status, "110", path != nullptr ? path : "", "the file cannot be opened or read");
-    return false;
-  }
-  static const std::string cellsStart = "\n  \"cells\": [";
-  static const std::string cellOpen = "\n    {\n      \"name\": ";
-  static const std::string cellClose = "\n    }";
-  std::size_t at = text.find(cellsStart);
-  if (at == std::string::npos) {
-    report(status, "111", path, "/cells", "no cells as a saved file holds them");
-    return false;
-  }
-  at += cellsStart.size();
-  while ((at = text.find(cellOpen, at)) != std::string::npos) {
-    const std::size_t begin = at + 5;  // the "{"
-    const std::size_t nameAt = at + cellOpen.size();
-    const std::size_t nameEnd = text.find('\n', nameAt);
-    const std::size_t close = text.find(cellClose, nameAt);
-    if (nameEnd == std::string::npos || close == std::string::npos) break;
-    std::string name;
-    try {
-      std::string field = text.substr(nameAt, nameEnd - nameAt);
-      if (!field.empty() && field.back() == ',') field.pop_back();
-      name = Json::parse(field).get<std::string>();
-    } catch (const std::exception &error) {
-      report(status, "111", path, position(text, nameAt).c_str(), error.what());
-      return false;
-    }
-    const std::size_t end = close + cellClose.size();
-    cells[name] = text.substr(begin, end - begin);
-    at = end;
-  }
-  return true;
+  return write(dmpi, libraryName, path, status, nullptr, nullptr);
 }
 
 KxStatus *TqLibraryFile::save(TqLibDMPI &dmpi, const char *libraryName, const char *path,
-                              KxStatus *status, const CellTexts &written) {
+                              KxStatus *status, CellPlaces *placed) {
+  return write(dmpi, libraryName, path, status, nullptr, placed);
+}
+
+KxStatus *TqLibraryFile::save(TqLibDMPI &dmpi, const char *libraryName, const char *path,
+                              KxStatus *status, const CellPlaces &copied) {
+  return write(dmpi, libraryName, path, status, &copied, nullptr);
+}
+
+KxStatus *TqLibraryFile::write(TqLibDMPI &dmpi, const char *libraryName, const char *path,
+                               KxStatus *status, const CellPlaces *copied, CellPlaces *placed) {
   const TqLibrary *library = dmpi.findLibrary(libraryName);
   if (library == nullptr) {
     report(status, "113", libraryName != nullptr ? libraryName : "", nullptr);
@@ -963,7 +977,7 @@ KxStatus *TqLibraryFile::save(TqLibDMPI &dmpi, const char *libraryName, const ch
         [&writer](std::string &piece) {
           if (!writer.write(piece)) throw WriteFailed();
         },
-        TextWriter::Strict, written.empty() ? nullptr : &written);
+        TextWriter::Strict, copied, placed);
   } catch (const WriteFailed &) {
     report(status, "112", path, writer.reason().c_str());
     return status;

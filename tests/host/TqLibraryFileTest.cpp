@@ -102,23 +102,29 @@ class LibraryFileTest : public ::testing::Test {
   std::string path;
 };
 
-// The cells of a saved file taken as texts and saved again under empty cells of their names, in
-// another order and beside a cell of the model, make the file one save of those cells writes.
-TEST_F(LibraryFileTest, CellTextsOfASavedFileSaveAsTheCellsThemselves) {
+// A save says where each cell stands in its file; a later save given those places copies the
+// cells' bytes under empty cells of their names, in another order and beside a cell of its own
+// model, and writes the file one save of all those cells writes.
+TEST_F(LibraryFileTest, CellsAtTheirPlacesInASavedFileSaveAsTheCellsThemselves) {
   TqLibDMPI full;
   fill(full);
   ASSERT_TRUE(full.setObjContext(1, "LIB"));
   ASSERT_TRUE(full.addCell("EMPTY \"quoted\"", nullptr));
   KxStatus status;
-  TqLibraryFile::save(full, "LIB", path.c_str(), &status);
+  TqLibraryFile::CellPlaces places;
+  TqLibraryFile::save(full, "LIB", path.c_str(), &status, &places);
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  ASSERT_EQ(places.size(), 2u);
+  const std::string saved = readFile(path);
+  const TqLibraryFile::CellPlace &empty = places["EMPTY \"quoted\""];
+  // A cell's place holds its object, from its opening brace to its closing one.
+  EXPECT_EQ(saved.substr(empty.offset, empty.size),
+            "{\n      \"name\": \"EMPTY \\\"quoted\\\"\",\n      \"temporary\": false,\n"
+            "      \"original\": \"\",\n      \"properties\": [],\n      \"symbols\": [],\n"
+            "      \"parts\": []\n    }");
+  for (auto &place : places) place.second.path = path;
 
-  TqLibraryFile::CellTexts texts;
-  ASSERT_TRUE(TqLibraryFile::readCellTexts(path.c_str(), texts, &status));
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts.count("EMPTY \"quoted\""), 1u);
-
-  // The same library, its cells in the other order: once whole, once with the texts given.
+  // The same library, its cells in the other order: once whole, once copied from their places.
   TqLibDMPI reordered;
   fill(reordered);
   TqLibrary *library = reordered.findLibrary("LIB");
@@ -134,15 +140,18 @@ TEST_F(LibraryFileTest, CellTextsOfASavedFileSaveAsTheCellsThemselves) {
   target->addCell(new TqCell("EMPTY \"quoted\""));
   target->addCell(new TqCell("74X00"));
   const std::string splicedPath = path + ".spliced";
-  TqLibraryFile::save(spliced, "LIB", splicedPath.c_str(), &status, texts);
+  TqLibraryFile::save(spliced, "LIB", splicedPath.c_str(), &status, places);
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
   EXPECT_EQ(readFile(splicedPath), whole);
-  std::remove(splicedPath.c_str());
 
-  writeFile(splicedPath, "{\"format\": \"host-library\"}");
-  TqLibraryFile::CellTexts none;
-  EXPECT_FALSE(TqLibraryFile::readCellTexts(splicedPath.c_str(), none, &status));
-  EXPECT_FALSE(status.isSuccess(1));
+  // A place its file no longer holds fails the save, naming the file; the earlier file stays.
+  places["74X00"].path = path + ".gone";
+  KxStatus refused;
+  TqLibraryFile::save(spliced, "LIB", splicedPath.c_str(), &refused, places);
+  EXPECT_FALSE(refused.isSuccess(1));
+  EXPECT_TRUE(refused.getMessageText().contains((path + ".gone").c_str()))
+      << refused.getMessageText().c_str();
+  EXPECT_EQ(readFile(splicedPath), whole);
   std::remove(splicedPath.c_str());
 }
 

@@ -200,10 +200,10 @@ int ImportJob::run(ToolContext &context) const {
   std::vector<ImportOutcome> outcomes;
   // Messages the workers showed; this process counts its own.
   long workerMessages = 0;
-  // The workers' cells, saved as they wrote them.
-  TqLibraryFile::CellTexts workerCells;
+  // The workers' cells, saved as they wrote them: their files stay until the save.
+  ParallelImport parallel;
   if (jobs > 1 && items.size() > 1) {
-    outcomes = ParallelImport::run(context, store, items, jobs, strict, workerCells);
+    outcomes = parallel.run(context, store, items, jobs, strict);
     for (const ImportOutcome &outcome : outcomes) workerMessages += outcome.messages;
   } else {
     const std::string scratchLibrary = makeScratchName(store, ".orvex-import");
@@ -295,7 +295,7 @@ int ImportJob::run(ToolContext &context) const {
                          " left as it was");
   }
   KxStatus saveStatus;
-  const bool saved = store.save(saveStatus, workerCells);
+  const bool saved = store.save(saveStatus, parallel.getCells());
   context.getMessages().showStatus(saveStatus);
   if (!saved) {
     return finish(

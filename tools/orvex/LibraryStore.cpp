@@ -8,12 +8,12 @@
 #include "FileLock.h"
 #include "KxString.h"
 #include "ProgressBar.h"
+#include "ToolError.h"
+#include "ToolPaths.h"
 #include "TqCell.h"
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
 #include "TqSymbol.h"
-#include "ToolError.h"
-#include "ToolPaths.h"
 
 LibraryStore::Counts &LibraryStore::Counts::operator+=(const Counts &other) {
   symbols += other.symbols;
@@ -93,8 +93,13 @@ bool LibraryStore::save(KxStatus &status) {
   return status.isSuccess(1);
 }
 
-bool LibraryStore::save(KxStatus &status, const TqLibraryFile::CellTexts &written) {
-  TqLibraryFile::save(*dmpi, name.c_str(), path.c_str(), &status, written);
+bool LibraryStore::save(KxStatus &status, TqLibraryFile::CellPlaces *placed) {
+  TqLibraryFile::save(*dmpi, name.c_str(), path.c_str(), &status, placed);
+  return status.isSuccess(1);
+}
+
+bool LibraryStore::save(KxStatus &status, const TqLibraryFile::CellPlaces &copied) {
+  TqLibraryFile::save(*dmpi, name.c_str(), path.c_str(), &status, copied);
   return status.isSuccess(1);
 }
 

@@ -47,8 +47,10 @@ class LibraryStore {
   void createInMemory(const std::string &name);
   // Saves the library; false when it cannot, with the host's reasons in status.
   bool save(KxStatus &status);
-  // The same with the cells named in written saved as those texts (TqLibraryFile).
-  bool save(KxStatus &status, const TqLibraryFile::CellTexts &written);
+  // The same with each cell's place in the file written noted in placed, or with the cells named
+  // in copied saved as the bytes at their places (TqLibraryFile).
+  bool save(KxStatus &status, TqLibraryFile::CellPlaces *placed);
+  bool save(KxStatus &status, const TqLibraryFile::CellPlaces &copied);
 
   TqLibDMPI &getDmpi() { return *dmpi; }
   // After a save, when the process is about to end: the data model is left to the operating

@@ -59,18 +59,17 @@ struct Share {
 
 }  // namespace
 
+ParallelImport::~ParallelImport() {
+  if (scratch.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+}
+
 std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStore &store,
                                                const std::vector<ImportItem> &items, int jobs,
-                                               bool strict, TqLibraryFile::CellTexts &cells) {
+                                               bool strict) {
   const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(jobs), items.size());
-  const std::string scratch = ToolPaths::makeTemporaryDir("orvex-import-jobs");
-  struct Cleanup {
-    std::string dir;
-    ~Cleanup() {
-      std::error_code ignored;
-      std::filesystem::remove_all(dir, ignored);
-    }
-  } cleanup{scratch};
+  scratch = ToolPaths::makeTemporaryDir("orvex-import-jobs");
 
   // Contiguous shares in order, so that the workers' messages one after the other are in
   // component order.
@@ -135,19 +134,19 @@ std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStor
     } catch (const json::exception &error) {
       throw ToolError("cannot read " + share.results + ": " + error.what());
     }
-    if (!results.is_array() || results.size() != share.end - share.begin) {
+    const json shareOutcomes = results.value("outcomes", json());
+    if (!shareOutcomes.is_array() || shareOutcomes.size() != share.end - share.begin) {
       throw ToolError("cannot read " + share.results + ": not one outcome per component");
     }
-    TqLibraryFile::CellTexts written;
-    if (ToolPaths::isFile(share.library)) {
-      KxStatus status;
-      if (!TqLibraryFile::readCellTexts(share.library.c_str(), written, &status)) {
-        context.getMessages().showStatus(status);
-        throw ToolError("cannot read the worker's library " + share.library);
-      }
+    // Where each cell the worker saved stands in its file.
+    TqLibraryFile::CellPlaces written;
+    const json places = results.value("cells", json::object());
+    for (auto place = places.begin(); place != places.end(); ++place) {
+      written[place.key()] = {share.library, place.value().at(0).get<unsigned long long>(),
+                              place.value().at(1).get<unsigned long long>()};
     }
     for (std::size_t i = share.begin; i < share.end; ++i) {
-      const json &result = results[i - share.begin];
+      const json &result = shareOutcomes[i - share.begin];
       ImportOutcome outcome;
       outcome.result = ImportOutcome::fromName(result.value("status", std::string()));
       outcome.reason = result.value("reason", std::string());
@@ -159,11 +158,11 @@ std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStor
       if (outcome.result == ImportOutcome::Result::Imported) {
         // A cell imported twice is in the worker's file once, as its last import left it; it
         // takes its place in the order at its first import, as in one process.
-        const auto text = written.find(items[i].cell);
-        if (text != written.end()) {
+        const auto place = written.find(items[i].cell);
+        if (place != written.end()) {
           store.getLibrary()->replaceCell(new TqCell(items[i].cell.c_str()));
-          cells[items[i].cell] = std::move(text->second);
-          written.erase(text);
+          cells[items[i].cell] = place->second;
+          written.erase(place);
         } else if (cells.count(items[i].cell) == 0) {
           outcome.result = ImportOutcome::Result::Failed;
           outcome.reason = "the worker's library file lacks the cell";
@@ -204,10 +203,14 @@ int ParallelImport::runWorker(ToolContext &context, const std::string &planFile)
   }
   findings.showCounted();
   KxStatus status;
-  const bool saved = store.save(status);
+  TqLibraryFile::CellPlaces placed;
+  const bool saved = store.save(status, &placed);
   context.getMessages().showStatus(status);
   if (!saved) return 1;
-  ToolPaths::writeFileAtomically(plan.at("results_file").get<std::string>(), results.dump());
+  json places = json::object();
+  for (const auto &place : placed) places[place.first] = {place.second.offset, place.second.size};
+  ToolPaths::writeFileAtomically(plan.at("results_file").get<std::string>(),
+                                 json{{"outcomes", results}, {"cells", places}}.dump());
   store.keepModelAtExit();
   return 0;
 }

@@ -18,12 +18,22 @@ class ToolContext;
 
 class ParallelImport {
  public:
+  ParallelImport() = default;
+  // Removes the workers' files.
+  ~ParallelImport();
+  ParallelImport(const ParallelImport &) = delete;
+  ParallelImport &operator=(const ParallelImport &) = delete;
+
   // One outcome per item, in order. Each imported cell stands in the store's library as an empty
-  // cell in its place, its text in cells for the save. Throws ToolError when a worker cannot be
-  // started or its results cannot be read.
-  static std::vector<ImportOutcome> run(ToolContext &context, LibraryStore &store,
-                                        const std::vector<ImportItem> &items, int jobs, bool strict,
-                                        TqLibraryFile::CellTexts &cells);
+  // cell in its place; getCells() says where its text is in a worker's file, which stays until
+  // this object goes. Throws ToolError when a worker cannot be started or its results read.
+  std::vector<ImportOutcome> run(ToolContext &context, LibraryStore &store,
+                                 const std::vector<ImportItem> &items, int jobs, bool strict);
+  const TqLibraryFile::CellPlaces &getCells() const { return cells; }
   // In a worker: imports the share its plan names and writes the library and the outcomes.
   static int runWorker(ToolContext &context, const std::string &planFile);
+
+ private:
+  std::string scratch;
+  TqLibraryFile::CellPlaces cells;
 };

@@ -18,16 +18,22 @@ class HOST_API TqLibraryFile {
   // failed save leaves an earlier file intact. Returns status, marked with a message on failure.
   static KxStatus *save(TqLibDMPI &dmpi, const char *libraryName, const char *path,
                         KxStatus *status);
-  // Texts of cells as a saved library file holds them, by cell name.
-  using CellTexts = std::unordered_map<std::string, std::string>;
-  // As save, but a cell whose name is in written goes into the file as that text, as it stands:
-  // the text another save wrote for it (readCellTexts). Files saved by several processes so make
-  // one file, byte for byte what one save of all the cells writes, without a model of them.
+  // Where a cell stands in a saved file: the bytes of its object, as save wrote them.
+  struct CellPlace {
+    std::string path;
+    unsigned long long offset = 0;
+    unsigned long long size = 0;
+  };
+  using CellPlaces = std::unordered_map<std::string, CellPlace>;
+  // As save, and each cell's place in the file written goes into placed (its path left empty).
   static KxStatus *save(TqLibDMPI &dmpi, const char *libraryName, const char *path,
-                        KxStatus *status, const CellTexts &written);
-  // The cells of a file save wrote, each as its text stands in the file. False, with a status
-  // message naming the file, when it cannot be read or is not laid out as save lays it out.
-  static bool readCellTexts(const char *path, CellTexts &cells, KxStatus *status);
+                        KxStatus *status, CellPlaces *placed);
+  // As save, but a cell named in copied goes into the file as the bytes at its place, as another
+  // save wrote them. Files saved by several processes so make one file, byte for byte what one
+  // save of all the cells writes, without reading them into a model. A place that cannot be read
+  // fails the save with its path and the reason.
+  static KxStatus *save(TqLibDMPI &dmpi, const char *libraryName, const char *path,
+                        KxStatus *status, const CellPlaces &copied);
   // Reads path into dmpi: the library replaces one of the same name. A file that cannot be read
   // or is malformed is a status message naming the file and the position (line, column, or the
   // offending member); dmpi and the file are left as they were. A file the model cannot hold (a
@@ -41,4 +47,8 @@ class HOST_API TqLibraryFile {
   // One cell of that text, as it stands in the library's "cells".
   static KxString dumpCell(const TqCell &cell);
   static bool isEqual(const TqLibrary &a, const TqLibrary &b);
+
+ private:
+  static KxStatus *write(TqLibDMPI &dmpi, const char *libraryName, const char *path,
+                         KxStatus *status, const CellPlaces *copied, CellPlaces *placed);
 };
