@@ -103,18 +103,18 @@ void OrvexReportNumber::appendFormat(std::string &out, const char *format, const
   const char *copied = format;
   const char *at = format;
   while ((at = std::strchr(at, '%')) != nullptr) {
-    const char *spec = at + 1;
-    const Align align = *spec == '-' ? Align::Left : Align::Right;
-    if (align == Align::Left) ++spec;
+    const char *conversion = at + 1;
+    const Align align = *conversion == '-' ? Align::Left : Align::Right;
+    if (align == Align::Left) ++conversion;
     int width = 0;
-    while (*spec >= '0' && *spec <= '9') width = width * 10 + (*spec++ - '0');
-    if (std::strncmp(spec, ".3f", 3) != 0 || next == count) {
+    while (*conversion >= '0' && *conversion <= '9') width = width * 10 + (*conversion++ - '0');
+    if (std::strncmp(conversion, ".3f", 3) != 0 || next == count) {
       ++at;  // not one of the report's conversions, or no value for it: copied as it stands
       continue;
     }
     out.append(copied, static_cast<std::size_t>(at - copied));
     append(out, values[next++], width, align);
-    at = copied = spec + 3;
+    at = copied = conversion + 3;
   }
   out.append(copied);
 }
