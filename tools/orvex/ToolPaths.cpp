@@ -1,12 +1,12 @@
 #include "ToolPaths.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <cerrno>
 #include <system_error>
 
 #include "SafeFileWriter.h"
@@ -51,18 +51,22 @@ std::string ToolPaths::describe(const std::error_code &error) {
   return text;
 }
 
-std::string ToolPaths::getExecutableDir() {
+std::string ToolPaths::getExecutablePath() {
 #if defined(_WIN32)
   char buffer[MAX_PATH * 4];
   const DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
   if (length == 0 || length >= sizeof buffer) return std::string();
-  return fs::path(std::string(buffer, length)).parent_path().generic_string();
+  return std::string(buffer, length);
 #else
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) return std::string();
-  return self.parent_path().generic_string();
+  return error ? std::string() : self.string();
 #endif
+}
+
+std::string ToolPaths::getExecutableDir() {
+  const std::string self = getExecutablePath();
+  return self.empty() ? std::string() : fs::path(self).parent_path().generic_string();
 }
 
 std::string ToolPaths::findBundledHome() {
@@ -154,7 +158,8 @@ bool ToolPaths::isFile(const std::string &path) {
 
 std::string ToolPaths::getBaseName(const std::string &path) {
   std::string trimmed = path;
-  while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
+  while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\'))
+    trimmed.pop_back();
   const std::size_t slash = trimmed.find_last_of("/\\");
   return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
 }

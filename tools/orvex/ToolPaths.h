@@ -7,7 +7,8 @@
 
 class ToolPaths {
  public:
-  // Directory of the running executable (empty when it cannot be told).
+  // The running executable, and its directory (empty when it cannot be told).
+  static std::string getExecutablePath();
   static std::string getExecutableDir();
   // The bundled stand-in vendor home: <bin>/../mgc_home in the build tree,
   // <bin>/../lib/orvex/mgc_home after install. Empty when neither holds lib/.

@@ -1,9 +1,10 @@
 #include "WorkerProcess.h"
 
 #include <cerrno>
-#include <cstring>
 
+#include "SystemError.h"
 #include "ToolError.h"
+#include "ToolPaths.h"
 
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
@@ -15,8 +16,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <filesystem>
 extern char **environ;
 #endif
 
@@ -50,37 +49,12 @@ HANDLE openInheritable(const std::string &path) {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-std::string lastError() {
-  char text[512] = {0};
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 GetLastError(), 0, text, sizeof text, nullptr);
-  std::string reason = text;
-  while (!reason.empty() &&
-         (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
-    reason.pop_back();
-  }
-  return reason;
-}
-
 }  // namespace
 #endif
 
-std::string WorkerProcess::getExecutablePath() {
-#if defined(_WIN32)
-  char buffer[MAX_PATH * 4];
-  const DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-  if (length == 0 || length >= sizeof buffer) return std::string();
-  return std::string(buffer, length);
-#else
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : self.string();
-#endif
-}
-
 WorkerProcess::WorkerProcess(const std::vector<std::string> &args, const std::string &outputFile,
                              const std::string &errorFile) {
-  const std::string program = getExecutablePath();
+  const std::string program = ToolPaths::getExecutablePath();
   if (program.empty()) throw ToolError("cannot start a worker: the tool's own path is unknown");
 #if defined(_WIN32)
   std::string commandLine = quote(program);
@@ -88,7 +62,7 @@ WorkerProcess::WorkerProcess(const std::vector<std::string> &args, const std::st
   HANDLE out = openInheritable(outputFile);
   HANDLE err = openInheritable(errorFile);
   if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) {
-    const std::string reason = lastError();
+    const std::string reason = SystemError::reasonOf(static_cast<int>(GetLastError()));
     if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
     if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
     throw ToolError("cannot write " + outputFile + ": " + reason);
@@ -102,7 +76,8 @@ WorkerProcess::WorkerProcess(const std::vector<std::string> &args, const std::st
   PROCESS_INFORMATION info{};
   const BOOL started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
                                       nullptr, nullptr, &startup, &info);
-  const std::string reason = started ? std::string() : lastError();
+  const std::string reason =
+      started ? std::string() : SystemError::reasonOf(static_cast<int>(GetLastError()));
   CloseHandle(out);
   CloseHandle(err);
   if (!started) throw ToolError("cannot start a worker " + program + ": " + reason);
@@ -122,7 +97,7 @@ WorkerProcess::WorkerProcess(const std::vector<std::string> &args, const std::st
   const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) {
-    throw ToolError("cannot start a worker " + program + ": " + std::strerror(failed));
+    throw ToolError("cannot start a worker " + program + ": " + SystemError::reasonOf(failed));
   }
   pid = static_cast<long>(child);
 #endif

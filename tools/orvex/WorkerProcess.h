@@ -18,9 +18,6 @@ class WorkerProcess {
   // The worker's exit code; -1 when it did not exit (killed by a signal).
   int wait();
 
-  // The path of the running executable; empty when it cannot be told.
-  static std::string getExecutablePath();
-
  private:
 #if defined(_WIN32)
   void *process = nullptr;
