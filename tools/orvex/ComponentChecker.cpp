@@ -15,6 +15,7 @@
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxStringTokenizer.h"
+#include "MapLineFields.h"
 #include "OrvexDdpBinding.h"
 #include "TqCell.h"
 #include "TqLibDMPI.h"
@@ -95,17 +96,6 @@ std::string joinWords(const std::vector<std::string> &words) {
   std::string text;
   for (const std::string &word : words) text += (text.empty() ? "" : ", ") + word;
   return text;
-}
-
-// A map line's fields as the import splits them: quotes deleted first, a tab taken as a blank.
-std::vector<std::string> mapFields(const std::string &line) {
-  KxString text(line.c_str());
-  text.removeAll('"');
-  KxStringTokenizer tokens(text, " \t", true, true);
-  std::vector<std::string> fields;
-  KxString token;
-  while (tokens.nextToken(token)) fields.push_back(token.c_str());
-  return fields;
 }
 
 // The first word of a raw line, quotes kept, as the driver finds its keyword (a tab a blank).
@@ -514,7 +504,7 @@ void CheckRun::checkMapLines(const Importer &importer) {
 
 void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int line) {
   const Importer::MapLine &mapLine = importer.getMapLines()[index];
-  const std::vector<std::string> fields = mapFields(mapLine.text);
+  const std::vector<std::string> fields = MapLineFields(mapLine.text).all();
   const int order = kMapOrder + line;
   std::string keyword = fields.empty() ? std::string() : fields[0];
   for (char &c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -6,7 +6,7 @@
 
 #include "KxStatus.h"
 #include "KxString.h"
-#include "KxStringTokenizer.h"
+#include "MapLineFields.h"
 
 namespace {
 
@@ -32,26 +32,6 @@ std::optional<std::string> propertyValue(const Rec::MgcDDPPinCompleteInfo &pin, 
   }
   return std::nullopt;
 }
-
-// Map lines as the import splits them: quotes dropped anywhere, fields at runs of spaces, the
-// keyword first (docs/map-file.md, "How a line is split").
-class MapLine {
- public:
-  explicit MapLine(KxString line) : tokens(unquoted(line), " ", true, false) {}
-  // Field n (1 is the keyword), empty when the line has fewer.
-  std::string field(int n) const {
-    const KxString *token = tokens.getToken(n - 1);
-    return token != nullptr ? token->c_str() : "";
-  }
-  bool has(int n) const { return tokens.getToken(n - 1) != nullptr; }
-
- private:
-  static KxString &unquoted(KxString &line) {
-    line.removeAll('"');
-    return line;
-  }
-  KxStringTokenizer tokens;
-};
 
 int stepped(int value) { return value == INT_MAX ? INT_MAX : value + 1; }
 
@@ -118,7 +98,7 @@ void ComponentInfo::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
 void ComponentInfo::processMapFileStart() { mapFileRead = mapFile; }
 
 void ComponentInfo::processMapFileSymbolLine(KxString &line) {
-  const MapLine fields(line);
+  const MapLineFields fields(line.c_str());
   // SYMBOL without a number goes on in the function before.
   if (!fields.has(2)) return;
   const int written = KxString(fields.field(2).c_str()).toInt();
@@ -128,7 +108,7 @@ void ComponentInfo::processMapFileSymbolLine(KxString &line) {
 }
 
 void ComponentInfo::processMapFilePinLine(KxString &line) {
-  const MapLine fields(line);
+  const MapLineFields fields(line.c_str());
   PortMap portMap;
   portMap.function = currentFunction;
   portMap.port = fields.field(2);
@@ -141,7 +121,7 @@ void ComponentInfo::processMapFilePinLine(KxString &line) {
 void ComponentInfo::processMapFilePinsetLine(KxString &line) { pinsets.push_back(line.c_str()); }
 
 void ComponentInfo::processMapFilePowerLine(KxString &line) {
-  const MapLine fields(line);
+  const MapLineFields fields(line.c_str());
   const std::string signal = fields.field(2);
   const std::string pin = fields.field(3);
   // An NC line and a POWER line of the signal NC are the same: a pin connected to nothing.
