@@ -169,14 +169,32 @@ bool resolveLinks(const std::string &path, std::string &resolved, int &code) {
 }  // namespace
 
 SafeFileWriter::SafeFileWriter(const std::string &targetPath, TargetLink targetLink)
-    : target(targetPath), link(targetLink), handle(-1), committed(false), privateFile(false) {}
+    : target(targetPath),
+      link(targetLink),
+      handle(-1),
+      committed(false),
+      privateFile(false),
+      lifetime(Lifetime::Kept),
+      copySource(nullptr) {}
 
-SafeFileWriter::~SafeFileWriter() { discard(); }
+SafeFileWriter::~SafeFileWriter() {
+  discard();
+  closeCopySource();
+}
 
 bool SafeFileWriter::fail(const std::string &what, int code) {
   if (errorText.empty()) {
     reasonText = SystemError::reasonOf(code);
     errorText = "cannot write " + what + ": " + reasonText;
+  }
+  return false;
+}
+
+bool SafeFileWriter::failReading(const std::string &source, const std::string &reason) {
+  if (errorText.empty()) {
+    // The file at fault is not the target, so the reason names it.
+    errorText = "cannot read " + source + ": " + reason;
+    reasonText = errorText;
   }
   return false;
 }
@@ -300,28 +318,31 @@ bool SafeFileWriter::commit() {
     discard();
     return false;
   }
+  closeCopySource();
   const SafeFileFaults::Fault fault = SafeFileFaults::atCommit();
 #if defined(_WIN32)
   HANDLE file = reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle));
   handle = -1;
-  bool ok = FlushFileBuffers(file) != 0 || fail(target, lastError());
+  const bool kept = lifetime == Lifetime::Kept;
+  bool ok = !kept || FlushFileBuffers(file) != 0 || fail(target, lastError());
   ok = (CloseHandle(file) != 0 || fail(target, lastError())) && ok;
   if (ok && fault == SafeFileFaults::Fault::CloseFails) ok = fail(target, kIoError);
   if (ok && fault == SafeFileFaults::Fault::RenameFails) ok = fail(target, kDenied);
   if (ok && MoveFileExA(temporary.c_str(), destination.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+                        MOVEFILE_REPLACE_EXISTING | (kept ? MOVEFILE_WRITE_THROUGH : 0)) == 0) {
     ok = fail(target, lastError());
   }
 #else
   const int fd = static_cast<int>(handle);
   handle = -1;
-  bool ok = fsync(fd) == 0 || fail(target, errno);
+  const bool kept = lifetime == Lifetime::Kept;
+  bool ok = !kept || fsync(fd) == 0 || fail(target, errno);
   // Not retried on EINTR: the descriptor is gone either way.
   ok = (::close(fd) == 0 || fail(target, errno)) && ok;
   if (ok && fault == SafeFileFaults::Fault::CloseFails) ok = fail(target, kIoError);
   if (ok && fault == SafeFileFaults::Fault::RenameFails) ok = fail(target, kDenied);
   if (ok && std::rename(temporary.c_str(), destination.c_str()) != 0) ok = fail(target, errno);
-  if (ok) {
+  if (ok && kept) {
     // The rename itself reaches the disk with its directory.
     const std::string directory = directoryOf(destination);
     const int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_CLOEXEC);
@@ -339,7 +360,73 @@ bool SafeFileWriter::commit() {
   return true;
 }
 
+bool SafeFileWriter::openCopySource(const std::string &source) {
+  if (copySource != nullptr && copySourcePath == source) return true;
+  closeCopySource();
+  copySource = std::fopen(source.c_str(), "rb");
+  if (copySource == nullptr) return failReading(source, std::strerror(errno));
+  copySourcePath = source;
+  return true;
+}
+
+void SafeFileWriter::closeCopySource() {
+  if (copySource == nullptr) return;
+  std::fclose(copySource);
+  copySource = nullptr;
+  copySourcePath.clear();
+}
+
+bool SafeFileWriter::copyFrom(const std::string &source, unsigned long long offset,
+                              unsigned long long size) {
+  if (!errorText.empty()) return false;
+  if (!isOpen()) return fail(target, kNotOpen);
+  if (!openCopySource(source)) return false;
+  unsigned long long done = 0;
+#if defined(__linux__)
+  // Within the kernel, page by page: the bytes never come up into this process.
+  const SafeFileFaults::Fault fault = SafeFileFaults::atWrite();
+  if (fault == SafeFileFaults::Fault::DiskFull) return fail(target, kNoSpace);
+  const unsigned long long wanted = fault == SafeFileFaults::Fault::ShortWrite ? size / 2 : size;
+  loff_t from = static_cast<loff_t>(offset);
+  while (done < wanted) {
+    const ssize_t copied = copy_file_range(fileno(copySource), &from, static_cast<int>(handle),
+                                           nullptr, static_cast<std::size_t>(wanted - done), 0);
+    if (copied < 0) {
+      if (errno == EINTR) continue;
+      // A file system that cannot copy so gets the blocks below.
+      const bool unsupported =
+          errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP;
+      if (done == 0 && unsupported) break;
+      return fail(target, errno);
+    }
+    if (copied == 0) return failReading(source, "the file is shorter");
+    done += static_cast<unsigned long long>(copied);
+  }
+  if (fault == SafeFileFaults::Fault::ShortWrite) return fail(target, kTooLarge);
+  if (done == size) return true;
+#endif
+  const unsigned long long start = offset + done;
+#if defined(_WIN32)
+  const int sought = _fseeki64(copySource, static_cast<__int64>(start), SEEK_SET);
+#else
+  const int sought = fseeko(copySource, static_cast<off_t>(start), SEEK_SET);
+#endif
+  if (sought != 0) return failReading(source, std::strerror(errno));
+  char block[1u << 16];
+  for (unsigned long long left = size - done; left > 0;) {
+    const std::size_t want = left < sizeof block ? static_cast<std::size_t>(left) : sizeof block;
+    if (std::fread(block, 1, want, copySource) != want) {
+      return failReading(source, std::ferror(copySource) ? std::string(std::strerror(errno))
+                                                         : std::string("the file is shorter"));
+    }
+    if (!write(block, want)) return false;
+    left -= want;
+  }
+  return true;
+}
+
 void SafeFileWriter::discard() {
+  closeCopySource();
   if (!isOpen()) return;
 #if defined(_WIN32)
   CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)));
@@ -351,8 +438,9 @@ void SafeFileWriter::discard() {
 }
 
 bool SafeFileWriter::writeFile(const std::string &target, const std::string &content,
-                               std::string &error, TargetLink link) {
+                               std::string &error, TargetLink link, Lifetime lifetime) {
   SafeFileWriter writer(target, link);
+  if (lifetime == Lifetime::Scratch) writer.makeScratch();
   const bool ok = writer.open() && writer.write(content) && writer.commit();
   error = ok ? std::string() : writer.error();
   return ok;

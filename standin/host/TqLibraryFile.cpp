@@ -154,29 +154,21 @@ class TextWriter {
   unsigned long long position() const { return emitted + target.size() + used; }
   // The next object's opening brace is at this position: it is stored in at.
   void noteNextOpening(unsigned long long *at) { openedAt = at; }
-  // A value another writer of the same mode wrote at the same level: size bytes of file from
-  // offset, copied as they stand. Throws std::runtime_error naming the file when it cannot.
-  void copyFrom(std::FILE *file, const std::string &path, unsigned long long offset,
-                unsigned long long size) {
+  // A value another writer of the same mode wrote at the same level: size bytes of the file path
+  // from offset, which copy puts into the output as they stand, after all written before them.
+  using Copier = std::function<void(const std::string &path, unsigned long long offset,
+                                    unsigned long long size)>;
+  void copyValue(const Copier &copy, const std::string &path, unsigned long long offset,
+                 unsigned long long size) {
+    if (!sink) throw std::logic_error("a copied value needs a writer with a sink");
     item();
-#if defined(_WIN32)
-    const int sought = _fseeki64(file, static_cast<__int64>(offset), SEEK_SET);
-#else
-    const int sought = fseeko(file, static_cast<off_t>(offset), SEEK_SET);
-#endif
-    if (sought != 0) {
-      throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    }
-    char block[1u << 16];
-    for (unsigned long long left = size; left > 0;) {
-      const std::size_t want = static_cast<std::size_t>(std::min<unsigned long long>(left, sizeof block));
-      if (std::fread(block, 1, want, file) != want) {
-        throw std::runtime_error("cannot read " + path + ": " +
-                                 (std::ferror(file) ? std::strerror(errno) : "the file is shorter"));
-      }
-      put(block, want);
-      left -= want;
-    }
+    target.append(staged, used);
+    used = 0;
+    emitted += target.size();
+    sink(target);
+    target.clear();
+    copy(path, offset, size);
+    emitted += size;
   }
   // Coordinates and boxes go on one line, "[x, y]": a library holds millions of them, and a line
   // of its own for every number was a quarter of a saved file.
@@ -494,6 +486,7 @@ void cellText(TextWriter &w, const TqCell &cell) {
 // writer throws for texts that are not UTF-8, and so does whatever out throws.
 void writeLibrary(const TqLibrary &library, const TextWriter::Sink &out, TextWriter::Mode mode,
                   const TqLibraryFile::CellPlaces *copied = nullptr,
+                  const TextWriter::Copier &copy = nullptr,
                   TqLibraryFile::CellPlaces *placed = nullptr) {
   std::string text;
   text.reserve(TextWriter::kPiece + (64u << 10));
@@ -504,21 +497,14 @@ void writeLibrary(const TqLibrary &library, const TextWriter::Sink &out, TextWri
   w.key("name").value(library.getName()->c_str());
   properties(w, library);
   w.key("cells").beginArray();
-  // The files cells are copied from, the last one kept open: a worker's cells come in a row.
-  std::unique_ptr<std::FILE, int (*)(std::FILE *)> source(nullptr, std::fclose);
-  std::string sourcePath;
   for (int c = 0; c < library.getCellCount(); ++c) {
     const TqCell &cell = *library.getCellAt(c);
-    const auto from = copied != nullptr ? copied->find(cell.getName()->c_str())
-                                        : TqLibraryFile::CellPlaces::const_iterator();
-    if (copied != nullptr && from != copied->end()) {
-      if (!source || sourcePath != from->second.path) {
-        sourcePath = from->second.path;
-        source.reset(std::fopen(sourcePath.c_str(), "rb"));
-        if (!source) throw std::runtime_error("cannot read " + sourcePath + ": " + std::strerror(errno));
+    if (copied != nullptr) {
+      const auto from = copied->find(cell.getName()->c_str());
+      if (from != copied->end()) {
+        w.copyValue(copy, from->second.path, from->second.offset, from->second.size);
+        continue;
       }
-      w.copyFrom(source.get(), sourcePath, from->second.offset, from->second.size);
-      continue;
     }
     unsigned long long start = 0;
     if (placed != nullptr) w.noteNextOpening(&start);
@@ -964,6 +950,7 @@ KxStatus *TqLibraryFile::write(TqLibDMPI &dmpi, const char *libraryName, const c
   }
   // A library file kept elsewhere behind a link stays a link: its target gets the new content.
   SafeFileWriter writer(path, SafeFileWriter::TargetLink::WriteThrough);
+  if (placed != nullptr) writer.makeScratch();
   if (!writer.open()) {
     report(status, "112", path, writer.reason().c_str());
     return status;
@@ -977,7 +964,11 @@ KxStatus *TqLibraryFile::write(TqLibDMPI &dmpi, const char *libraryName, const c
         [&writer](std::string &piece) {
           if (!writer.write(piece)) throw WriteFailed();
         },
-        TextWriter::Strict, copied, placed);
+        TextWriter::Strict, copied,
+        [&writer](const std::string &from, unsigned long long offset, unsigned long long size) {
+          if (!writer.copyFrom(from, offset, size)) throw WriteFailed();
+        },
+        placed);
   } catch (const WriteFailed &) {
     report(status, "112", path, writer.reason().c_str());
     return status;

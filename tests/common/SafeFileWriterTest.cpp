@@ -155,6 +155,61 @@ TEST(SafeFileWriter, InjectedFaultsKeepTheOldFileAndSayWhy) {
   }
 }
 
+// Pieces of other files go in between written text as they stand there, from two sources in
+// turn; a scratch file is written and renamed as a kept one is.
+TEST(SafeFileWriter, CopiesPiecesOfOtherFilesBetweenWrites) {
+  const std::string dir = scratch("copies");
+  std::string big;
+  for (int i = 0; big.size() < (300u << 10); ++i) big += "line " + std::to_string(i) + "\n";
+  plantFile(dir + "/a.txt", big);
+  plantFile(dir + "/b.txt", "0123456789");
+  SafeFileWriter writer(dir + "/out.txt");
+  writer.makeScratch();
+  ASSERT_TRUE(writer.open()) << writer.error();
+  ASSERT_TRUE(writer.write("<"));
+  ASSERT_TRUE(writer.copyFrom(dir + "/a.txt", 5, big.size() - 5)) << writer.error();
+  ASSERT_TRUE(writer.copyFrom(dir + "/b.txt", 2, 3)) << writer.error();
+  ASSERT_TRUE(writer.copyFrom(dir + "/a.txt", 0, 4)) << writer.error();
+  ASSERT_TRUE(writer.copyFrom(dir + "/b.txt", 9, 0)) << writer.error();
+  ASSERT_TRUE(writer.write(">"));
+  ASSERT_TRUE(writer.commit()) << writer.error();
+  EXPECT_EQ(readFile(dir + "/out.txt"), "<" + big.substr(5) + "234" + "line" + ">");
+  EXPECT_EQ(namesIn(dir), std::set<std::string>({"a.txt", "b.txt", "out.txt"}));
+}
+
+// A piece its file does not hold, or a file that is not there, fails the write naming that
+// file; the target stays as it was.
+TEST(SafeFileWriter, APieceThatCannotBeReadFailsNamingItsFile) {
+  const std::string dir = scratch("copy-fails");
+  plantFile(dir + "/source.txt", "0123456789");
+  plantFile(dir + "/out.txt", "old");
+  const struct {
+    const char *source;
+    unsigned long long offset;
+    unsigned long long size;
+    const char *reason;
+  } cases[] = {
+      {"source.txt", 4, 7, "the file is shorter"},
+      {"source.txt", 20, 1, "the file is shorter"},
+      {"missing.txt", 0, 1, nullptr},
+  };
+  for (const auto &c : cases) {
+    SafeFileWriter writer(dir + "/out.txt");
+    ASSERT_TRUE(writer.open()) << writer.error();
+    ASSERT_TRUE(writer.write("new"));
+    EXPECT_FALSE(writer.copyFrom(dir + "/" + c.source, c.offset, c.size)) << c.source;
+    EXPECT_FALSE(writer.commit());
+    const std::string prefix = "cannot read " + dir + "/" + c.source + ": ";
+    EXPECT_EQ(writer.error().rfind(prefix, 0), 0u) << writer.error();
+    if (c.reason != nullptr) {
+      EXPECT_EQ(writer.error(), prefix + c.reason);
+    }
+    EXPECT_EQ(writer.reason(), writer.error());
+    EXPECT_EQ(readFile(dir + "/out.txt"), "old");
+  }
+  EXPECT_EQ(namesIn(dir), std::set<std::string>({"out.txt", "source.txt"}));
+}
+
 TEST(SafeFileWriter, CountsWritesAndCommits) {
   const std::string dir = scratch("counts");
   SafeFileFaults::reset();

@@ -152,6 +152,16 @@ TEST_F(LibraryFileTest, CellsAtTheirPlacesInASavedFileSaveAsTheCellsThemselves) 
   EXPECT_TRUE(refused.getMessageText().contains((path + ".gone").c_str()))
       << refused.getMessageText().c_str();
   EXPECT_EQ(readFile(splicedPath), whole);
+
+  // So does a place past the end of its file.
+  places["74X00"].path = path;
+  places["74X00"].offset = saved.size() - 2;
+  KxStatus cut;
+  TqLibraryFile::save(spliced, "LIB", splicedPath.c_str(), &cut, places);
+  EXPECT_FALSE(cut.isSuccess(1));
+  EXPECT_TRUE(cut.getMessageText().contains(("cannot read " + path + ": the file is shorter").c_str()))
+      << cut.getMessageText().c_str();
+  EXPECT_EQ(readFile(splicedPath), whole);
   std::remove(splicedPath.c_str());
 }
 

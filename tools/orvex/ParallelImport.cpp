@@ -96,7 +96,7 @@ std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStor
                                {"map", items[i].mapFile},
                                {"source", items[i].source}});
     }
-    ToolPaths::writeFileAtomically(share.plan, plan.dump());
+    ToolPaths::writeScratchFile(share.plan, plan.dump());
   }
 
   {
@@ -209,7 +209,7 @@ int ParallelImport::runWorker(ToolContext &context, const std::string &planFile)
   if (!saved) return 1;
   json places = json::object();
   for (const auto &place : placed) places[place.first] = {place.second.offset, place.second.size};
-  ToolPaths::writeFileAtomically(plan.at("results_file").get<std::string>(),
+  ToolPaths::writeScratchFile(plan.at("results_file").get<std::string>(),
                                  json{{"outcomes", results}, {"cells", places}}.dump());
   store.keepModelAtExit();
   return 0;

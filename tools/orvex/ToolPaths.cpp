@@ -178,6 +178,14 @@ void ToolPaths::writeFileAtomically(const std::string &path, const std::string &
   }
 }
 
+void ToolPaths::writeScratchFile(const std::string &path, const std::string &text) {
+  std::string error;
+  if (!SafeFileWriter::writeFile(path, text, error, SafeFileWriter::TargetLink::Replace,
+                                 SafeFileWriter::Lifetime::Scratch)) {
+    throw ToolError(error);
+  }
+}
+
 std::string ToolPaths::readFile(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

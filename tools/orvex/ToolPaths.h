@@ -40,6 +40,9 @@ class ToolPaths {
   // Writes text to path through the safe file write, so that a failure leaves an earlier file
   // intact. Throws ToolError naming the file and the reason when it cannot be written.
   static void writeFileAtomically(const std::string &path, const std::string &text);
+  // As writeFileAtomically, for a file of this run's own that it reads back and removes (a
+  // worker's plan or results): not synced to disk.
+  static void writeScratchFile(const std::string &path, const std::string &text);
   static std::string readFile(const std::string &path);
   // A fresh directory for temporary files; the caller removes it.
   static std::string makeTemporaryDir(const std::string &prefix);

@@ -25,7 +25,9 @@ class HOST_API TqLibraryFile {
     unsigned long long size = 0;
   };
   using CellPlaces = std::unordered_map<std::string, CellPlace>;
-  // As save, and each cell's place in the file written goes into placed (its path left empty).
+  // As save, for a file that another save of the same run copies cells from and then removes:
+  // each cell's place in it goes into placed (its path left empty), and it is not synced to disk,
+  // as it does not outlive the run.
   static KxStatus *save(TqLibDMPI &dmpi, const char *libraryName, const char *path,
                         KxStatus *status, CellPlaces *placed);
   // As save, but a cell named in copied goes into the file as the bytes at its place, as another
