@@ -152,10 +152,11 @@ void CheckingImporter::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
       taken.fullTexts.push_back("property " + name);
     }
   }
-  symbol.pins.push_back(taken);
+  symbol.pins.push_back(std::move(taken));
   beginItem(static_cast<int>(symbol.pins.size()) - 1, -1);
   symbol.pins.back().order = currentOrder;
-  collect("pin " + taken.handle);
+  const std::string item = "pin " + symbol.pins.back().handle;
+  collect(item);
 
   TqSymbol *host = dmpi.getCurrentSymbol();
   const int before = host != nullptr ? host->getPortCount() : 0;
@@ -164,7 +165,7 @@ void CheckingImporter::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
   if (host != nullptr && host->getPortCount() > before) {
     symbol.pins.back().port = host->getPortAt(host->getPortCount() - 1);
   }
-  collect("pin " + taken.handle);
+  collect(item);
 }
 
 // Graphics: each only marks where the messages of its read belong -----------------------------

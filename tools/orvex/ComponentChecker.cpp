@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <unordered_set>
 
 #include "CheckingImporter.h"
 #include "KxFileInputStream.h"
@@ -234,6 +235,8 @@ class CheckRun {
   std::map<std::string, int> packagePins;  // package pin -> line of its first mapping
   std::set<std::size_t> incompleteLines;   // map lines already told as missing a field
   std::set<int> unreadable;                // symbols told as unreadable
+  // The importer's messages of each map line handed over, in their order.
+  std::vector<std::vector<const Importer::Message *>> messagesOfLine;
 };
 
 std::string CheckRun::pinName(const Importer::Pin &pin) const {
@@ -330,6 +333,8 @@ void CheckRun::checkPins(const Importer &importer) {
   for (std::size_t s = 0; s < symbols.size(); ++s) {
     const Importer::Symbol &symbol = symbols[s];
     const std::string file = join(dir, symbol.name + ".sym.json");
+    // The first pin at each place: a symbol of 10,000 pins is not searched once per pin.
+    std::map<std::pair<double, double>, std::size_t> firstAt;
     const bool stepKnown = symbol.unitsPerGrid > 0.0 && std::isfinite(symbol.unitsPerGrid);
     // The import reads a symbol without a step at one unit per step.
     const double unitsPerGrid = stepKnown ? symbol.unitsPerGrid : 1.0;
@@ -343,14 +348,15 @@ void CheckRun::checkPins(const Importer &importer) {
                      ? std::string(" (it has no properties)")
                      : " (its properties: " + joinWords(pin.propertyNames) + ")"));
       }
-      for (std::size_t q = 0; q < p; ++q) {
-        const Importer::Pin &other = symbol.pins[q];
-        if (other.x == pin.x && other.y == pin.y) {
-          add(pin.order, file, 0, Severity::Warning, "stacked-pins",
-              pinName(pin) + " is at " + place(pin.x, pin.y) + ", where " + pinName(other) +
-                  " is: their nets meet");
-          break;
-        }
+      // A place that is no number meets no other.
+      const bool comparable = !std::isnan(pin.x) && !std::isnan(pin.y);
+      const auto placed = comparable ? firstAt.emplace(std::make_pair(pin.x, pin.y), p)
+                                     : std::make_pair(firstAt.end(), true);
+      if (!placed.second) {
+        const Importer::Pin &other = symbol.pins[placed.first->second];
+        add(pin.order, file, 0, Severity::Warning, "stacked-pins",
+            pinName(pin) + " is at " + place(pin.x, pin.y) + ", where " + pinName(other) +
+                " is: their nets meet");
       }
       if (pin.named && pin.typeOverridden) {
         if (TqUtil::getPinTypeFromText(KxString(pin.hostType.c_str()), TqDomainModel, false) < 0) {
@@ -457,6 +463,12 @@ void CheckRun::checkMapLines(const Importer &importer) {
     }
   }
   const std::vector<Importer::MapLine> &handed = importer.getMapLines();
+  messagesOfLine.assign(handed.size(), {});
+  for (const Importer::Message &message : importer.getMessages()) {
+    if (message.mapLine >= 0 && static_cast<std::size_t>(message.mapLine) < handed.size()) {
+      messagesOfLine[static_cast<std::size_t>(message.mapLine)].push_back(&message);
+    }
+  }
   std::vector<std::string> raw = readLines(mapPath);
   // The driver hands over a line as it reads it, but for a tab, which it takes as a blank; a
   // line it does not hand over is one it skips for its text, wherever it stands. So the lines
@@ -504,7 +516,8 @@ void CheckRun::checkMapLines(const Importer &importer) {
 
 void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int line) {
   const Importer::MapLine &mapLine = importer.getMapLines()[index];
-  const std::vector<std::string> fields = MapLineFields(mapLine.text).all();
+  const MapLineFields split(mapLine.text);
+  const std::vector<std::string> &fields = split.all();
   const int order = kMapOrder + line;
   std::string keyword = fields.empty() ? std::string() : fields[0];
   for (char &c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -549,8 +562,8 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
     }
   }
 
-  for (const Importer::Message &message : importer.getMessages()) {
-    if (message.mapLine != static_cast<int>(index)) continue;
+  for (const Importer::Message *each : messagesOfLine[index]) {
+    const Importer::Message &message = *each;
     const std::string key = (message.fromHost ? "tqdm " : message.group + " ") + message.number;
     if (key == "tqdm 104") {
       if (!numberedSymbolSeen) {
@@ -582,34 +595,34 @@ void CheckRun::checkUnmappedPorts(const Importer &importer, TqLibDMPI &dmpi) {
   TqCell *hostCell = library != nullptr ? library->findCell(cell.c_str()) : nullptr;
   TqPartElectrical *part = hostCell != nullptr ? hostCell->findPart(cell.c_str()) : nullptr;
   if (part == nullptr) return;
+  // The names the part maps, each once: a cell of 10,000 pins is not searched once per pin.
+  std::unordered_set<std::string> mappedNames;
+  for (int i = 0; i < part->getGlobalPortMapCount(); ++i) {
+    mappedNames.insert(part->getGlobalPortMapAt(i)->getPortName()->c_str());
+  }
+  for (int i = 0; i < part->getPortMapCount(); ++i) {
+    mappedNames.insert(part->getPortMapAt(i)->getPortName()->c_str());
+  }
 
   for (const Importer::Symbol &symbol : importer.getSymbols()) {
     if (symbol.hostSymbol == nullptr) continue;
     for (const Importer::Pin &pin : symbol.pins) {
       if (pin.port == nullptr) continue;
-      const KxString &portName = *pin.port->getName();
-      bool whole = false;
+      if (mappedNames.count(pin.port->getName()->c_str()) > 0) continue;
+      // A bus no line maps whole: the bits its lines map.
       std::set<int> bits;
-      for (int i = 0; i < part->getGlobalPortMapCount() && !whole; ++i) {
-        whole = part->getGlobalPortMapAt(i)->getPortName()->equals(portName.c_str());
-      }
-      for (int i = 0; i < part->getPortMapCount() && !whole; ++i) {
+      for (int i = 0; i < part->getPortMapCount() && pin.port->isBus(); ++i) {
         const KxString &mapped = *part->getPortMapAt(i)->getPortName();
-        if (mapped.equals(portName.c_str())) {
-          whole = true;
-        } else if (pin.port->isBus() &&
-                   symbol.hostSymbol->findPortHolding(mapped.c_str()) == pin.port) {
-          KxString base;
-          int first = 0;
-          int last = 0;
-          TqStrategyPort::parsePortName(mapped, base, nullptr, &first, &last);
-          for (int bit = std::min(first, last); bit <= std::max(first, last); ++bit) {
-            bits.insert(bit);
-            if (bits.size() > static_cast<std::size_t>(kWidestBusChecked)) break;
-          }
+        if (symbol.hostSymbol->findPortHolding(mapped.c_str()) != pin.port) continue;
+        KxString base;
+        int first = 0;
+        int last = 0;
+        TqStrategyPort::parsePortName(mapped, base, nullptr, &first, &last);
+        for (int bit = std::min(first, last); bit <= std::max(first, last); ++bit) {
+          bits.insert(bit);
+          if (bits.size() > static_cast<std::size_t>(kWidestBusChecked)) break;
         }
       }
-      if (whole) continue;
       std::vector<int> missing;
       if (pin.port->isBus()) {
         const auto *bus = static_cast<const TqPortBundled *>(pin.port);
