@@ -104,7 +104,7 @@ int ExportJob::run(ToolContext &context) const {
       WrittenFiles::take(component, ".sym.json").countWrittenSince(symbolsBefore);
   const bool mapWritten = WrittenFiles::take(component, ".map").countWrittenSince(mapBefore) > 0;
 
-  const LibraryStore::Counts counts = LibraryStore::countCell(store.dumpCell(cell));
+  const LibraryStore::Counts counts = LibraryStore::countCell(store.findCell(cell));
   std::string summary =
       "cell \"" + cell + "\": " + ToolContext::count(symbolFiles, "symbol file", "symbol files") +
       " of " + ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
@@ -167,7 +167,7 @@ int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
     } else {
       ++written;
     }
-    const LibraryStore::Counts counts = LibraryStore::countCell(store.dumpCell(cellName));
+    const LibraryStore::Counts counts = LibraryStore::countCell(store.findCell(cellName));
     total += counts;
     table.addRow({cellName, done ? "written" : "failed", std::to_string(counts.symbols),
                   std::to_string(counts.pins), std::to_string(counts.graphics),
