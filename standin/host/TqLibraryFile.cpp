@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -805,73 +806,68 @@ TqPortMap *readPortMap(const Reader &entry, bool global, const TqCell &cell) {
 }
 
 // Builds the whole library; the caller deletes it when a ContentError comes out.
-void readLibrary(const Reader &root, TqLibrary &library) {
-  readProperties(root, library);
-  if (!root.has("cells")) return;
-  Reader cells = root.at("cells");
-  for (size_t c = 0; c < cells.size(); ++c) {
-    Reader cellEntry = cells.at(c);
-    cellEntry.keys({"name", "temporary", "original", "properties", "symbols", "parts"});
-    const std::string cellName = requiredName(cellEntry);
-    auto *cell = new TqCell(cellName.c_str());
-    if (!library.addCell(cell)) {
-      delete cell;
-      cellEntry.at("name").fail("a cell \"" + cellName + "\" exists already");
-    }
-    if (cellEntry.flag("temporary")) cell->setTemporary(true, cellEntry.text("original").c_str());
-    readProperties(cellEntry, *cell);
-    if (cellEntry.has("symbols")) {
-      Reader symbols = cellEntry.at("symbols");
-      for (size_t s = 0; s < symbols.size(); ++s) {
-        Reader symbolEntry = symbols.at(s);
-        symbolEntry.keys({"name", "revision", "fixed_size", "comment_body", "type", "properties",
-                          "graphics", "ports"});
-        const std::string symbolName = requiredName(symbolEntry);
-        auto *symbol = new TqSymbol(symbolName.c_str());
-        if (!cell->addSymbol(symbol)) {
-          delete symbol;
-          symbolEntry.at("name").fail("a symbol \"" + symbolName + "\" exists already");
-        }
-        symbol->getRevision()->setRevision(symbolEntry.integer("revision"));
-        symbol->setFixedSize(symbolEntry.flag("fixed_size"));
-        symbol->setCommentBody(symbolEntry.flag("comment_body"));
-        symbol->setSymbolType(symbolEntry.integer("type"));
-        readProperties(symbolEntry, *symbol);
-        if (symbolEntry.has("graphics")) {
-          Reader graphics = symbolEntry.at("graphics");
-          for (size_t g = 0; g < graphics.size(); ++g) {
-            symbol->addGraphic(readGraphic(graphics.at(g)));
-          }
-        }
-        if (symbolEntry.has("ports")) {
-          Reader ports = symbolEntry.at("ports");
-          for (size_t p = 0; p < ports.size(); ++p) readPort(ports.at(p), *symbol);
+// One entry of "cells", added to library.
+void readCell(const Reader &cellEntry, TqLibrary &library) {
+  cellEntry.keys({"name", "temporary", "original", "properties", "symbols", "parts"});
+  const std::string cellName = requiredName(cellEntry);
+  auto *cell = new TqCell(cellName.c_str());
+  if (!library.addCell(cell)) {
+    delete cell;
+    cellEntry.at("name").fail("a cell \"" + cellName + "\" exists already");
+  }
+  if (cellEntry.flag("temporary")) cell->setTemporary(true, cellEntry.text("original").c_str());
+  readProperties(cellEntry, *cell);
+  if (cellEntry.has("symbols")) {
+    Reader symbols = cellEntry.at("symbols");
+    for (size_t s = 0; s < symbols.size(); ++s) {
+      Reader symbolEntry = symbols.at(s);
+      symbolEntry.keys({"name", "revision", "fixed_size", "comment_body", "type", "properties",
+                        "graphics", "ports"});
+      const std::string symbolName = requiredName(symbolEntry);
+      auto *symbol = new TqSymbol(symbolName.c_str());
+      if (!cell->addSymbol(symbol)) {
+        delete symbol;
+        symbolEntry.at("name").fail("a symbol \"" + symbolName + "\" exists already");
+      }
+      symbol->getRevision()->setRevision(symbolEntry.integer("revision"));
+      symbol->setFixedSize(symbolEntry.flag("fixed_size"));
+      symbol->setCommentBody(symbolEntry.flag("comment_body"));
+      symbol->setSymbolType(symbolEntry.integer("type"));
+      readProperties(symbolEntry, *symbol);
+      if (symbolEntry.has("graphics")) {
+        Reader graphics = symbolEntry.at("graphics");
+        for (size_t g = 0; g < graphics.size(); ++g) {
+          symbol->addGraphic(readGraphic(graphics.at(g)));
         }
       }
+      if (symbolEntry.has("ports")) {
+        Reader ports = symbolEntry.at("ports");
+        for (size_t p = 0; p < ports.size(); ++p) readPort(ports.at(p), *symbol);
+      }
     }
-    if (cellEntry.has("parts")) {
-      Reader parts = cellEntry.at("parts");
-      for (size_t p = 0; p < parts.size(); ++p) {
-        Reader partEntry = parts.at(p);
-        partEntry.keys({"name", "type", "properties", "port_maps", "global_port_maps"});
-        const std::string partName = requiredName(partEntry);
-        auto *part = new TqPartElectrical(partName.c_str(), partEntry.integer("type"));
-        if (!cell->addPart(part)) {
-          delete part;
-          partEntry.at("name").fail("an electrical part \"" + partName + "\" exists already");
+  }
+  if (cellEntry.has("parts")) {
+    Reader parts = cellEntry.at("parts");
+    for (size_t p = 0; p < parts.size(); ++p) {
+      Reader partEntry = parts.at(p);
+      partEntry.keys({"name", "type", "properties", "port_maps", "global_port_maps"});
+      const std::string partName = requiredName(partEntry);
+      auto *part = new TqPartElectrical(partName.c_str(), partEntry.integer("type"));
+      if (!cell->addPart(part)) {
+        delete part;
+        partEntry.at("name").fail("an electrical part \"" + partName + "\" exists already");
+      }
+      readProperties(partEntry, *part);
+      if (partEntry.has("port_maps")) {
+        Reader maps = partEntry.at("port_maps");
+        for (size_t m = 0; m < maps.size(); ++m) {
+          part->addPortMap(readPortMap(maps.at(m), false, *cell));
         }
-        readProperties(partEntry, *part);
-        if (partEntry.has("port_maps")) {
-          Reader maps = partEntry.at("port_maps");
-          for (size_t m = 0; m < maps.size(); ++m) {
-            part->addPortMap(readPortMap(maps.at(m), false, *cell));
-          }
-        }
-        if (partEntry.has("global_port_maps")) {
-          Reader maps = partEntry.at("global_port_maps");
-          for (size_t m = 0; m < maps.size(); ++m) {
-            part->addGlobalPortMap(readPortMap(maps.at(m), true, *cell));
-          }
+      }
+      if (partEntry.has("global_port_maps")) {
+        Reader maps = partEntry.at("global_port_maps");
+        for (size_t m = 0; m < maps.size(); ++m) {
+          part->addGlobalPortMap(readPortMap(maps.at(m), true, *cell));
         }
       }
     }
@@ -879,6 +875,61 @@ void readLibrary(const Reader &root, TqLibrary &library) {
 }
 
 // Line and column (from 1) of a byte offset of text.
+// The parser's callback for a library file: each entry of the top-level "cells" is read into
+// the library as soon as the parser has finished it, and let go. The parsed tree of a whole
+// file, held until the model was made, took some seven times the file's size.
+class CellStream {
+ public:
+  explicit CellStream(TqLibrary &into) : library(into) {}
+
+  // True keeps what was parsed in the tree.
+  bool take(int depth, Json::parse_event_t event, Json &parsed) {
+    using Event = Json::parse_event_t;
+    if (depth == 1) {
+      if (event == Event::key) {
+        topKey = parsed.get<std::string>();
+        if (topKey == "cells") {
+          cellsTwice = cellsSeen;
+          cellsSeen = true;
+        }
+      } else if (event == Event::array_start) {
+        inCells = topKey == "cells";
+      } else if (event == Event::array_end) {
+        inCells = false;
+      }
+      return true;
+    }
+    // An entry of "cells" ends with its closing bracket or as a plain value.
+    if (depth != 2 || !inCells || cellsTwice) return true;
+    if (event == Event::object_start || event == Event::array_start) return true;
+    // After a bad entry the rest is only parsed: the first error is the one told.
+    if (!firstError) {
+      try {
+        readCell(Reader(parsed, "/cells/" + std::to_string(next)), library);
+      } catch (...) {
+        firstError = std::current_exception();
+      }
+    }
+    ++next;
+    return false;
+  }
+  // A file naming "cells" twice holds the last, as its tree does: it is read again whole.
+  bool sawCellsTwice() const { return cellsTwice; }
+  // Throws what reading the first bad entry threw.
+  void rethrow() const {
+    if (firstError) std::rethrow_exception(firstError);
+  }
+
+ private:
+  TqLibrary &library;
+  std::string topKey;
+  bool inCells = false;
+  bool cellsSeen = false;
+  bool cellsTwice = false;
+  std::size_t next = 0;
+  std::exception_ptr firstError;
+};
+
 std::string position(const std::string &text, size_t offset) {
   size_t line = 1, column = 1;
   for (size_t i = 0; i < offset && i < text.size(); ++i) {
@@ -988,9 +1039,13 @@ KxStatus *TqLibraryFile::load(TqLibDMPI &dmpi, const char *path, KxStatus *statu
     report(status, "110", path != nullptr ? path : "", "the file cannot be opened or read");
     return status;
   }
+  std::unique_ptr<TqLibrary> library(new TqLibrary(""));
+  CellStream stream(*library);
   Json root;
   try {
-    root = Json::parse(text);
+    root = Json::parse(text, [&stream](int depth, Json::parse_event_t event, Json &parsed) {
+      return stream.take(depth, event, parsed);
+    });
   } catch (const Json::parse_error &error) {
     const std::string where = position(text, error.byte > 0 ? error.byte - 1 : 0);
     report(status, "111", path, where.c_str(), error.what());
@@ -1007,25 +1062,34 @@ KxStatus *TqLibraryFile::load(TqLibDMPI &dmpi, const char *path, KxStatus *statu
     report(status, "111", path, where.c_str(), error.what());
     return status;
   }
-  TqLibrary *library = nullptr;
+  if (stream.sawCellsTwice()) {
+    library.reset(new TqLibrary(""));
+    root = Json::parse(text);
+  }
   try {
     Reader top(root, "");
     top.keys({"format", "version", "name", "properties", "cells"});
     if (top.at("format").asText() != kFormat) top.at("format").fail("the format is not \"host-library\"");
     if (top.at("version").asInt() != kVersion) top.at("version").fail("version 1 is expected");
-    library = new TqLibrary(requiredName(top).c_str());
-    readLibrary(top, *library);
+    library->setName(requiredName(top).c_str());
+    // In the order a read of the whole tree takes: the library's properties, then its cells.
+    readProperties(top, *library);
+    if (!stream.sawCellsTwice()) stream.rethrow();
+    // What the stream left: nothing of an array it read, the whole of a "cells" that is no
+    // array (refused here as before) or of one read again whole.
+    if (top.has("cells")) {
+      Reader cells = top.at("cells");
+      for (size_t c = 0; c < cells.size(); ++c) readCell(cells.at(c), *library);
+    }
   } catch (const ContentError &error) {
-    delete library;
     const std::string where = error.path.empty() ? std::string("/") : error.path;
     report(status, "111", path, where.c_str(), error.what());
     return status;
   } catch (const std::exception &error) {
-    delete library;
     report(status, "111", path, "/", error.what());
     return status;
   }
   if (libraryName != nullptr) *libraryName = *library->getName();
-  dmpi.replaceLibrary(library);
+  dmpi.replaceLibrary(library.release());
   return status;
 }

@@ -2,10 +2,9 @@
 // malformed file is a clear error that leaves the file and the model alone.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "KxPoint.h"
 #include "KxStatus.h"
 #include "KxStringPair.h"
+#include "TestSupport.h"
 #include "TqCell.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
@@ -28,7 +28,6 @@
 #include "TqPortMapEnd.h"
 #include "TqSymbol.h"
 #include "TqSymbolRevision.h"
-#include "TestSupport.h"
 
 namespace {
 
@@ -80,8 +79,8 @@ class LibraryFileTest : public ::testing::Test {
     dm.setObjContext(4, "A");
     dm.addDisplayProp("PIN", "A", 0, 0, 0, 0, -20, 5, false, 10, 3, 0, true, 0, 4, nullptr);
     dm.setObjContext(3, "sym_1");
-    dm.addSymbolPort("D<0..7>", false, true, false, 100, 0, 100, 0, 90, 5, false, false, 0, 0, 0,
-                     0, false, 10, 5, 0, 4, nullptr, 0, "BIDIR", nullptr);
+    dm.addSymbolPort("D<0..7>", false, true, false, 100, 0, 100, 0, 90, 5, false, false, 0, 0, 0, 0,
+                     false, 10, 5, 0, 4, nullptr, 0, "BIDIR", nullptr);
     dm.getCurrentSymbol()->getRevision()->setRevision(1);
     dm.setObjContext(2, "74X00");
     dm.addPartElec("74X00", nullptr, 0);
@@ -159,7 +158,8 @@ TEST_F(LibraryFileTest, CellsAtTheirPlacesInASavedFileSaveAsTheCellsThemselves) 
   KxStatus cut;
   TqLibraryFile::save(spliced, "LIB", splicedPath.c_str(), &cut, places);
   EXPECT_FALSE(cut.isSuccess(1));
-  EXPECT_TRUE(cut.getMessageText().contains(("cannot read " + path + ": the file is shorter").c_str()))
+  EXPECT_TRUE(
+      cut.getMessageText().contains(("cannot read " + path + ": the file is shorter").c_str()))
       << cut.getMessageText().c_str();
   EXPECT_EQ(readFile(splicedPath), whole);
   std::remove(splicedPath.c_str());
@@ -216,16 +216,16 @@ TEST_F(LibraryFileTest, ALowAssertedBusStaysABusThroughSaveAndLoad) {
   original.addSymbol("sym_1", false, false, nullptr, 0);
   original.setObjContext(3, "sym_1");
   for (const char *name : {"EN<0..3>_N", "EN<0..3>"}) {
-    ASSERT_NE(original.addSymbolPort(name, false, true, false, 0, 0, 0, 0, 0, 0, false, false, 0,
-                                     0, 0, 0, false, 10, 0, 0, 4, nullptr, 0, "OE", nullptr),
+    ASSERT_NE(original.addSymbolPort(name, false, true, false, 0, 0, 0, 0, 0, 0, false, false, 0, 0,
+                                     0, 0, false, 10, 0, 0, 4, nullptr, 0, "OE", nullptr),
               nullptr);
   }
   original.setObjContext(2, "C");
   original.addPartElec("C", nullptr, 0);
   original.setObjContext(5, "C");
   for (const char *name : {"EN<0..3>_N", "EN<1>_N", "EN<2>"}) {
-    ASSERT_TRUE(original.addPortMap(0, name, "5", 6, false, false, true, 0, nullptr, nullptr, 0,
-                                    nullptr));
+    ASSERT_TRUE(
+        original.addPortMap(0, name, "5", 6, false, false, true, 0, nullptr, nullptr, 0, nullptr));
   }
   KxStatus status;
   TqLibraryFile::save(original, "LIB", path.c_str(), &status);
@@ -323,16 +323,38 @@ TEST_F(LibraryFileTest, MalformedFilesAreErrorsWithFileAndPositionAndChangeNothi
   } cases[] = {
       {"{\n  \"format\": \"host-library\",\n  \"version\": 1,\n  \"name\": \"X\" oops\n}\n",
        "line 4"},
-      {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"cells\": [{\"name\": 5}]}",
+      {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"cells\": [{\"name\": "
+       "5}]}",
        "/cells/0/name"},
       {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"colour\": 1}", "/colour"},
       {"{\"format\": \"host-library\", \"version\": 2, \"name\": \"X\"}", "/version"},
       {"", "line 1"},
-      {"{\"format\": \"host-library\", \"version\": 1,\n \"name\": \"X\", \"cells\": 1E999}", "line 2"},
+      {"{\"format\": \"host-library\", \"version\": 1,\n \"name\": \"X\", \"cells\": 1E999}",
+       "line 2"},
       {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"cells\": [{\"name\": "
        "\"C\", \"parts\": [{\"name\": \"C\", \"port_maps\": [{\"symbol_index\": 2147483647, "
        "\"port\": \"A\", \"pin\": \"1\"}]}]}]}",
        "/cells/0/parts/0/port_maps/0/symbol_index"},
+      // A file with several faults is refused for the one a reading of its whole tree meets
+      // first: its syntax, then the top level, the library's properties, the cells in order.
+      {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"cells\": [{\"name\": "
+       "5}],\n"
+       "\"properties\": oops}",
+       "line 2"},
+      {"{\"cells\": [{\"name\": 5}], \"format\": \"host-library\", \"version\": 2, \"name\": "
+       "\"X\"}",
+       "/version"},
+      {"{\"cells\": [{\"name\": \"A\"}, 7, {\"name\": 5}], \"format\": \"host-library\", "
+       "\"version\": 1, \"name\": \"X\", \"properties\": [{\"name\": 1}]}",
+       "/properties/0/name"},
+      {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"cells\": [{\"name\": "
+       "\"A\"}, 7, {\"name\": 5}]}",
+       "/cells/1: an object is expected"},
+      {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"cells\": [{\"name\": "
+       "\"A\"}, {\"name\": \"A\"}]}",
+       "/cells/1/name: a cell \"A\" exists already"},
+      {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"cells\": {\"A\": {}}}",
+       "/cells: an array is expected"},
   };
   for (const auto &each : cases) {
     TqLibDMPI dm;
@@ -450,20 +472,19 @@ TEST_F(LibraryFileTest, EverySavedKindOfPortMapLoadsAgain) {
   original.setObjContext(TqLibDMPI::ContextLibrary, "LIB");
   original.addCell("C", nullptr);
   original.setObjContext(TqLibDMPI::ContextCell, "C");
-  const char *const pinTypes[] = {"UNSPEC", "INPUT", "OUTPUT", "BIDIR", "OC", "OC_BIDIR", "OE",
-                                  "OE_BIDIR", "TS", "TS_BIDIR", "POWER", "GROUND", "NC",
-                                  "ANALOG", "PASSIVE"};
+  const char *const pinTypes[] = {"UNSPEC",   "INPUT",  "OUTPUT",   "BIDIR",  "OC",
+                                  "OC_BIDIR", "OE",     "OE_BIDIR", "TS",     "TS_BIDIR",
+                                  "POWER",    "GROUND", "NC",       "ANALOG", "PASSIVE"};
   original.addSymbol("sym_1", false, false, nullptr, 0);
   original.setObjContext(TqLibDMPI::ContextSymbol, "sym_1");
   for (int id = 0; id < 15; ++id) {
     ASSERT_NE(original.addSymbolPort(("P" + std::to_string(id)).c_str(), false, true, false, 0,
-                                     25 * id, 0, 25 * id, 0, 0, false, false, 0, 0, 0, 0, false,
-                                     10, 0, 0, 4, nullptr, 0, pinTypes[id], nullptr),
+                                     25 * id, 0, 25 * id, 0, 0, false, false, 0, 0, 0, 0, false, 10,
+                                     0, 0, 4, nullptr, 0, pinTypes[id], nullptr),
               nullptr);
   }
-  ASSERT_NE(original.addSymbolPort("D<7..0>", false, true, false, 50, 0, 50, 0, 0, 0, false,
-                                   false, 0, 0, 0, 0, false, 10, 0, 0, 4, nullptr, 0, "BIDIR",
-                                   nullptr),
+  ASSERT_NE(original.addSymbolPort("D<7..0>", false, true, false, 50, 0, 50, 0, 0, 0, false, false,
+                                   0, 0, 0, 0, false, 10, 0, 0, 4, nullptr, 0, "BIDIR", nullptr),
             nullptr);
   original.setObjContext(TqLibDMPI::ContextCell, "C");
   original.addSymbol("sym_2", false, false, nullptr, 0);
@@ -482,8 +503,8 @@ TEST_F(LibraryFileTest, EverySavedKindOfPortMapLoadsAgain) {
     }
   }
   for (const char *port : {"D<3>", "D<2..5>", "D<7..0>", "ONLY2"}) {
-    ASSERT_TRUE(original.addPortMap(1, port, port, 3, false, true, false, 0, nullptr, nullptr, 0,
-                                    nullptr));
+    ASSERT_TRUE(
+        original.addPortMap(1, port, port, 3, false, true, false, 0, nullptr, nullptr, 0, nullptr));
   }
   for (const char *signal : {"VCC", "GND", "$NC"}) {
     KxString pin("99");
@@ -491,8 +512,7 @@ TEST_F(LibraryFileTest, EverySavedKindOfPortMapLoadsAgain) {
     pins.add(&pin);
     ASSERT_TRUE(original.addGlobalPortMap(signal, &pins, 64, 1, nullptr, 0, false));
   }
-  ASSERT_TRUE(original.getStatus()->isSuccess(1))
-      << original.getStatus()->getMessageText().c_str();
+  ASSERT_TRUE(original.getStatus()->isSuccess(1)) << original.getStatus()->getMessageText().c_str();
 
   KxStatus status;
   TqLibraryFile::save(original, "LIB", path.c_str(), &status);
@@ -536,6 +556,40 @@ TEST_F(LibraryFileTest, AGlobalPortMapWithoutAPinTypeGetsItsSignals) {
   }
 }
 
+// Cells are read as the parser finishes each; a file whose keys come in another order, or that
+// names "cells" twice (the last holds, as in its tree), loads as a reading of the whole tree does.
+TEST_F(LibraryFileTest, CellsLoadWhereverTheyStandInTheFile) {
+  const struct {
+    const char *text;
+    const char *cells;
+  } cases[] = {
+      {"{\"cells\": [{\"name\": \"B\"}, {\"name\": \"A\"}], \"name\": \"X\", \"version\": 1, "
+       "\"format\": \"host-library\"}",
+       "B A"},
+      {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"cells\": [{\"name\": "
+       "\"A\"}], \"properties\": [{\"name\": \"P\", \"value\": \"v\"}], \"cells\": [{\"name\": "
+       "\"C\"}, {\"name\": \"D\"}]}",
+       "C D"},
+      {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"cells\": []}", ""},
+  };
+  for (const auto &each : cases) {
+    TqLibDMPI dm;
+    writeFile(path, each.text);
+    KxStatus status;
+    KxString name;
+    TqLibraryFile::load(dm, path.c_str(), &status, &name);
+    ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+    EXPECT_STREQ(name.c_str(), "X");
+    const TqLibrary *library = dm.findLibrary("X");
+    ASSERT_NE(library, nullptr);
+    std::string cells;
+    for (int c = 0; c < library->getCellCount(); ++c) {
+      cells += (c > 0 ? " " : "") + std::string(library->getCellAt(c)->getName()->c_str());
+    }
+    EXPECT_EQ(cells, each.cells) << each.text;
+  }
+}
+
 TEST_F(LibraryFileTest, LoadReplacesTheLibraryOfTheSameName) {
   TqLibDMPI dm;
   fill(dm);
@@ -570,7 +624,10 @@ TEST_F(LibraryFileTest, ATextThatIsNotUtf8IsRefusedBySaveAndDumpedAsItsBytes) {
   TqLibDMPI dm;
   fill(dm);
   ASSERT_TRUE(dm.setObjContext(TqLibDMPI::ContextLibrary, "LIB"));
-  ASSERT_TRUE(dm.addProperty("LATIN1", "\xb5" "F \"q\"", nullptr, true));
+  ASSERT_TRUE(dm.addProperty("LATIN1",
+                             "\xb5"
+                             "F \"q\"",
+                             nullptr, true));
   writeFile(path, "earlier");
   KxStatus status;
   TqLibraryFile::save(dm, "LIB", path.c_str(), &status);
@@ -578,7 +635,9 @@ TEST_F(LibraryFileTest, ATextThatIsNotUtf8IsRefusedBySaveAndDumpedAsItsBytes) {
   EXPECT_EQ(readFile(path), "earlier");
 
   const std::string dumped = TqLibraryFile::dump(*dm.findLibrary("LIB")).c_str();
-  EXPECT_NE(dumped.find("\"\xb5" "F \\\"q\\\"\""), std::string::npos);
+  EXPECT_NE(dumped.find("\"\xb5"
+                        "F \\\"q\\\"\""),
+            std::string::npos);
   TqLibDMPI other;
   fill(other);
   EXPECT_FALSE(TqLibraryFile::isEqual(*dm.findLibrary("LIB"), *other.findLibrary("LIB")));
