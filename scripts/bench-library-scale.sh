@@ -2,7 +2,7 @@
 # The figures of docs/performance.md, "Seventh round: library scale": each section builds what it
 # needs in the benchmark build and prints its figures. Runs every section, or those named.
 #   scripts/bench-library-scale.sh [SECTION...]
-#   sections: export save pins memory maplines numbers cli
+#   sections: export save pins memory maplines numbers cli floor load bigcell
 #   build dir: $ORVEX_BENCH_BUILD (default build-perf); runs per figure: $ORVEX_BENCH_RUNS (5);
 #   parallel build jobs: $ORVEX_BUILD_JOBS (default: every processor)
 #   $ORVEX_BENCH_BASELINE: a benchmark build of another tree, already built, that the sections
@@ -15,6 +15,8 @@ orvex_need_packages cmake ninja-build g++ libbenchmark-dev valgrind python3 util
 
 build=${ORVEX_BENCH_BUILD:-build-perf}
 runs=${ORVEX_BENCH_RUNS:-5}
+# Whole commands in fresh processes, in turn with a second one when given (bench/whole_runs.py).
+whole=(python3 bench/whole_runs.py --runs "$runs")
 # A build directory that exists keeps its settings; a new one is made as scripts/bench.sh makes it.
 if [ -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DORVEX_BENCH=ON >/dev/null
@@ -161,25 +163,39 @@ section_numbers() {
     --counter own_ns_per_number --counter library_ns_per_number --counter speedup "${numbers[@]}"
 }
 
-# cli: the command-line import of (a), 2,000 components of 4 symbols of 14 pins, library saved:
-# one process on one core, whole runs in fresh processes (farm-bench), pins per second of the
-# median; then --jobs 8 against --jobs 1 on eight cores, the two in turn, the ratio pair by pair.
-# Wants eight processors of its own: on a loaded machine the workers share them.
-section_cli() {
+# (a) as a library directory, the tool, and where the command-line sections write.
+cli_data=$PWD/$build/bench-data/cli-a
+cli_out=$PWD/$build/bench-data/scratch/cli
+cli_tool=$PWD/$build/bin/orvex
+cli_setup() {
   cmake --build "$build" --target orvex orvex_bench_gen mgc_ddp cfpi \
     -j"${ORVEX_BUILD_JOBS:-$(orvex_jobs)}" >/dev/null
-  local data=$PWD/$build/bench-data/cli-a out=$PWD/$build/bench-data/scratch/cli
-  local tool=$PWD/$build/bin/orvex pins=112000
-  [ -d "$data/c1999" ] || "$build/bin/orvex_bench_gen" "$data" 2000 4 14 2 6 >/dev/null
-  mkdir -p "$out"
+  [ -d "$cli_data/c1999" ] || "$build/bin/orvex_bench_gen" "$cli_data" 2000 4 14 2 6 >/dev/null
+  mkdir -p "$cli_out"
+}
+# The baseline's tool as a command, for --vs; empty without one.
+baseline_tool() {
+  [ -n "${ORVEX_BENCH_BASELINE:-}" ] || return 0
+  local baseline
+  baseline=$(cd "$ORVEX_BENCH_BASELINE" && pwd)
+  echo "env MGC_HOME=$baseline/mgc_home $baseline/bin/orvex"
+}
+
+# cli: the command-line import of (a), 2,000 components of 4 symbols of 14 pins, library saved:
+# one process on one core, whole runs in fresh processes (bench/whole_runs.py), pins per second of
+# the median; then --jobs 8 against --jobs 1 on eight cores, the two in turn, the ratio pair by
+# pair. Wants eight processors of its own: on a loaded machine the workers share them.
+section_cli() {
+  cli_setup
+  local data=$cli_data out=$cli_out tool=$cli_tool pins=112000
   local import="$tool -q import $data --library"
   echo "== command-line import of (a), $pins pins, library saved: one process, one core"
-  farm-bench -n "$runs" --pin 0 --timeout 900 -- \
+  "${whole[@]}" --cpus 0 -- \
     sh -c "rm -f $out/one.json; exec $import $out/one.json --name bench" | tee "$out/one.txt"
   awk -v pins=$pins '$1 == "A" && $2 == "wall" {printf "pins per second (median wall): %.0f\n", pins / $5}' \
     "$out/one.txt"
   echo "== --jobs 8 (A) against --jobs 1 (B), on eight cores"
-  farm-bench -n "$runs" --pin 0,1,2,3,4,5,6,7 --timeout 1800 \
+  "${whole[@]}" --cpus 0-7 \
     --vs "sh -c 'rm -f $out/jobs1.json; exec $import $out/jobs1.json --name bench --jobs 1'" -- \
     sh -c "rm -f $out/jobs8.json; exec $import $out/jobs8.json --name bench --jobs 8"
   if cmp -s "$out/jobs1.json" "$out/jobs8.json"; then
@@ -199,12 +215,69 @@ section_cli() {
     done
   done
   echo "== eight imports of an eighth of (a) each, at once, on eight cores (the workers' part)"
-  farm-bench -n "$runs" --pin 0,1,2,3,4,5,6,7 --timeout 900 -- sh -c \
+  "${whole[@]}" --cpus 0-7 -- sh -c \
     "for w in 0 1 2 3 4 5 6 7; do rm -f $out/share\$w.json; $tool -q import $out/share\$w --library $out/share\$w.json --name bench & done; wait"
 }
 
+# floor: what the stand-ins and the disk take for (a) before the system does anything of its own:
+# the bare read and the bare adds of its pins (orvex_bench_run, each job's own time in fresh
+# processes, in turn), and its library file's bytes copied and synced to disk (dd, whole runs).
+# Their medians summed, against the 1.12 s that 100,000 pins per second allows.
+section_floor() {
+  scale_build
+  cli_setup
+  local file=$cli_out/one.json copy=$cli_out/copy.json pins=112000
+  [ -f "$file" ] || "$cli_tool" -q import "$cli_data" --library "$file" --name bench
+  echo "== the floor of (a), one core: the stand-ins' bare calls, fresh processes, in turn"
+  python3 bench/alternate_runs.py --runs "$runs" --cpu "${ORVEX_BENCH_CPU:-0}" --figure time \
+    --run "bare read" "$build/bin/orvex_bench_run bare-read lib74" \
+    --run "bare add" "$build/bin/orvex_bench_run bare-add lib74" | tee "$cli_out/floor.txt"
+  echo "== the library file of (a), $(wc -c <"$file") bytes, copied and synced to disk"
+  "${whole[@]}" --cpus 0 -- \
+    sh -c "rm -f $copy; exec dd if=$file of=$copy bs=4M conv=fsync status=none" | tee "$cli_out/disk.txt"
+  rm -f "$copy"
+  awk -v pins=$pins '
+    FILENAME ~ /floor/ && / us per pin / {sum += $(NF - 1) * pins / 1e6}
+    FILENAME ~ /disk/ && $1 == "A" && $2 == "wall" {sum += $5}
+    END {printf "floor of (a): %.2f s (the three medians summed); 100,000 pins per second is 1.12 s\n", sum}
+  ' "$cli_out/floor.txt" "$cli_out/disk.txt"
+}
+
+# load: orvex list of the library file of (a), which loads all of it: whole runs on one core, time
+# and peak memory; with $ORVEX_BENCH_BASELINE its tool in turn (B).
+section_load() {
+  cli_setup
+  local file=$cli_out/one.json vs=() baseline
+  [ -f "$file" ] || "$cli_tool" -q import "$cli_data" --library "$file" --name bench
+  baseline=$(baseline_tool)
+  [ -n "$baseline" ] && vs=(--vs "$baseline -q list --library $file")
+  echo "== orvex list of the library file of (a), $(wc -c <"$file") bytes: one core"
+  "${whole[@]}" --cpus 0 "${vs[@]}" -- "$cli_tool" -q list --library "$file"
+}
+
+# bigcell: import (library saved) and check of one component of one symbol of 20,000 pins (A)
+# against one of 2,000 (B), whole runs in turn on one core: the A/B wall line over 10 is the time
+# per pin at 20,000 against 2,000. With $ORVEX_BENCH_BASELINE the same of its tool.
+section_bigcell() {
+  cli_setup
+  local pins dir=$PWD/$build/bench-data/bigcell tool label baseline
+  for pins in 2000 20000; do
+    [ -d "$dir/$pins/c0" ] || "$build/bin/orvex_bench_gen" "$dir/$pins" 1 1 "$pins" 2 6 >/dev/null
+  done
+  baseline=$(baseline_tool)
+  for tool in "$cli_tool" ${baseline:+"$baseline"}; do
+    label=$([ "$tool" = "$cli_tool" ] && echo "this build" || echo "the baseline")
+    echo "== $label: import of one symbol of 20,000 pins (A) against 2,000 (B), library saved"
+    "${whole[@]}" --cpus 0 \
+      --vs "sh -c 'rm -f $cli_out/big.json; exec $tool -q import $dir/2000 --library $cli_out/big.json'" -- \
+      sh -c "rm -f $cli_out/big.json; exec $tool -q import $dir/20000 --library $cli_out/big.json"
+    echo "== $label: check of one symbol of 20,000 pins (A) against 2,000 (B)"
+    "${whole[@]}" --cpus 0 --vs "$tool -q check $dir/2000/c0" -- $tool -q check "$dir/20000/c0"
+  done
+}
+
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(export save pins memory maplines numbers cli)
+[ ${#sections[@]} -eq 0 ] && sections=(export save pins memory maplines numbers cli floor load bigcell)
 for section in "${sections[@]}"; do
   if ! declare -F "section_$section" >/dev/null; then
     echo "bench-library-scale: no section $section" >&2

@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Times whole commands from outside, each run a fresh process: start-up, the job and the exit
+all counted. With a second command (--vs) the two run in turn (A B A B ...) and their ratios are
+taken run by run, so that a ratio holds while the machine's speed drifts. One run of each first,
+not counted. Prints user, system, cpu (user + system) and wall seconds and the peak resident
+memory of the largest process a run waited for, each as min / median / max. The peak cannot
+read below this script's own size, which a process keeps until its exec: the first lines say it.
+
+  whole_runs.py [--runs 5] [--cpus 0,1] [--vs 'COMMAND_B'] -- COMMAND [ARG ...]
+
+A command is split as a shell splits words and run without a shell: write one that needs a
+redirection as sh -c '...'. Its output is thrown away; a run that fails stops the whole call.
+"""
+import argparse
+import os
+import shlex
+import statistics
+import subprocess
+import sys
+import time
+
+
+def run_once(argv):
+    start = time.monotonic()
+    child = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE)
+    # The child's own accounting, its waited-for descendants included.
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.monotonic() - start
+    errors = child.stderr.read().decode(errors="replace")
+    child.stderr.close()
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit(f"failed ({child.returncode}): {shlex.join(argv)}\n{errors}")
+    return {
+        "user s": usage.ru_utime,
+        "sys s": usage.ru_stime,
+        "cpu s": usage.ru_utime + usage.ru_stime,
+        "wall s": wall,
+        "peak MiB": usage.ru_maxrss / 1024.0,
+    }
+
+
+def own_peak_mib():
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+def spread(values):
+    return min(values), statistics.median(values), max(values)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--cpus", help="processors to run on, as taskset takes them")
+    parser.add_argument("--vs", help="a second command, run in turn with the first")
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    args = parser.parse_args()
+    command = args.command[1:] if args.command[:1] == ["--"] else args.command
+    if not command:
+        parser.error("no command")
+    pin = ["taskset", "-c", args.cpus] if args.cpus else []
+    commands = {"A": pin + command}
+    if args.vs:
+        commands["B"] = pin + shlex.split(args.vs)
+    for name, argv in commands.items():
+        print(f"{name} = {shlex.join(argv[len(pin):])}")
+    print(f"{args.runs} runs each after one not counted" + (", in turn" if args.vs else "") +
+          (f"; on processors {args.cpus}" if args.cpus else "") +
+          f"; a peak reads at least {own_peak_mib():.1f} MiB")
+
+    for argv in commands.values():
+        run_once(argv)
+    results = {name: [] for name in commands}
+    for _ in range(args.runs):
+        for name, argv in commands.items():
+            results[name].append(run_once(argv))
+
+    figures = ["user s", "sys s", "cpu s", "wall s", "peak MiB"]
+    print(f"{'':<16} {'min':>11} {'median':>11} {'max':>11}")
+    for name in commands:
+        for figure in figures:
+            low, mid, high = spread([run[figure] for run in results[name]])
+            print(f"{name + ' ' + figure:<16} {low:>11.3f} {mid:>11.3f} {high:>11.3f}")
+    if args.vs:
+        for figure in ["user s", "cpu s", "wall s"]:
+            pairs = [a[figure] / b[figure] for a, b in zip(results["A"], results["B"]) if b[figure]]
+            if not pairs:
+                continue
+            low, mid, high = spread(pairs)
+            label = "A/B " + figure.split()[0]
+            print(f"{label:<16} {low:>11.4f} {mid:>11.4f} {high:>11.4f}   (run by run)")
+
+
+if __name__ == "__main__":
+    main()
