@@ -137,12 +137,21 @@ nlohmann::json LibraryStore::dumpCell(const std::string &cell) const {
 LibraryStore::Counts LibraryStore::countCell(const nlohmann::json &cell) {
   Counts counts;
   if (!cell.is_object()) return counts;
-  for (const nlohmann::json &symbol : cell.value("symbols", nlohmann::json::array())) {
-    ++counts.symbols;
-    counts.pins += static_cast<long>(symbol.value("ports", nlohmann::json::array()).size());
-    counts.graphics += static_cast<long>(symbol.value("graphics", nlohmann::json::array()).size());
+  // Looked up in place: value() would copy each list, and a cell's lists are most of it.
+  const auto sizeOf = [](const nlohmann::json &object, const char *key) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_array() ? static_cast<long>(found->size()) : 0L;
+  };
+  const auto symbols = cell.find("symbols");
+  if (symbols != cell.end() && symbols->is_array()) {
+    for (const nlohmann::json &symbol : *symbols) {
+      ++counts.symbols;
+      if (!symbol.is_object()) continue;
+      counts.pins += sizeOf(symbol, "ports");
+      counts.graphics += sizeOf(symbol, "graphics");
+    }
   }
-  counts.parts = static_cast<long>(cell.value("parts", nlohmann::json::array()).size());
+  counts.parts = sizeOf(cell, "parts");
   return counts;
 }
 
