@@ -528,9 +528,12 @@ struct ContentError : std::runtime_error {
   std::string path;
 };
 
+// A value of the file and where it stands. The place, a JSON pointer, is made only for an error:
+// a library file has millions of values. A reader refers to the one it was reached from, which
+// outlives it (each is a local of the function reading the level above).
 class Reader {
  public:
-  Reader(const Json &value, std::string where) : node(value), path(std::move(where)) {}
+  Reader(const Json &value, std::string where) : node(value), base(std::move(where)) {}
 
   // Refuses keys outside allowed: a misspelt key would otherwise be lost silently.
   void keys(std::initializer_list<const char *> allowed) const {
@@ -538,30 +541,31 @@ class Reader {
     for (auto it = node.begin(); it != node.end(); ++it) {
       bool known = false;
       for (const char *key : allowed) known = known || it.key() == key;
-      if (!known) throw ContentError(path + "/" + it.key(), "unknown key \"" + it.key() + "\"");
+      if (!known) throw ContentError(path() + "/" + it.key(), "unknown key \"" + it.key() + "\"");
     }
   }
-  bool has(const char *key) const { return node.contains(key); }
+  bool has(const char *key) const { return member(key) != nullptr; }
   Reader at(const char *key) const {
-    if (!node.contains(key)) throw ContentError(path, std::string("missing key \"") + key + "\"");
-    return Reader(node.at(key), path + "/" + key);
+    const Json *found = member(key);
+    if (found == nullptr) throw ContentError(path(), std::string("missing key \"") + key + "\"");
+    return Reader(*found, this, key);
   }
-  Reader at(size_t index) const { return Reader(node.at(index), path + "/" + std::to_string(index)); }
+  Reader at(size_t index) const { return Reader(node.at(index), this, index); }
   size_t size() const {
     if (!node.is_array()) fail("an array is expected");
     return node.size();
   }
   std::string text(const char *key, const char *fallback = "") const {
-    if (!has(key)) return fallback;
-    return at(key).asText();
+    const Json *found = member(key);
+    return found == nullptr ? std::string(fallback) : Reader(*found, this, key).asText();
   }
   std::string asText() const {
     if (!node.is_string()) fail("a text is expected");
     return node.get<std::string>();
   }
   int integer(const char *key, int fallback = 0) const {
-    if (!has(key)) return fallback;
-    return at(key).asInt();
+    const Json *found = member(key);
+    return found == nullptr ? fallback : Reader(*found, this, key).asInt();
   }
   int asInt() const {
     if (!node.is_number_integer()) fail("an integer is expected");
@@ -574,10 +578,10 @@ class Reader {
     return node.get<double>();
   }
   bool flag(const char *key, bool fallback = false) const {
-    if (!has(key)) return fallback;
-    Reader value = at(key);
-    if (!value.node.is_boolean()) value.fail("true or false is expected");
-    return value.node.get<bool>();
+    const Json *found = member(key);
+    if (found == nullptr) return fallback;
+    if (!found->is_boolean()) Reader(*found, this, key).fail("true or false is expected");
+    return found->get<bool>();
   }
   // An array of count integers.
   std::vector<int> ints(const char *key, size_t count) const {
@@ -594,10 +598,31 @@ class Reader {
     if (id < 0 || id >= TqUtil::PinTypeCount) at(key).fail("a pin type of 0 to 14 is expected");
     return id;
   }
-  [[noreturn]] void fail(const std::string &what) const { throw ContentError(path, what); }
+  [[noreturn]] void fail(const std::string &what) const { throw ContentError(path(), what); }
+  std::string path() const {
+    if (parent == nullptr) return base;
+    return parent->path() + "/" +
+           (keyInParent != nullptr ? std::string(keyInParent) : std::to_string(indexInParent));
+  }
 
   const Json &node;
-  std::string path;
+
+ private:
+  Reader(const Json &value, const Reader *holder, const char *name)
+      : node(value), parent(holder), keyInParent(name) {}
+  Reader(const Json &value, const Reader *holder, size_t position)
+      : node(value), parent(holder), indexInParent(position) {}
+  // The member of that name of an object; null when there is none, or this is no object.
+  const Json *member(const char *name) const {
+    if (!node.is_object()) return nullptr;
+    const auto found = node.find(name);
+    return found == node.end() ? nullptr : &*found;
+  }
+
+  const Reader *parent = nullptr;  // null for the file's top, or an entry read on its own
+  const char *keyInParent = nullptr;  // this value's key in its parent, or null for an index
+  size_t indexInParent = 0;
+  std::string base;  // the place of a reader without a parent
 };
 
 std::string requiredName(const Reader &object) {
@@ -875,44 +900,64 @@ void readCell(const Reader &cellEntry, TqLibrary &library) {
 }
 
 // Line and column (from 1) of a byte offset of text.
-// The parser's callback for a library file: each entry of the top-level "cells" is read into
-// the library as soon as the parser has finished it, and let go. The parsed tree of a whole
-// file, held until the model was made, took some seven times the file's size.
+// Builds a library file's tree as the parser reads it (the parser's SAX events), but for the
+// entries of the top-level "cells": each is read into the library as soon as it is whole, and
+// let go. The tree of a whole file, held until the model was made, took some seven times the
+// file's size.
 class CellStream {
  public:
-  explicit CellStream(TqLibrary &into) : library(into) {}
+  CellStream(Json &tree, TqLibrary &into) : root(tree), library(into) {}
 
-  // True keeps what was parsed in the tree.
-  bool take(int depth, Json::parse_event_t event, Json &parsed) {
-    using Event = Json::parse_event_t;
-    if (depth == 1) {
-      if (event == Event::key) {
-        topKey = parsed.get<std::string>();
-        if (topKey == "cells") {
-          cellsTwice = cellsSeen;
-          cellsSeen = true;
-        }
-      } else if (event == Event::array_start) {
-        inCells = topKey == "cells";
-      } else if (event == Event::array_end) {
-        inCells = false;
+  bool null() { return value(Json(nullptr)); }
+  bool boolean(bool flag) { return value(Json(flag)); }
+  bool number_integer(Json::number_integer_t number) { return value(Json(number)); }
+  bool number_unsigned(Json::number_unsigned_t number) { return value(Json(number)); }
+  bool number_float(Json::number_float_t number, const Json::string_t &) { return value(Json(number)); }
+  bool string(Json::string_t &text) { return value(Json(std::move(text))); }
+  bool binary(Json::binary_t &bytes) { return value(Json(std::move(bytes))); }
+  bool start_object(std::size_t) {
+    Json *object = place(Json(Json::value_t::object));
+    // Most objects of a library file have a few members: room for them at once.
+    object->get_ref<Json::object_t &>().reserve(8);
+    open.push_back(object);
+    return true;
+  }
+  bool key(Json::string_t &name) {
+    if (open.size() == 1) {
+      topKey = name;
+      if (name == "cells") {
+        cellsTwice = cellsSeen;
+        cellsSeen = true;
       }
+    }
+    member = &(*open.back())[name];
+    return true;
+  }
+  bool end_object() {
+    open.pop_back();
+    return finished();
+  }
+  bool start_array(std::size_t) {
+    Json *array = place(Json(Json::value_t::array));
+    if (open.size() == 1 && topKey == "cells" && !cellsTwice) cells = array;
+    open.push_back(array);
+    return true;
+  }
+  bool end_array() {
+    const bool closesCells = open.back() == cells;
+    open.pop_back();
+    if (closesCells) {
+      cells = nullptr;
       return true;
     }
-    // An entry of "cells" ends with its closing bracket or as a plain value.
-    if (depth != 2 || !inCells || cellsTwice) return true;
-    if (event == Event::object_start || event == Event::array_start) return true;
-    // After a bad entry the rest is only parsed: the first error is the one told.
-    if (!firstError) {
-      try {
-        readCell(Reader(parsed, "/cells/" + std::to_string(next)), library);
-      } catch (...) {
-        firstError = std::current_exception();
-      }
-    }
-    ++next;
-    return false;
+    return finished();
   }
+  // Throws as the parser that builds a whole tree does, with the error's own type.
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string &, const Exception &error) {
+    throw error;
+  }
+
   // A file naming "cells" twice holds the last, as its tree does: it is read again whole.
   bool sawCellsTwice() const { return cellsTwice; }
   // Throws what reading the first bad entry threw.
@@ -921,9 +966,45 @@ class CellStream {
   }
 
  private:
+  bool value(Json &&item) {
+    place(std::move(item));
+    return finished();
+  }
+  // Where a new value goes: the root, the end of the open array, or the member just named.
+  Json *place(Json &&item) {
+    if (open.empty()) {
+      root = std::move(item);
+      return &root;
+    }
+    if (open.back()->is_array()) {
+      open.back()->emplace_back(std::move(item));
+      return &open.back()->back();
+    }
+    *member = std::move(item);
+    return member;
+  }
+  // After a value is whole: an entry of "cells" is read and let go. After a bad entry the rest
+  // is only parsed: the first error is the one told.
+  bool finished() {
+    if (cells == nullptr || open.size() != 2 || open.back() != cells) return true;
+    if (!firstError) {
+      try {
+        readCell(Reader(cells->back(), "/cells/" + std::to_string(next)), library);
+      } catch (...) {
+        firstError = std::current_exception();
+      }
+    }
+    ++next;
+    cells->get_ref<Json::array_t &>().pop_back();
+    return true;
+  }
+
+  Json &root;
   TqLibrary &library;
+  std::vector<Json *> open;  // the objects and arrays not yet closed, outermost first
+  Json *member = nullptr;
+  Json *cells = nullptr;  // the top-level "cells" while it is read
   std::string topKey;
-  bool inCells = false;
   bool cellsSeen = false;
   bool cellsTwice = false;
   std::size_t next = 0;
@@ -1040,12 +1121,10 @@ KxStatus *TqLibraryFile::load(TqLibDMPI &dmpi, const char *path, KxStatus *statu
     return status;
   }
   std::unique_ptr<TqLibrary> library(new TqLibrary(""));
-  CellStream stream(*library);
   Json root;
+  CellStream stream(root, *library);
   try {
-    root = Json::parse(text, [&stream](int depth, Json::parse_event_t event, Json &parsed) {
-      return stream.take(depth, event, parsed);
-    });
+    Json::sax_parse(text, &stream);
   } catch (const Json::parse_error &error) {
     const std::string where = position(text, error.byte > 0 ? error.byte - 1 : 0);
     report(status, "111", path, where.c_str(), error.what());
