@@ -381,39 +381,14 @@ bool SafeFileWriter::copyFrom(const std::string &source, unsigned long long offs
   if (!errorText.empty()) return false;
   if (!isOpen()) return fail(target, kNotOpen);
   if (!openCopySource(source)) return false;
-  unsigned long long done = 0;
-#if defined(__linux__)
-  // Within the kernel, page by page: the bytes never come up into this process.
-  const SafeFileFaults::Fault fault = SafeFileFaults::atWrite();
-  if (fault == SafeFileFaults::Fault::DiskFull) return fail(target, kNoSpace);
-  const unsigned long long wanted = fault == SafeFileFaults::Fault::ShortWrite ? size / 2 : size;
-  loff_t from = static_cast<loff_t>(offset);
-  while (done < wanted) {
-    const ssize_t copied = copy_file_range(fileno(copySource), &from, static_cast<int>(handle),
-                                           nullptr, static_cast<std::size_t>(wanted - done), 0);
-    if (copied < 0) {
-      if (errno == EINTR) continue;
-      // A file system that cannot copy so gets the blocks below.
-      const bool unsupported =
-          errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP;
-      if (done == 0 && unsupported) break;
-      return fail(target, errno);
-    }
-    if (copied == 0) return failReading(source, "the file is shorter");
-    done += static_cast<unsigned long long>(copied);
-  }
-  if (fault == SafeFileFaults::Fault::ShortWrite) return fail(target, kTooLarge);
-  if (done == size) return true;
-#endif
-  const unsigned long long start = offset + done;
 #if defined(_WIN32)
-  const int sought = _fseeki64(copySource, static_cast<__int64>(start), SEEK_SET);
+  const int sought = _fseeki64(copySource, static_cast<__int64>(offset), SEEK_SET);
 #else
-  const int sought = fseeko(copySource, static_cast<off_t>(start), SEEK_SET);
+  const int sought = fseeko(copySource, static_cast<off_t>(offset), SEEK_SET);
 #endif
   if (sought != 0) return failReading(source, std::strerror(errno));
   char block[1u << 16];
-  for (unsigned long long left = size - done; left > 0;) {
+  for (unsigned long long left = size; left > 0;) {
     const std::size_t want = left < sizeof block ? static_cast<std::size_t>(left) : sizeof block;
     if (std::fread(block, 1, want, copySource) != want) {
       return failReading(source, std::ferror(copySource) ? std::string(std::strerror(errno))

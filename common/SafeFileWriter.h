@@ -36,10 +36,9 @@ class SafeFileWriter {
   bool open();
   bool write(const void *data, std::size_t size);
   bool write(const std::string &text) { return write(text.data(), text.size()); }
-  // Appends size bytes of the file source from offset, as they stand there: copied by the kernel
-  // where it can (no pass through this process), else read and written a block at a time. A
-  // source that cannot be read, or is shorter, fails with "cannot read <source>: <reason>". The
-  // last source stays open for the next copy: the pieces of one file tend to come in a row.
+  // Appends size bytes of the file source from offset, as they stand there, a block at a time.
+  // A source that cannot be read, or is shorter, fails with "cannot read <source>: <reason>".
+  // The last source stays open for the next copy: the pieces of one file tend to come in a row.
   bool copyFrom(const std::string &source, unsigned long long offset, unsigned long long size);
   // Flushes, syncs, closes and renames over the target; false with error() set, the target then
   // as it was.
