@@ -67,8 +67,11 @@ def main():
     commands = {"A": pin + command}
     if args.vs:
         commands["B"] = pin + shlex.split(args.vs)
+    # Paths under the current directory are shown from it, and a long command is cut.
+    here = os.getcwd() + os.sep
     for name, argv in commands.items():
-        print(f"{name} = {shlex.join(argv[len(pin):])}")
+        shown = shlex.join(argv[len(pin):]).replace(here, "")
+        print(f"{name} = {shown if len(shown) <= 150 else shown[:147] + '...'}")
     print(f"{args.runs} runs each after one not counted" + (", in turn" if args.vs else "") +
           (f"; on processors {args.cpus}" if args.cpus else "") +
           f"; a peak reads at least {own_peak_mib():.1f} MiB")
