@@ -184,7 +184,8 @@ baseline_tool() {
 # cli: the command-line import of (a), 2,000 components of 4 symbols of 14 pins, library saved:
 # one process on one core, whole runs in fresh processes (bench/whole_runs.py), pins per second of
 # the median; then --jobs 8 against --jobs 1 on eight cores, the two in turn, the ratio pair by
-# pair. Wants eight processors of its own: on a loaded machine the workers share them.
+# pair; with $ORVEX_BENCH_BASELINE, --jobs 8 against its tool's; then the workers' part alone.
+# Wants eight processors of its own: on a loaded machine the workers share them.
 section_cli() {
   cli_setup
   local data=$cli_data out=$cli_out tool=$cli_tool pins=112000
@@ -204,6 +205,14 @@ section_cli() {
     echo "the library files of --jobs 8 and --jobs 1 differ"
   fi
   echo "library file: $(wc -c <"$out/jobs8.json") bytes"
+  local baseline
+  baseline=$(baseline_tool)
+  if [ -n "$baseline" ]; then
+    echo "== --jobs 8 of this build (A) against the baseline's (B), on eight cores"
+    "${whole[@]}" --cpus 0-7 \
+      --vs "sh -c 'rm -f $out/before8.json; exec $baseline -q import $data --library $out/before8.json --name bench --jobs 8'" -- \
+      sh -c "rm -f $out/jobs8.json; exec $import $out/jobs8.json --name bench --jobs 8"
+  fi
   # The workers' part alone: eight imports of an eighth of the components each, run at once, as
   # --jobs 8 shares them out (in byte order of the names), each saving its own file.
   local w i names
