@@ -4,11 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "ComponentChecker.h"
-#include "ImportJob.h"
-#include "LibraryDirectory.h"
+#include "ImportPlan.h"
 #include "StandardOutput.h"
 #include "ToolContext.h"
-#include "ToolError.h"
 #include "ToolPaths.h"
 
 CheckJob::CheckJob()
@@ -18,13 +16,7 @@ void CheckJob::addOptions(CLI::App &command) {
   command.add_option("components", components, "component directories, or libraries of them")
       ->required()
       ->type_name("COMPONENT_DIR|LIBRARY_DIR...");
-  command
-      .add_option("--cell", cell, "cell name, one component only (default: the directory's name)")
-      ->type_name("NAME");
-  command
-      .add_option("--map", mapFile,
-                  "map file, one component only (default: COMPONENT_DIR/<cell>.map)")
-      ->type_name("FILE");
+  ImportPlan::addCellOptions(command, cell, mapFile);
   command.add_option("--format", format, "text, one finding a line (the default), or json")
       ->check(CLI::IsMember({"text", "json"}).description(""))
       ->type_name("text|json");
@@ -48,33 +40,19 @@ nlohmann::json toJson(const CheckFinding &finding) {
 }  // namespace
 
 int CheckJob::run(ToolContext &context) const {
-  std::vector<std::string> given;
-  for (const std::string &dir : this->components) {
-    ToolPaths::checkReadableDirectory(dir);
-    given.push_back(ToolPaths::getComponentPath(dir));
-  }
-  const std::vector<std::string> dirs = LibraryDirectory::expandAll(given);
-  if (dirs.size() > 1 && (!cell.empty() || !mapFile.empty())) {
-    throw ToolError("--cell and --map name the cell of one component; " +
-                    std::to_string(dirs.size()) + " components given");
-  }
-  if (!mapFile.empty()) ToolPaths::checkReadableFile(mapFile);
-  for (const std::string &component : dirs) {
-    // A component of a library is read here first, so that one the user may not read ends the
-    // run before anything is shown.
-    ToolPaths::checkReadableDirectory(component);
-    if ((cell.empty() ? ImportJob::getDefaultCell(component) : cell).empty()) {
-      throw ToolError("no cell name can be made of " + component + ": give --cell");
-    }
-  }
+  const std::vector<ImportItem> items = ImportPlan::fromDirectories(components, cell, mapFile);
+  // A component of a library is read here first, so that one the user may not read ends the run
+  // before anything is shown.
+  for (const ImportItem &item : items) ToolPaths::checkReadableDirectory(item.component);
 
   int errors = 0;
   int warnings = 0;
   nlohmann::json records = nlohmann::json::array();
-  for (const std::string &component : dirs) {
-    const std::string cellName = cell.empty() ? ImportJob::getDefaultCell(component) : cell;
+  for (const ImportItem &item : items) {
+    const std::string &component = item.component;
+    const std::string &cellName = item.cell;
     const std::vector<CheckFinding> findings =
-        ComponentChecker::check(component, cellName, mapFile);
+        ComponentChecker::check(component, cellName, item.mapFile);
     const int componentErrors = ComponentChecker::count(findings, CheckFinding::Severity::Error);
     const int componentWarnings =
         ComponentChecker::count(findings, CheckFinding::Severity::Warning);
@@ -102,7 +80,7 @@ int CheckJob::run(ToolContext &context) const {
   }
 
   context.printSummary(
-      "check", ToolContext::count(static_cast<long>(dirs.size()), "component", "components") +
+      "check", ToolContext::count(static_cast<long>(items.size()), "component", "components") +
                    ", " + ToolContext::count(errors, "error", "errors") + ", " +
                    ToolContext::count(warnings, "warning", "warnings"));
   return errors > 0 ? 1 : 0;

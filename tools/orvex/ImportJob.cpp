@@ -43,13 +43,7 @@ void ImportJob::addOptions(CLI::App &command) {
       .add_option("--name", libraryName,
                   "library name (default: the file's library, else the file's stem)")
       ->type_name("LIB");
-  command
-      .add_option("--cell", cell, "cell name, one component only (default: the directory's name)")
-      ->type_name("NAME");
-  command
-      .add_option("--map", mapFile,
-                  "map file, one component only (default: COMPONENT_DIR/<cell>.map)")
-      ->type_name("FILE");
+  ImportPlan::addCellOptions(command, cell, mapFile);
   command.add_flag("--keep-going", keepGoing,
                    "leave out a component that fails and save the others (exit 1)");
   command.add_flag("--strict", strict, "refuse a component with a check error");

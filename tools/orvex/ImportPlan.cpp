@@ -1,5 +1,7 @@
 #include "ImportPlan.h"
 
+#include <CLI/CLI.hpp>
+
 #include "CatalogJob.h"
 #include "ImportJob.h"
 #include "KxStatus.h"
@@ -9,6 +11,16 @@
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
+
+void ImportPlan::addCellOptions(CLI::App &command, std::string &cell, std::string &mapFile) {
+  command
+      .add_option("--cell", cell, "cell name, one component only (default: the directory's name)")
+      ->type_name("NAME");
+  command
+      .add_option("--map", mapFile,
+                  "map file, one component only (default: COMPONENT_DIR/<cell>.map)")
+      ->type_name("FILE");
+}
 
 std::vector<ImportItem> ImportPlan::fromDirectories(const std::vector<std::string> &dirs,
                                                     const std::string &cell,

@@ -9,9 +9,15 @@
 #include "ImportItem.h"
 
 class ToolContext;
+namespace CLI {
+class App;
+}  // namespace CLI
 
 class ImportPlan {
  public:
+  // --cell and --map, which name the cell of the one component given, for the jobs that take
+  // components as the import does.
+  static void addCellOptions(CLI::App &command, std::string &cell, std::string &mapFile);
   // cell and mapFile, when given, name the cell of the one component there must then be.
   // Throws ToolError for an unreadable directory or a cell name that cannot be made.
   static std::vector<ImportItem> fromDirectories(const std::vector<std::string> &dirs,
