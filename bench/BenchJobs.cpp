@@ -1,6 +1,7 @@
 #include "BenchJobs.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "BareDdp.h"
@@ -66,6 +67,16 @@ BenchJobs::BenchJobs(const std::string &root, const std::string &mgcHome)
     : dataRoot(root), home(mgcHome) {}
 
 BenchJobs::~BenchJobs() = default;
+
+BenchJobs BenchJobs::fromEnvironment() {
+  const char *data = std::getenv("ORVEX_BENCH_DATA");
+  const char *home = std::getenv("MGC_HOME");
+  if (home == nullptr || *home == '\0') {
+    setenv("MGC_HOME", ORVEX_BENCH_MGC_HOME, 1);
+    home = ORVEX_BENCH_MGC_HOME;
+  }
+  return BenchJobs(data != nullptr && *data != '\0' ? data : ORVEX_BENCH_DEFAULT_DATA, home);
+}
 
 bool BenchJobs::hasExport() {
 #ifdef ORVEX_BENCH_HAS_WRITER

@@ -26,6 +26,9 @@ class BenchJobs {
 
   // dataRoot holds one generated directory per workload; home is the MGC_HOME of the stand-ins.
   BenchJobs(const std::string &dataRoot, const std::string &home);
+  // The data under $ORVEX_BENCH_DATA and the vendor home $MGC_HOME, else the build's own (then
+  // set as MGC_HOME, where the vendor binding looks).
+  static BenchJobs fromEnvironment();
   ~BenchJobs();
   BenchJobs(const BenchJobs &) = delete;
   BenchJobs &operator=(const BenchJobs &) = delete;

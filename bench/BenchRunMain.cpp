@@ -33,13 +33,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "no workload %s\n", argv[2]);
     return 2;
   }
-  const char *data = std::getenv("ORVEX_BENCH_DATA");
-  const char *home = std::getenv("MGC_HOME");
-  if (home == nullptr || *home == '\0') {
-    setenv("MGC_HOME", ORVEX_BENCH_MGC_HOME, 1);
-    home = ORVEX_BENCH_MGC_HOME;
-  }
-  BenchJobs jobs(data != nullptr && *data != '\0' ? data : ORVEX_BENCH_DEFAULT_DATA, home);
+  BenchJobs jobs = BenchJobs::fromEnvironment();
   if (jobs.prepare(*workload).empty()) {
     std::fprintf(stderr, "cannot generate %s: %s\n", workload->name, jobs.getError().c_str());
     return 1;

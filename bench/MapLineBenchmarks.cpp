@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,13 +188,7 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char **argv) {
-  const char *data = std::getenv("ORVEX_BENCH_DATA");
-  const char *home = std::getenv("MGC_HOME");
-  if (home == nullptr || *home == '\0') {
-    setenv("MGC_HOME", ORVEX_BENCH_MGC_HOME, 1);
-    home = ORVEX_BENCH_MGC_HOME;
-  }
-  BenchJobs all(data != nullptr && *data != '\0' ? data : ORVEX_BENCH_DEFAULT_DATA, home);
+  BenchJobs all = BenchJobs::fromEnvironment();
   jobs = &all;
   registerAll();
   benchmark::Initialize(&argc, argv);

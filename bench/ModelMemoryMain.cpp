@@ -8,7 +8,6 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -98,13 +97,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: %s [WORKLOAD of one symbol, e.g. pins10000]\n", argv[0]);
     return 2;
   }
-  const char *data = std::getenv("ORVEX_BENCH_DATA");
-  const char *home = std::getenv("MGC_HOME");
-  if (home == nullptr || *home == '\0') {
-    setenv("MGC_HOME", ORVEX_BENCH_MGC_HOME, 1);
-    home = ORVEX_BENCH_MGC_HOME;
-  }
-  BenchJobs jobs(data != nullptr && *data != '\0' ? data : ORVEX_BENCH_DEFAULT_DATA, home);
+  BenchJobs jobs = BenchJobs::fromEnvironment();
   if (jobs.prepare(*workload).empty()) {
     std::fprintf(stderr, "cannot generate %s: %s\n", workload->name, jobs.getError().c_str());
     return 1;
