@@ -48,18 +48,6 @@ std::string symbolWithPins(const std::vector<std::string> &pins, const char *typ
   return R"({"format": "ddp-symbol", "version": 1, "items": [)" + items + "]}";
 }
 
-std::vector<std::string> linesOf(const std::string &text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 // A coordinate as the text shows it: shortest form, no trailing zeros.
 std::string coordinate(const json &value) {
   std::ostringstream text;
@@ -69,7 +57,7 @@ std::string coordinate(const json &value) {
 }
 
 bool hasLine(const std::string &text, const std::string &line) {
-  for (const std::string &each : linesOf(text)) {
+  for (const std::string &each : ToolProcess::linesOf(text)) {
     if (each == line) return true;
   }
   return false;
@@ -297,7 +285,7 @@ TEST_F(ListInfoJobTest, InfoJsonSaysWhatTheTextSaysForEveryExample) {
     }
   }
   // Nothing in the text that the records do not hold.
-  EXPECT_EQ(linesOf(text.out).size(), lines) << text.out;
+  EXPECT_EQ(ToolProcess::linesOf(text.out).size(), lines) << text.out;
   EXPECT_EQ(records[0]["no_connect"], json::parse(R"J(["7", "15"])J"));
 }
 
@@ -429,7 +417,7 @@ TEST_F(ListInfoJobTest, UnreadableInputExitsWithTwoAndItsReason) {
     if (!c.message.empty()) {
       EXPECT_EQ(run.err, c.message);
     } else {
-      EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+      EXPECT_EQ(ToolProcess::linesOf(run.err).size(), 1u) << run.err;
       EXPECT_NE(run.err.find(c.word), std::string::npos) << run.err;
     }
   }

@@ -21,18 +21,6 @@ void writeText(const std::string &path, const std::string &text) {
   out << text;
 }
 
-std::vector<std::string> linesOf(const std::string &text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 class ToolMessagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -103,7 +91,7 @@ TEST_F(ToolMessagesTest, AFailedCatalogNamesTheEntryTheVariableOrTheLineBeforeTh
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(fs::exists(path("c.csv")));
-    const std::vector<std::string> lines = linesOf(run.err);
+    const std::vector<std::string> lines = ToolProcess::linesOf(run.err);
     ASSERT_GE(lines.size(), 2u) << run.err;
     // The system's messages, the reason, the summary: in that order.
     EXPECT_EQ(lines[lines.size() - 2], "orvex catalog: " + file + c.reason) << run.err;
@@ -135,7 +123,7 @@ TEST_F(ToolMessagesTest, AVendorLibraryThatCannotBeLoadedIsNamedWithTheLoadersRe
     args.insert(args.end(), c.job.begin(), c.job.end());
     const ToolRun run = orvex(args);
     EXPECT_EQ(run.code, 1);
-    const std::vector<std::string> lines = linesOf(run.err);
+    const std::vector<std::string> lines = ToolProcess::linesOf(run.err);
     ASSERT_GE(lines.size(), 2u) << run.err;
     const std::string cannotLoad = "orvex: cannot load " + home + "/lib/" + c.library + ": ";
     EXPECT_EQ(lines[0].rfind(cannotLoad, 0), 0u) << run.err;

@@ -113,6 +113,19 @@ class ToolProcess {
     return result;
   }
 
+  // The lines of a run's output, without their line ends; a last line may lack its end.
+  static std::vector<std::string> linesOf(const std::string &text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return lines;
+  }
+
   static std::string readText(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
