@@ -177,10 +177,7 @@ SafeFileWriter::SafeFileWriter(const std::string &targetPath, TargetLink targetL
       lifetime(Lifetime::Kept),
       copySource(nullptr) {}
 
-SafeFileWriter::~SafeFileWriter() {
-  discard();
-  closeCopySource();
-}
+SafeFileWriter::~SafeFileWriter() { discard(); }
 
 bool SafeFileWriter::fail(const std::string &what, int code) {
   if (errorText.empty()) {
