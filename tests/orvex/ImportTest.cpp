@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -669,11 +670,12 @@ TEST_F(ImportTest, EveryExampleImportsWithoutRefusals) {
     int functions;
     int groups;
     int globals;
+    int packagePins;  // the part's package: every pin 1..N mapped once
   };
-  const Example examples[] = {{"74x00", 1, 12, 4, 1, 4},
-                              {"74x374", 1, 18, 1, 1, 2},
-                              {"lm358", 1, 6, 2, 1, 2},
-                              {"hdr2x20", 1, 40, 1, 1, 0}};
+  const Example examples[] = {{"74x00", 1, 12, 4, 1, 2, 14},
+                              {"74x374", 1, 18, 1, 1, 2, 20},
+                              {"lm358", 1, 6, 2, 1, 2, 8},
+                              {"hdr2x20", 1, 40, 1, 1, 0, 40}};
   for (const Example &example : examples) {
     SCOPED_TRACE(example.cell);
     KxStatus status;
@@ -692,6 +694,16 @@ TEST_F(ImportTest, EveryExampleImportsWithoutRefusals) {
     for (int i = 0; i < part->getFunctionCount(); ++i) {
       EXPECT_EQ(part->getFunctionAt(i)->getSymbol(), cell->getSymbolAt(0));
     }
+    std::multiset<std::string> mapped;
+    for (int i = 0; i < part->getPortMapCount(); ++i) {
+      mapped.insert(part->getPortMapAt(i)->getPinName()->c_str());
+    }
+    for (int i = 0; i < part->getGlobalPortMapCount(); ++i) {
+      mapped.insert(part->getGlobalPortMapAt(i)->getPinName()->c_str());
+    }
+    std::multiset<std::string> package;
+    for (int pin = 1; pin <= example.packagePins; ++pin) package.insert(std::to_string(pin));
+    EXPECT_EQ(mapped, package);
   }
   // Single bits of the register's buses map onto its bus ports.
   TqCell *reg = dmpi.findLibrary("LIB")->findCell("74x374");

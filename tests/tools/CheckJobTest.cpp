@@ -130,16 +130,15 @@ TEST(ComponentChecker, FindingsFormatAsFileLineSeverityCodeMessage) {
   EXPECT_EQ(finding.format(), "a/b.map: error: map-duplicate-pin: pin 3 again");
 }
 
-TEST(ComponentChecker, EveryExampleHasNoError) {
+// The examples are what a librarian copies first: not even a warning.
+TEST(ComponentChecker, EveryExampleHasNoFinding) {
   for (const auto &entry : fs::directory_iterator(kExamples)) {
     if (!entry.is_directory()) continue;
     const std::string dir = entry.path().generic_string();
     SCOPED_TRACE(dir);
     const std::vector<CheckFinding> found =
         ComponentChecker::check(dir, entry.path().filename().string(), "");
-    for (const CheckFinding &finding : found) {
-      EXPECT_EQ(finding.severity, W) << finding.format();
-    }
+    for (const CheckFinding &finding : found) ADD_FAILURE() << finding.format();
   }
 }
 
@@ -252,11 +251,11 @@ TEST_F(CheckJobTest, ALibraryDirectoryInJsonGivesARecordPerComponent) {
                          " warnings\n");
 }
 
-TEST_F(CheckJobTest, TheExamplesCheckWithoutAnError) {
+TEST_F(CheckJobTest, TheExamplesCheckClean) {
   const ToolRun run = orvex({"check", kExamples});
   EXPECT_EQ(run.code, 0) << run.out << run.err;
-  EXPECT_EQ(run.out.find(": error: "), std::string::npos) << run.out;
-  EXPECT_EQ(run.err.rfind("orvex check: 4 components, 0 errors, ", 0), 0u) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "orvex check: 4 components, 0 errors, 0 warnings\n");
 }
 
 TEST_F(CheckJobTest, ASymbolLibraryThatDoesNotLoadIsAnErrorOfEveryComponent) {

@@ -280,13 +280,21 @@ TEST_F(ListInfoJobTest, InfoJsonSaysWhatTheTextSaysForEveryExample) {
       if (!portMap["group"].is_null()) line += ", group " + portMap["group"].get<std::string>();
       EXPECT_TRUE(hasLine(text.out, line)) << line;
     }
+    for (const json &power : record["power"]) {
+      const std::string line = "    power " + power["signal"].get<std::string>() + ": pin " +
+                               power["pin"].get<std::string>();
+      EXPECT_TRUE(hasLine(text.out, line)) << line;
+    }
     for (const json &pin : record["no_connect"]) {
       EXPECT_TRUE(hasLine(text.out, "    no-connect: pin " + pin.get<std::string>()));
     }
   }
   // Nothing in the text that the records do not hold.
   EXPECT_EQ(ToolProcess::linesOf(text.out).size(), lines) << text.out;
-  EXPECT_EQ(records[0]["no_connect"], json::parse(R"J(["7", "15"])J"));
+  // The quad gate's 14 pins: supplies on 14 and 7, none left unconnected.
+  EXPECT_EQ(records[0]["power"],
+            json::parse(R"J([{"signal": "VCC", "pin": "14"}, {"signal": "GND", "pin": "7"}])J"));
+  EXPECT_EQ(records[0]["no_connect"], json::array());
 }
 
 TEST_F(ListInfoJobTest, InfoCountsFunctionsAsTheImportDoes) {
@@ -320,6 +328,12 @@ TEST_F(ListInfoJobTest, InfoCountsFunctionsAsTheImportDoes) {
   EXPECT_EQ(record["power"], json::parse(R"J([{"signal": "VCC", "pin": "6"}])J"));
   EXPECT_EQ(record["no_connect"], json::parse(R"J(["4", "5"])J"));
   EXPECT_EQ(record["pinsets"], json::parse(R"J(["PINSET \"x\" \"y\""])J"));
+  // The text shows both forms of a no-connect line alike.
+  const ToolRun text = orvex({"info", dir});
+  ASSERT_EQ(text.code, 0) << text.err;
+  for (const char *line : {"    no-connect: pin 4", "    no-connect: pin 5"}) {
+    EXPECT_TRUE(hasLine(text.out, line)) << line << "\n" << text.out;
+  }
 
   // The import makes the same functions of the same port maps.
   const std::string library = path("edges.json");
