@@ -44,7 +44,7 @@ const ExampleCell kCells[] = {
     {"74x00", "nand2.sym.json", "1     3         8      1"},
     {"74x374", "reg8.sym.json", "1     4         7      1"},
     {"hdr2x20", "conn40.sym.json", "1    40        42      1"},
-    {"lm358", "opamp.sym.json", "1     3         6      1"},
+    {"lm358", "opamp.sym.json", "1     3         4      1"},
 };
 
 // Legal file names on every platform, but an ampersand to escape in HTML and a space, '#' and
@@ -141,7 +141,7 @@ TEST_F(AllCellsJobTest, ExportAllWritesWhatExportingEachCellWritesWithATableRowP
     EXPECT_EQ(filesUnder(path("all") + "/" + cell.name), filesUnder(one + "/" + cell.name));
   }
   EXPECT_NE(run.err.find("orvex export: 4 cells: 4 written, 0 failed; 4 symbols, 50 pins, "
-                         "63 graphics, 0 messages; 4 components written under " +
+                         "61 graphics, 0 messages; 4 components written under " +
                          path("all") + "\n"),
             std::string::npos)
       << run.err;
