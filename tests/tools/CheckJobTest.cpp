@@ -57,6 +57,8 @@ const std::vector<Fixture> &fixtures() {
       {"nosymbols", {{"no-symbol-files", E, "", 0, "amp.json, amp.sym, amp.sym.JSON"}}},
       {"nottext", {{"map-line-not-text", W, "nottext.map", 4, "UTF-8"}}},
       {"offgrid", {{"off-grid-pin", W, "amp.sym.json", 0, "pin P2 (B)"}}},
+      // Half a step off, two million steps from the origin.
+      {"offgridfar", {{"off-grid-pin", W, "amp.sym.json", 0, "pin P2 (B)"}}},
       {"pinbeforesymbol", {{"map-pin-before-symbol", E, "pinbeforesymbol.map", 1, "SYMBOL"}}},
       {"stacked", {{"stacked-pins", W, "amp.sym.json", 0, "pin P1 (A)"}}},
       // Tabs for blanks: the lines are still found by number.

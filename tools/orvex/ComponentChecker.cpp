@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "TqPortMap.h"
 #include "TqStrategyPort.h"
 #include "TqSymbol.h"
+#include "TqGraphic.h"
 #include "TqUtil.h"
 
 namespace fs = std::filesystem;
@@ -126,9 +128,13 @@ bool isKeyword(const std::string &word) {
   return false;
 }
 
-bool isWholeSteps(double value, double unitsPerGrid) {
-  const double steps = value / unitsPerGrid;
-  return std::fabs(steps - std::round(steps)) <= 1e-6 * std::max(1.0, std::fabs(steps));
+// Judged in host units, as the import rounds the place: a tolerance in steps would grow with the
+// distance from the origin. A place past the host's range is told as clamped instead.
+bool isOnHostGrid(double value, double unitsPerGrid) {
+  const long grid = TqGraphic::getGridSize();
+  const double scaled = value * static_cast<double>(grid) / unitsPerGrid;
+  if (grid <= 0 || !(std::fabs(scaled) < INT_MAX)) return true;
+  return TqGraphic::round(scaled) % grid == 0;
 }
 
 // Files of a component directory that look like symbol files but are not named *.sym.json.
@@ -374,7 +380,7 @@ void CheckRun::checkPins(const Importer &importer) {
                   "translate (IN, OUT, IXO): the port is UNSPEC");
         }
       }
-      if (!isWholeSteps(pin.x, unitsPerGrid) || !isWholeSteps(pin.y, unitsPerGrid)) {
+      if (!isOnHostGrid(pin.x, unitsPerGrid) || !isOnHostGrid(pin.y, unitsPerGrid)) {
         add(pin.order, file, 0, Severity::Warning, "off-grid-pin",
             pinName(pin) + " is at " + place(pin.x, pin.y) + ", not a whole number of grid " +
                 "steps of " + number(unitsPerGrid) + " (units_per_grid): its net ends off the " +
