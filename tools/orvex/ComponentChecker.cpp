@@ -19,6 +19,7 @@
 #include "KxStringTokenizer.h"
 #include "MapLineFields.h"
 #include "OrvexDdpBinding.h"
+#include "OrvexUtils.h"
 #include "TqCell.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
@@ -267,10 +268,16 @@ std::vector<CheckFinding> CheckRun::run() {
 std::vector<CheckFinding> CheckRun::judge(const Importer &importer, TqLibDMPI &dmpi,
                                           const KxStatus &status,
                                           const std::string &libraryMessage) {
-  if (!isMentorDDPLoaded()) {
+  // A library that loads but does not bind or start fails every reader alike: nothing is read,
+  // and what the read leaves out follows from that alone.
+  KxString libraryFile;
+  OrvexUtils::getDllName("mgc_ddp", libraryFile, true);
+  if (!isMentorDDPLoaded() || !loadMentorDDP(libraryFile.c_str())) {
     add(0, dir, 0, Severity::Error, "symbol-library-unavailable",
-        libraryMessage.empty() ? "the vendor symbol library is not loaded: nothing is read"
-                               : libraryMessage + " Nothing is read.");
+        libraryMessage.empty()
+            ? "the vendor symbol library " + std::string(libraryFile.c_str()) +
+                  " cannot be loaded, bound or started: nothing is read"
+            : libraryMessage + " Nothing is read.");
     std::vector<CheckFinding> findings;
     for (Ordered &each : found) findings.push_back(std::move(each.finding));
     return findings;
@@ -321,7 +328,11 @@ void CheckRun::checkFiles(const Importer &importer) {
           "looks like a symbol file but is not named *.sym.json: the import does not read it");
     }
   }
-  if (!importer.hasMapFile() && !explicitMap) {
+  // A map file that is there but cannot be opened is told as unreadable, not as missing.
+  const bool mapUnopened = std::any_of(
+      importer.getMessages().begin(), importer.getMessages().end(),
+      [](const Importer::Message &m) { return !m.fromHost && m.group == "kx" && m.number == "1"; });
+  if (!importer.hasMapFile() && !explicitMap && !mapUnopened) {
     std::string message = "no map file " + cell + ".map: the import makes no electrical part";
     std::vector<std::string> others = findMapFiles(dir);
     if (!others.empty()) {
@@ -450,6 +461,11 @@ void CheckRun::checkMessages(const Importer &importer) {
           pinName(*pin) + " has the name of " + (first.empty() ? "another pin" : first) +
               " (port " + message.args[2] + "): the host refuses a second port of one name, " +
               "and the import leaves the pin out");
+    } else if (key == "tqdm 103" && pin != nullptr && pin->named && !pin->name.empty()) {
+      // The port has its name: the refusal is of a property without one, which fails the import.
+      add(message.order, file, 0, Severity::Error, "import-refused",
+          pinName(*pin) + " has a property without a name: the host refuses it (" + key + ": " +
+              trimmed(message.text) + "), and the import fails");
     } else if (key == "tqdm 103" && pin != nullptr) {
       add(message.order, file, 0, Severity::Error, "pin-without-name",
           "pin " + pin->handle + " at " + place(pin->x, pin->y) +
