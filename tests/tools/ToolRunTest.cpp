@@ -462,10 +462,14 @@ TEST_F(ToolRunTest, ManyMessagesOfOneNumberAreSummedUpBeforeTheSummary) {
   writeText(unknown + "/unknown.map", map);
   fs::remove(unknown + "/unit2.map");
   const ToolRun run = orvex({"import", unknown, "--library", path("lib.json")});
-  // The refusals themselves; the failed component's line quotes the first.
-  EXPECT_EQ(countLines(run.err, "tqdm 105: ") - countLines(run.err, "orvex import: failed: "), 100)
-      << run.err;
+  // The refusals themselves; the failed component's line quotes the check's first finding, which
+  // says why the host refused.
+  EXPECT_EQ(countLines(run.err, "tqdm 105: "), 100) << run.err;
   EXPECT_EQ(countLines(run.err, "orvex import: failed: "), 1) << run.err;
+  EXPECT_NE(run.err.find("orvex import: failed: " + unknown + ": " + unknown +
+                         "/unknown.map:2: error: map-unknown-port: "),
+            std::string::npos)
+      << run.err;
   EXPECT_NE(run.err.find("... and 150 more tqdm 105\norvex import: "), std::string::npos)
       << run.err;
   EXPECT_EQ(run.err.find("\n", run.err.rfind("orvex import: ")), run.err.size() - 1);
