@@ -111,8 +111,8 @@ TEST_F(ToolSummaryTest, AFailedComponentsReasonIsItsFirstError) {
     SCOPED_TRACE(c.component);
     std::vector<std::string> args;
     if (!c.home.empty()) args = {"--mgc-home", c.home};
-    const std::vector<std::string> job = {"import", c.component, "--library", path("a.json"),
-                                          "--format", "json"};
+    const std::vector<std::string> job = {"import",       c.component, "--library",
+                                          path("a.json"), "--format",  "json"};
     args.insert(args.end(), job.begin(), job.end());
     const ToolRun run = orvex(args);
     EXPECT_EQ(run.code, 1) << run.err;

@@ -21,6 +21,7 @@
 #include "OrvexDdpBinding.h"
 #include "OrvexUtils.h"
 #include "TqCell.h"
+#include "TqGraphic.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
 #include "TqPartElectrical.h"
@@ -29,7 +30,6 @@
 #include "TqPortMap.h"
 #include "TqStrategyPort.h"
 #include "TqSymbol.h"
-#include "TqGraphic.h"
 #include "TqUtil.h"
 
 namespace fs = std::filesystem;
@@ -274,10 +274,9 @@ std::vector<CheckFinding> CheckRun::judge(const Importer &importer, TqLibDMPI &d
   OrvexUtils::getDllName("mgc_ddp", libraryFile, true);
   if (!isMentorDDPLoaded() || !loadMentorDDP(libraryFile.c_str())) {
     add(0, dir, 0, Severity::Error, "symbol-library-unavailable",
-        libraryMessage.empty()
-            ? "the vendor symbol library " + std::string(libraryFile.c_str()) +
-                  " cannot be loaded, bound or started: nothing is read"
-            : libraryMessage + " Nothing is read.");
+        libraryMessage.empty() ? "the vendor symbol library " + std::string(libraryFile.c_str()) +
+                                     " cannot be loaded, bound or started: nothing is read"
+                               : libraryMessage + " Nothing is read.");
     std::vector<CheckFinding> findings;
     for (Ordered &each : found) findings.push_back(std::move(each.finding));
     return findings;
