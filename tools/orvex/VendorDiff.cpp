@@ -10,6 +10,7 @@
 
 #include "KxString.h"
 #include "LibraryDiff.h"
+#include "MapLineFields.h"
 #include "OrvexUtils.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
@@ -270,21 +271,20 @@ std::string upper(std::string value) {
   return value;
 }
 
-// Fields of a map line as the import splits it: at blanks and tabs, quotes deleted first (so a
-// quoted blank splits too).
-std::vector<std::string> fields(std::string line, bool unquote) {
-  if (unquote) line.erase(std::remove(line.begin(), line.end(), '"'), line.end());
+// The words of a line as written, at blanks and tabs: the import finds the keyword so, before it
+// deletes the quotes.
+std::vector<std::string> words(const std::string &line) {
   std::vector<std::string> out;
-  std::string field;
+  std::string word;
   for (const char c : line) {
-    if (c == ' ' || c == '\t' || c == '\r') {
-      if (!field.empty()) out.push_back(field);
-      field.clear();
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) out.push_back(word);
+      word.clear();
     } else {
-      field += c;
+      word += c;
     }
   }
-  if (!field.empty()) out.push_back(field);
+  if (!word.empty()) out.push_back(word);
   return out;
 }
 
@@ -375,11 +375,12 @@ json VendorDiff::viewMap(const std::string &text) {
     if (end == std::string::npos) end = text.size();
     const std::string raw = text.substr(start, end - start);
     start = end + 1;
-    // The keyword is the first word as written; the fields are taken with the quotes deleted.
-    const std::vector<std::string> words = fields(raw, false);
-    if (words.empty() || words[0][0] == '#') continue;
-    const std::string keyword = upper(words[0]);
-    const std::vector<std::string> parts = fields(raw, true);
+    // The keyword is the first word as written; the fields are taken as the import takes them.
+    const std::vector<std::string> written = words(raw);
+    if (written.empty() || written[0][0] == '#') continue;
+    const std::string keyword = upper(written[0]);
+    const MapLineFields split(raw);
+    const std::vector<std::string> &parts = split.all();
     std::vector<std::string> kept;
     if (keyword == "SYMBOL") {
       // A bare SYMBOL goes on in the current function; the export writes each function once,
