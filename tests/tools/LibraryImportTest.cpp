@@ -119,8 +119,8 @@ TEST_F(LibraryImportTest, KeepGoingSavesTheOthersAndNamesTheFailed) {
   EXPECT_EQ(kept.code, 1) << kept.err;
   EXPECT_EQ(cellsOf(path("a.json")),
             (std::vector<std::string>{"74x00", "74x374", "hdr2x20", "lm358"}));
-  EXPECT_NE(kept.err.find("orvex import: failed: " + path("lib/bad") +
-                          ": qlx 376: ERROR Bad status 79500105 from ddp__open_symbol"),
+  EXPECT_NE(kept.err.find("orvex import: failed: " + path("lib/bad") + ": " + path("lib/bad") +
+                          "/broken.sym.json: error: unreadable-symbol: ddp__open_symbol: "),
             std::string::npos)
       << kept.err;
   EXPECT_NE(

@@ -462,10 +462,14 @@ TEST_F(ToolRunTest, ManyMessagesOfOneNumberAreSummedUpBeforeTheSummary) {
   writeText(unknown + "/unknown.map", map);
   fs::remove(unknown + "/unit2.map");
   const ToolRun run = orvex({"import", unknown, "--library", path("lib.json")});
-  // The refusals themselves; the failed component's line quotes the first.
-  EXPECT_EQ(countLines(run.err, "tqdm 105: ") - countLines(run.err, "orvex import: failed: "), 100)
-      << run.err;
+  // The refusals themselves; the failed component's line quotes the check's first finding, which
+  // says why the host refused.
+  EXPECT_EQ(countLines(run.err, "tqdm 105: "), 100) << run.err;
   EXPECT_EQ(countLines(run.err, "orvex import: failed: "), 1) << run.err;
+  EXPECT_NE(run.err.find("orvex import: failed: " + unknown + ": " + unknown +
+                         "/unknown.map:2: error: map-unknown-port: "),
+            std::string::npos)
+      << run.err;
   EXPECT_NE(run.err.find("... and 150 more tqdm 105\norvex import: "), std::string::npos)
       << run.err;
   EXPECT_EQ(run.err.find("\n", run.err.rfind("orvex import: ")), run.err.size() - 1);
@@ -769,6 +773,17 @@ TEST_F(ToolRunTest, AVendorRoundTripPrintsOnlyWhatTheTranslationRulesDoNotExplai
        "/map/NC NC 3: only in the first\n/map/POWER GND 4: only in the first\n"
        "/map/POWER VCC 5: only in the first\n",
        "vendor side: 3 differences\n"},
+      // Vendor spellings of one host name (~RD and _RD, A:B and A..B, X_STAR_Y and X*Y, CS_N and
+      // _CS, D[0] and D(0), ~VPP and _VPP), a bare SYMBOL going on in its function, and what the
+      // import does not read or keeps as the export writes it (a SYMBOL line's second number,
+      // pin groups that are no numbers, fields past the last read, PINSET, PASSIVE as BIDIR).
+      {"spellings the host holds alike", {"roundtrip", kToolData + "/spellings", "--vendor"}, 0,
+       "", "vendor side: nothing differs\n"},
+      // A misspelt keyword: the import leaves the supply line out.
+      {"a line the import does not read",
+       {"--grid", "100", "roundtrip", kToolData + "/misspelt", "--vendor"}, 1,
+       "/map/not read by the import: POWR \"GND\" \"4\": only in the first\n",
+       "vendor side: 1 difference\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

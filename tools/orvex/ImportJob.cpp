@@ -8,6 +8,7 @@
 
 #include "ComponentChecker.h"
 #include "FindingPrinter.h"
+#include "HeldMessages.h"
 #include "ImportPlan.h"
 #include "KxMessage.h"
 #include "KxStatus.h"
@@ -142,6 +143,8 @@ ImportOutcome ImportJob::importItem(ToolContext &context, FindingPrinter &findin
   SymbolErrorFolding folding;
   std::vector<CheckFinding> checked;
   TqLibDMPI &dmpi = store.getDmpi();
+  // The host's refusals are shown after the findings that say what caused them.
+  HeldMessages held;
   const bool done = importComponent(dmpi, scratchLibrary, item.component, item.cell, item.mapFile,
                                     status, folding, &checked);
   std::string firstError;
@@ -151,11 +154,16 @@ ImportOutcome ImportJob::importItem(ToolContext &context, FindingPrinter &findin
       firstError = finding.format();
     }
   }
+  held.release();
   context.getMessages().showStatus(status, context.isVerbose() ? nullptr : &folding);
   context.getMessages().showStatus(*dmpi.getStatus());
+  // The check tells an error from a warning and names the cause of the host's refusals, and of a
+  // failure that left no message (a symbol library that does not start): its first error is the
+  // reason, where it found one.
   std::string reason;
   if (!done) {
-    reason = ToolContext::getFirstMessage(status);
+    reason = firstError;
+    if (reason.empty()) reason = ToolContext::getFirstMessage(status);
     if (reason.empty()) reason = ToolContext::getFirstMessage(*dmpi.getStatus());
   }
   if (done && strict && !firstError.empty()) reason = firstError;
