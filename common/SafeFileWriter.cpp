@@ -38,7 +38,8 @@ const int kDenied = ERROR_ACCESS_DENIED;
 const int kNotOpen = ERROR_INVALID_HANDLE;
 const int kLoop = ERROR_CANT_RESOLVE_FILENAME;
 const int kNoName = ERROR_INVALID_NAME;
-const int kIsDirectory = ERROR_ACCESS_DENIED;  // what Windows answers for a directory opened as a file
+// What Windows answers for a directory opened as a file.
+const int kIsDirectory = ERROR_ACCESS_DENIED;
 #else
 const char kSeparators[] = "/";
 unsigned long processId() { return static_cast<unsigned long>(getpid()); }
@@ -375,8 +376,9 @@ bool SafeFileWriter::commit() {
   ok = (CloseHandle(file) != 0 || fail(target, lastError())) && ok;
   if (ok && fault == SafeFileFaults::Fault::CloseFails) ok = fail(target, kIoError);
   if (ok && !inPlace && fault == SafeFileFaults::Fault::RenameFails) ok = fail(target, kDenied);
-  if (ok && !inPlace && MoveFileExA(temporary.c_str(), destination.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | (kept ? MOVEFILE_WRITE_THROUGH : 0)) == 0) {
+  if (ok && !inPlace &&
+      MoveFileExA(temporary.c_str(), destination.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | (kept ? MOVEFILE_WRITE_THROUGH : 0)) == 0) {
     ok = fail(target, lastError());
   }
 #else

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-
 #include "KxFile.h"
 #include "KxFileInputStream.h"
 #include "KxFileOutputStream.h"

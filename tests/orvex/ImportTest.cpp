@@ -575,7 +575,8 @@ TEST_F(ImportTest, MapSymbolNumbersPastTheHostsRangeAreWarnedOf) {
     std::vector<std::vector<std::string>> warnings;  // number and arguments, in order
   } cases[] = {
       {kImport + "/edgenumbers", "edgenumbers", {{"417", "2147483647"}}},
-      {std::string(ORVEX_TEST_DATA) + "/check/symbolpastrange", "symbolpastrange",
+      {std::string(ORVEX_TEST_DATA) + "/check/symbolpastrange",
+       "symbolpastrange",
        {{"416", "99999999999", "2147483647"}, {"417", "2147483647"}}},
   };
   for (const auto &c : cases) {

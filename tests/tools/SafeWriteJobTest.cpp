@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <utility>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ToolProcess.h"
@@ -147,7 +147,8 @@ class GatedRun {
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid) {
       if (WIFEXITED(status)) result.code = WEXITSTATUS(status);
-      if (WIFSIGNALED(status)) result.err += "\n(killed by signal " + std::to_string(WTERMSIG(status)) + ")";
+      if (WIFSIGNALED(status))
+        result.err += "\n(killed by signal " + std::to_string(WTERMSIG(status)) + ")";
     }
     return result;
   }
@@ -203,11 +204,14 @@ TEST_F(SafeWriteJobTest, OutputsThatAreNoFilesAreWrittenAsTheyAre) {
   };
   const std::string full = path("full");
   const std::vector<Case> cases = {
-      {"report", {"report", path("74x00")},
+      {"report",
+       {"report", path("74x00")},
        "qlx 391: The report file " + full + " cannot be written: No space left on device"},
-      {"catalog", {"catalog", kExamples + "/examples.catalog.json"},
+      {"catalog",
+       {"catalog", kExamples + "/examples.catalog.json"},
        "orvex: cannot write " + full + ": No space left on device"},
-      {"render", {"render", "--library", path("lib.json"), "--cell", "74x00"},
+      {"render",
+       {"render", "--library", path("lib.json"), "--cell", "74x00"},
        "orvex: cannot write " + full + ": No space left on device"},
   };
   for (const Case &c : cases) {
@@ -249,7 +253,8 @@ TEST_F(SafeWriteJobTest, OutputsThatAreNoFilesAreWrittenAsTheyAre) {
   ASSERT_TRUE(makeDevice(map, 7));
   const ToolRun filled = orvex(exportArgs());
   EXPECT_EQ(filled.code, 1) << filled.err;
-  EXPECT_NE(filled.err.find("qlx 390: The map file " + map + " cannot be written: No space left on device"),
+  EXPECT_NE(filled.err.find("qlx 390: The map file " + map +
+                            " cannot be written: No space left on device"),
             std::string::npos)
       << filled.err;
   EXPECT_TRUE(isCharacterDevice(map));
@@ -300,8 +305,9 @@ TEST_F(SafeWriteJobTest, TheLibraryFileAndItsLockMustBeRegularFiles) {
   ASSERT_TRUE(makeDevice(path("lib.json.lock"), 3));
   const ToolRun locked = orvex({"import", path("lm358"), "--library", path("lib.json")});
   EXPECT_EQ(locked.code, 2);
-  EXPECT_NE(locked.err.find(path("lib.json.lock") + ": it is a character device, not a regular file"),
-            std::string::npos)
+  EXPECT_NE(
+      locked.err.find(path("lib.json.lock") + ": it is a character device, not a regular file"),
+      std::string::npos)
       << locked.err;
   EXPECT_EQ(ToolProcess::readText(path("lib.json")), before);
   EXPECT_TRUE(isCharacterDevice(path("lib.json.lock")));
@@ -314,7 +320,10 @@ TEST_F(SafeWriteJobTest, TheLibraryFileAndItsLockMustBeRegularFiles) {
 // default: the tool itself must keep the signal from ending it.
 TEST_F(SafeWriteJobTest, EveryJobFailsAWriteWithOneAndABadInputWithTwo) {
   exportOnce();
-  ASSERT_EQ(orvex({"-q", "render", "--library", path("lib.json"), "--all", "--out", path("gallery")}).code, 0);
+  ASSERT_EQ(
+      orvex({"-q", "render", "--library", path("lib.json"), "--all", "--out", path("gallery")})
+          .code,
+      0);
   std::ofstream(path("r.txt")) << "an earlier report\n";
   std::ofstream(path("c.csv")) << "an,earlier,table\n";
   std::ofstream(path("a.svg")) << "<svg>an earlier picture</svg>\n";
@@ -331,9 +340,11 @@ TEST_F(SafeWriteJobTest, EveryJobFailsAWriteWithOneAndABadInputWithTwo) {
   const std::vector<Job> jobs = {
       {"report", {"report", path("74x00"), "-o", path("r.txt")}, path("r.txt")},
       {"catalog", {"catalog", catalog, "-o", path("c.csv")}, path("c.csv")},
-      {"render", {"render", "--library", path("lib.json"), "--cell", "74x00", "-o", path("a.svg")},
+      {"render",
+       {"render", "--library", path("lib.json"), "--cell", "74x00", "-o", path("a.svg")},
        path("a.svg")},
-      {"render --all", {"render", "--library", path("lib.json"), "--all", "-o", path("gallery")},
+      {"render --all",
+       {"render", "--library", path("lib.json"), "--all", "-o", path("gallery")},
        path("gallery/74x00.svg")},
       {"export", exportArgs(), map},
       {"import", {"import", path("lm358"), "--library", path("lib.json")}, path("lib.json")},
@@ -348,7 +359,8 @@ TEST_F(SafeWriteJobTest, EveryJobFailsAWriteWithOneAndABadInputWithTwo) {
   const bool devices = makeDevice(path("probe-device"), 3);
   for (const Job &job : jobs) {
     for (const auto &fault : faults) {
-      SCOPED_TRACE(std::string(job.what) + ", fault " + std::to_string(static_cast<int>(fault.first)));
+      SCOPED_TRACE(std::string(job.what) + ", fault " +
+                   std::to_string(static_cast<int>(fault.first)));
       const std::string earlier = ToolProcess::readText(job.output);
       ASSERT_FALSE(earlier.empty());
       const std::string directory = fs::path(job.output).parent_path().string();
@@ -397,14 +409,18 @@ TEST_F(SafeWriteJobTest, EveryJobFailsAWriteWithOneAndABadInputWithTwo) {
       {"catalog of a missing file", {"catalog", path("none.json"), "-o", path("c.csv")}, 2},
       {"malformed catalog", {"catalog", path("bad.catalog.json"), "-o", path("c.csv")}, 1},
       {"render of a missing cell",
-       {"render", "--library", path("lib.json"), "--cell", "none", "-o", path("a.svg")}, 2},
+       {"render", "--library", path("lib.json"), "--cell", "none", "-o", path("a.svg")},
+       2},
       {"render --all from a missing library",
-       {"render", "--library", path("none.json"), "--all", "-o", path("gallery")}, 2},
+       {"render", "--library", path("none.json"), "--all", "-o", path("gallery")},
+       2},
       {"export of a missing cell",
-       {"export", "--library", path("lib.json"), "--cell", "none", "--out", path("out")}, 2},
+       {"export", "--library", path("lib.json"), "--cell", "none", "--out", path("out")},
+       2},
       {"import of a missing component", {"import", path("none"), "--library", path("lib.json")}, 2},
       {"import of a malformed symbol file",
-       {"import", path("broken"), "--library", path("lib.json")}, 1},
+       {"import", path("broken"), "--library", path("lib.json")},
+       1},
   };
   std::vector<std::string> kept;
   for (const Job &job : jobs) kept.push_back(ToolProcess::readText(job.output));
@@ -439,15 +455,22 @@ TEST_F(SafeWriteJobTest, AFailedJobLeavesTheEarlierFileAsItWas) {
     std::string output;
   };
   const std::vector<Case> cases = {
-      {"report of a malformed symbol file", {"report", path("broken"), "-o", path("r.txt")}, path("r.txt")},
+      {"report of a malformed symbol file",
+       {"report", path("broken"), "-o", path("r.txt")},
+       path("r.txt")},
       {"report without its vendor library",
-       {"--mgc-home", path("home"), "report", path("74x00"), "-o", path("r.txt")}, path("r.txt")},
-      {"catalog that cannot be read", {"catalog", path("bad.catalog.json"), "-o", path("c.csv")}, path("c.csv")},
-      {"catalog without its vendor library",
-       {"--mgc-home", path("home"), "catalog", kExamples + "/examples.catalog.json", "-o", path("c.csv")},
+       {"--mgc-home", path("home"), "report", path("74x00"), "-o", path("r.txt")},
+       path("r.txt")},
+      {"catalog that cannot be read",
+       {"catalog", path("bad.catalog.json"), "-o", path("c.csv")},
        path("c.csv")},
-      {"export without its vendor library", {"--mgc-home", path("home"), "export", "--library", path("lib.json"),
-                                             "--cell", "74x00", "--out", path("out")},
+      {"catalog without its vendor library",
+       {"--mgc-home", path("home"), "catalog", kExamples + "/examples.catalog.json", "-o",
+        path("c.csv")},
+       path("c.csv")},
+      {"export without its vendor library",
+       {"--mgc-home", path("home"), "export", "--library", path("lib.json"), "--cell", "74x00",
+        "--out", path("out")},
        map},
   };
   for (const Case &c : cases) {

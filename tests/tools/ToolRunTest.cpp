@@ -132,7 +132,8 @@ TEST_F(ToolRunTest, ADoubleDashEndsTheOptions) {
   ASSERT_EQ(loadLibrary(path("lib.json"), dmpi), "lib");
   EXPECT_NE(dmpi.findLibrary("lib")->findCell("-dash"), nullptr);
   EXPECT_EQ(reported.code, 0) << reported.err;
-  EXPECT_NE(ToolProcess::readText(path("r.txt")).find("--- Pin Information ---"), std::string::npos);
+  EXPECT_NE(ToolProcess::readText(path("r.txt")).find("--- Pin Information ---"),
+            std::string::npos);
 }
 
 TEST_F(ToolRunTest, HelpAndVersionExitWithZero) {

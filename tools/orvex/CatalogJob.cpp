@@ -88,9 +88,8 @@ int CatalogJob::run(ToolContext &context) const {
       ToolPaths::writeFileAtomically(outFile, csv);
     } catch (const WriteError &error) {
       context.reportFailure(error.what());
-      context.printSummary("catalog", catalogFile + ": " +
-                                          ToolContext::count(rows, "row", "rows") + ", " +
-                                          context.messageCount() + "; " + outFile +
+      context.printSummary("catalog", catalogFile + ": " + ToolContext::count(rows, "row", "rows") +
+                                          ", " + context.messageCount() + "; " + outFile +
                                           " not written");
       return 1;
     }

@@ -84,15 +84,14 @@ int RenderJob::run(ToolContext &context) const {
     }
   }
   const LibraryStore::Counts counts = LibraryStore::countCell(dumped);
-  context.printSummary("render",
-                       "cell \"" + cell + "\": " +
-                           (symbol.empty() ? ToolContext::count(counts.symbols, "symbol", "symbols")
-                                           : "symbol " + symbol) +
-                           ", " + context.messageCount() +
-                           (!written ? "; " + outFile + " not written"
-                                     : "; drawn to " + (toStandardOutput
-                                                            ? std::string("standard output")
-                                                            : outFile)));
+  context.printSummary(
+      "render", "cell \"" + cell + "\": " +
+                    (symbol.empty() ? ToolContext::count(counts.symbols, "symbol", "symbols")
+                                    : "symbol " + symbol) +
+                    ", " + context.messageCount() +
+                    (!written ? "; " + outFile + " not written"
+                              : "; drawn to " +
+                                    (toStandardOutput ? std::string("standard output") : outFile)));
   return written ? 0 : 1;
 }
 
