@@ -55,7 +55,7 @@ void LibraryStore::refuseNonFile(bool onlyRead) const {
     case fs::file_type::none:
       return;
     default:
-      kind = "no regular file";
+      kind = "an unknown kind of file";
       break;
   }
   // In the form of every input a job reads, or of the file an import locks, loads and saves.
