@@ -567,6 +567,35 @@ TEST_F(ImportTest, MapSymbolNumbersAtTheIntEdgesDoNotWrap) {
   EXPECT_FALSE(dmpi.getStatus()->isSuccess(1));
 }
 
+// A SYMBOL number past the host's range, given or stepped to, is read at the edge and said: the
+// PIN lines under it land in one function with those of the edge, which nothing else would tell.
+TEST_F(ImportTest, MapSymbolNumbersPastTheHostsRangeAreWarnedOf) {
+  const struct {
+    std::string directory;
+    const char *cell;
+    std::vector<std::vector<std::string>> warnings;  // number and arguments, in order
+  } cases[] = {
+      {kImport + "/edgenumbers", "edgenumbers", {{"417", "2147483647"}}},
+      {std::string(ORVEX_TEST_DATA) + "/check/symbolpastrange",
+       "symbolpastrange",
+       {{"416", "99999999999", "2147483647"}, {"417", "2147483647"}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.cell);
+    TqLibDMPI fresh;
+    KxStatus status;
+    runImport(fresh, c.directory, c.cell, status);
+    std::vector<std::vector<std::string>> warnings;
+    for (int i = 0; i < status.getMessageCount(); ++i) {
+      const KxMessage *message = status.getMessage(i);
+      std::vector<std::string> shown = {message->getNumber().c_str()};
+      for (int a = 0; a < message->getArgCount(); ++a) shown.push_back(message->getArg(a)->c_str());
+      warnings.push_back(shown);
+    }
+    EXPECT_EQ(warnings, c.warnings) << status.getMessageText().c_str();
+  }
+}
+
 // An origin beyond the host's range is held at its edge; the move back must not overflow.
 TEST_F(ImportTest, FarOriginIsMovedTowardsTheHostOrigin) {
   KxStatus status;

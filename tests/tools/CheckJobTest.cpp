@@ -71,6 +71,10 @@ const std::vector<Fixture> &fixtures() {
       {"offgridfar", {{"off-grid-pin", W, "amp.sym.json", 0, "pin P2 (B)"}}},
       {"pinbeforesymbol", {{"map-pin-before-symbol", E, "pinbeforesymbol.map", 1, "SYMBOL"}}},
       {"stacked", {{"stacked-pins", W, "amp.sym.json", 0, "pin P1 (A)"}}},
+      {"symbolpastrange",
+       {{"map-symbol-number-out-of-range", W, "symbolpastrange.map", 1, "99999999999"},
+        {"map-symbol-number-out-of-range", W, "symbolpastrange.map", 3,
+         "follows SYMBOL 2147483647"}}},
       // Tabs for blanks: the lines are still found by number.
       {"tabbed", {{"map-missing-pin-number", E, "tabbed.map", 3, "port B"}}},
       {"unknownkeyword", {{"map-unknown-keyword", E, "unknownkeyword.map", 6, "\"PYN\""}}},

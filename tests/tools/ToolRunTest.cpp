@@ -96,6 +96,16 @@ TEST_F(ToolRunTest, UsageErrorsExitWithTwoAndOneLineOfReason) {
       {{"render", "--library", "lib.json", "--out", "a.svg"}, "--cell"},
       {{"--grid", "0", "report", "x"}, "--grid"},
       {{"report", "x", "--bogus"}, "--bogus"},
+      // An empty path names no file: not standard output, not the working directory.
+      {{"report", "x", "--out", ""}, "--out: an empty path names no file"},
+      {{"catalog", "x.json", "-o", ""}, "--out: an empty path names no file"},
+      {{"import", "x", "--library", ""}, "--library: an empty path names no file"},
+      {{"list", "--library", ""}, "--library: an empty path names no file"},
+      {{"report", ""}, "component: an empty path names no file"},
+      {{"--mgc-home", "", "report", "x"}, "--mgc-home: an empty path names no file"},
+      // After "--" only components: the option missing is named, not "--".
+      {{"import", "--", "-dash"}, "--library is required"},
+      {{"import", "--", "-dash", "--library", "lib.json"}, "--library is required"},
   };
   for (const Case &c : cases) {
     std::string shown;
@@ -107,6 +117,23 @@ TEST_F(ToolRunTest, UsageErrorsExitWithTwoAndOneLineOfReason) {
     EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
+}
+
+TEST_F(ToolRunTest, ADoubleDashEndsTheOptions) {
+  fs::copy(component("74x00"), scratch + "/run/-dash", fs::copy_options::recursive);
+  // The component is named as a user names one in the working directory, which the tool inherits.
+  const fs::path home = fs::current_path();
+  fs::current_path(scratch + "/run");
+  const ToolRun imported = orvex({"-q", "import", "--library", path("lib.json"), "--", "-dash"});
+  const ToolRun reported = orvex({"-q", "report", "-o", path("r.txt"), "--", "-dash"});
+  fs::current_path(home);
+  ASSERT_EQ(imported.code, 0) << imported.err;
+  TqLibDMPI dmpi;
+  ASSERT_EQ(loadLibrary(path("lib.json"), dmpi), "lib");
+  EXPECT_NE(dmpi.findLibrary("lib")->findCell("-dash"), nullptr);
+  EXPECT_EQ(reported.code, 0) << reported.err;
+  EXPECT_NE(ToolProcess::readText(path("r.txt")).find("--- Pin Information ---"),
+            std::string::npos);
 }
 
 TEST_F(ToolRunTest, HelpAndVersionExitWithZero) {

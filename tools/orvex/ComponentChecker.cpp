@@ -604,6 +604,9 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
               ": the host refuses the line");
     } else if (key == "tqdm 103" && incompleteLines.count(index)) {
       continue;
+    } else if (key == "qlx 416" || key == "qlx 417") {
+      add(order, mapPath, line, Severity::Warning, "map-symbol-number-out-of-range",
+          key + ": " + trimmed(message.text));
     } else if (key != "qlx 385") {
       add(order, mapPath, line, message.fromHost ? Severity::Error : Severity::Warning,
           message.fromHost ? "import-refused" : "read-error", key + ": " + trimmed(message.text));

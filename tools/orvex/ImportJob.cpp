@@ -279,8 +279,18 @@ int ImportJob::run(ToolContext &context) const {
       ToolContext::count(counts.pins, "pin", "pins") + ", " +
       ToolContext::count(counts.graphics, "graphic", "graphics") + ", " +
       ToolContext::count(counts.parts, "part", "parts") + ", ";
+  // Whether the library was saved, for the document: its records say "imported" of components
+  // that a failed save left out of the file all the same.
+  bool librarySaved = false;
+  std::string notSaved;
   const auto finish = [&](int code, const std::string &ending) {
-    if (format == JsonRecords::Format::Json) StandardOutput::write(records.dump());
+    if (format == JsonRecords::Format::Json) {
+      records.addField("save", {{"file", libraryPath},
+                                {"saved", librarySaved},
+                                {"reason", librarySaved ? nlohmann::ordered_json()
+                                                        : nlohmann::ordered_json(notSaved)}});
+      StandardOutput::write(records.dump());
+    }
     findings.showCounted();
     if (!failures.empty()) {
       ProgressBar::interrupt();
@@ -293,13 +303,18 @@ int ImportJob::run(ToolContext &context) const {
     return code;
   };
   if (failed > 0 && !keepGoing) {
+    notSaved = ToolContext::count(failed, "component", "components") +
+               " failed, and without --keep-going nothing is saved";
     return finish(1, "; " + std::to_string(failed) + " failed, library file " + libraryPath +
                          " left as it was");
   }
   KxStatus saveStatus;
   const bool saved = store.save(saveStatus, parallel.getCells());
   context.getMessages().showStatus(saveStatus);
+  librarySaved = saved;
   if (!saved) {
+    notSaved = ToolContext::getFirstMessage(saveStatus);
+    if (notSaved.empty()) notSaved = "the host library file could not be saved";
     return finish(
         1, "; the library could not be saved, library file " + libraryPath + " left as it was");
   }
