@@ -1,0 +1,194 @@
+// The component directory an export writes holds the cell as it is now: the symbol files and map
+// files of an earlier export the cell no longer has are removed after a whole export (and only
+// those: a user's other files stay), a failed export removes nothing, and a link at the cell's
+// directory is replaced, never followed. One cell and --all alike.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ToolProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
+
+void writeFile(const std::string &path, const std::string &content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+// Names in dir, a directory's with a trailing "/".
+std::set<std::string> namesIn(const std::string &dir) {
+  std::set<std::string> names;
+  for (const auto &entry : fs::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string() + (entry.is_directory() ? "/" : ""));
+  }
+  return names;
+}
+
+class ExportDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    scratch = (fs::path(ORVEX_BUILD_DIR) / "scratch" / "export-directory" / info->name())
+                  .generic_string();
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    fs::create_directories(scratch + "/run");
+    // lm358's symbol without its map file: a cell "part" with no electrical part.
+    fs::create_directories(path("bare"));
+    fs::copy_file(kExamples + "/lm358/opamp.sym.json", path("bare/opamp.sym.json"));
+  }
+
+  ToolRun orvex(const std::vector<std::string> &args) const {
+    return ToolProcess::run(ORVEX_TOOL_PATH, args, scratch + "/run");
+  }
+  std::string path(const std::string &name) const { return scratch + "/" + name; }
+
+  // The cell "part" imported from component (with its map file, if any) into lib.json,
+  // replacing an earlier one.
+  void importAsPart(const std::string &component, const std::string &map = "") const {
+    std::vector<std::string> args{"-q", "import", component, "--cell", "part", "--library", path("lib.json")};
+    if (!map.empty()) args.insert(args.end(), {"--map", map});
+    const ToolRun run = orvex(args);
+    ASSERT_EQ(run.code, 0) << run.err;
+  }
+
+  std::vector<std::string> exportArgs(bool all) const {
+    std::vector<std::string> args{"export", "--library", path("lib.json")};
+    if (all) {
+      args.push_back("--all");
+    } else {
+      args.insert(args.end(), {"--cell", "part"});
+    }
+    args.insert(args.end(), {"--out", path("out")});
+    return args;
+  }
+
+  std::string scratch;
+};
+
+// 74x00 exported as "part", then the cell replaced by lm358's symbol alone: the second export
+// leaves the cell's one symbol file, no map file, and everything of the user's.
+TEST_F(ExportDirectoryTest, AnExportRemovesTheFilesTheCellNoLongerHasAndNothingElse) {
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all ? "--all" : "--cell");
+    std::error_code ignored;
+    fs::remove_all(path("out"), ignored);
+    fs::remove(path("lib.json"), ignored);
+    importAsPart(kExamples + "/74x00", kExamples + "/74x00/74x00.map");
+    ASSERT_EQ(orvex(exportArgs(all)).code, 0);
+    const std::string dir = path("out/part");
+    ASSERT_EQ(namesIn(dir), std::set<std::string>({"nand2.sym.json", "part.map"}));
+    // The user's own files beside the export, and a directory of a symbol file's name.
+    writeFile(dir + "/notes.txt", "mine");
+    writeFile(dir + "/nand2.sym.json.bak", "mine");
+    fs::create_directories(dir + "/kept.sym.json");
+    writeFile(path("victim.map"), "victim");
+#if !defined(_WIN32)
+    fs::create_symlink(path("victim.map"), dir + "/linked.map");
+#endif
+
+    importAsPart(path("bare"));
+    const ToolRun run = orvex(exportArgs(all));
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::set<std::string> expected{"opamp.sym.json", "notes.txt", "nand2.sym.json.bak",
+                                   "kept.sym.json/"};
+    EXPECT_EQ(namesIn(dir), expected);
+    EXPECT_EQ(ToolProcess::readText(path("victim.map")), "victim") << "a removed link was followed";
+#if !defined(_WIN32)
+    const std::string removed = "removed 3 files the cell no longer has: linked.map, nand2.sym.json, part.map";
+#else
+    const std::string removed = "removed 2 files the cell no longer has: nand2.sym.json, part.map";
+#endif
+    EXPECT_NE(run.err.find(removed), std::string::npos) << run.err;
+    if (!all) {
+      EXPECT_NE(run.err.find("cell \"part\": 1 symbol file of 1 symbol, "), std::string::npos)
+          << run.err;
+    }
+
+    // Imported again, the directory gives the cell as it is now.
+    const ToolRun again = orvex({"import", dir, "--library", path("again-" + std::to_string(all) + ".json")});
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_NE(again.err.find("orvex import: 1 component, 1 symbol, 3 pins, 6 graphics, 0 parts"), std::string::npos)
+        << again.err;
+
+    // Nothing is left to remove the next time, and the summary says nothing of it.
+    const ToolRun third = orvex(exportArgs(all));
+    EXPECT_EQ(third.code, 0) << third.err;
+    EXPECT_EQ(third.err.find("removed"), std::string::npos) << third.err;
+    EXPECT_EQ(namesIn(dir), expected);
+  }
+}
+
+// A failed export leaves every file of the earlier one, the stale ones too.
+TEST_F(ExportDirectoryTest, AFailedExportRemovesNothing) {
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all ? "--all" : "--cell");
+    std::error_code ignored;
+    fs::remove_all(path("out"), ignored);
+    importAsPart(kExamples + "/74x00", kExamples + "/74x00/74x00.map");
+    ASSERT_EQ(orvex(exportArgs(all)).code, 0);
+    const std::string dir = path("out/part");
+    writeFile(dir + "/stale.sym.json", "{}");
+    writeFile(dir + "/stale.map", "");
+    // A map file without its owner's write permission is kept: this export fails.
+    fs::permissions(dir + "/part.map", fs::perms::owner_read);
+    const ToolRun run = orvex(exportArgs(all));
+    fs::permissions(dir + "/part.map", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_EQ(run.err.find("removed"), std::string::npos) << run.err;
+    EXPECT_EQ(namesIn(dir), std::set<std::string>({"nand2.sym.json", "part.map", "stale.map",
+                                                   "stale.sym.json"}));
+  }
+}
+
+#if !defined(_WIN32)
+// A link at DIR/<cell> is replaced by a directory of the export's own; what it named stays as it
+// was, a dangling link is replaced alike, and nothing is left beside the directory.
+TEST_F(ExportDirectoryTest, ALinkAtTheCellsDirectoryIsReplacedNotFollowed) {
+  importAsPart(kExamples + "/74x00", kExamples + "/74x00/74x00.map");
+  struct Case {
+    const char *name;
+    bool dangling;
+  };
+  for (const Case &c : {Case{"link to a directory", false}, Case{"dangling link", true}}) {
+    for (const bool all : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (all ? ", --all" : ", --cell"));
+      std::error_code ignored;
+      fs::remove_all(path("out"), ignored);
+      fs::remove_all(path("elsewhere"), ignored);
+      fs::create_directories(path("out"));
+      if (!c.dangling) {
+        fs::create_directories(path("elsewhere"));
+        writeFile(path("elsewhere/nand2.sym.json"), "theirs");
+        writeFile(path("elsewhere/old.map"), "theirs");
+      }
+      fs::create_directory_symlink(path("elsewhere"), path("out/part"));
+      const ToolRun run = orvex(exportArgs(all));
+      ASSERT_EQ(run.code, 0) << run.err;
+      EXPECT_FALSE(fs::is_symlink(path("out/part")));
+      EXPECT_EQ(namesIn(path("out/part")), std::set<std::string>({"nand2.sym.json", "part.map"}));
+      EXPECT_EQ(namesIn(path("out")), std::set<std::string>({"part/"}));
+      if (!c.dangling) {
+        EXPECT_EQ(namesIn(path("elsewhere")), std::set<std::string>({"nand2.sym.json", "old.map"}));
+        EXPECT_EQ(ToolProcess::readText(path("elsewhere/nand2.sym.json")), "theirs");
+      } else {
+        EXPECT_FALSE(fs::exists(path("elsewhere")));
+      }
+      if (!all) {
+        EXPECT_NE(run.err.find("cell \"part\": 1 symbol file of 1 symbol, "), std::string::npos)
+            << run.err;
+      }
+    }
+  }
+}
+#endif
+
+}  // namespace
