@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -59,7 +60,23 @@ bool ScratchDirectory::isRunning(unsigned long pid) {
   return running;
 #else
   // A process of another user answers EPERM: it runs, and its directory is not ours to remove.
-  return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+  if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
+#if defined(__linux__)
+  // A process that ended but was not reaped yet (its parent gone, and an init that does not
+  // reap) still answers; it runs no more.
+  std::FILE *stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (stat != nullptr) {
+    char text[512] = {0};
+    const std::size_t length = std::fread(text, 1, sizeof text - 1, stat);
+    std::fclose(stat);
+    const std::string line(text, length);
+    const std::size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') {
+      return false;
+    }
+  }
+#endif
+  return true;
 #endif
 }
 
