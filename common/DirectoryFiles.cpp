@@ -75,8 +75,8 @@ bool DirectoryFiles::removeFile(const std::string &path, std::string &error) {
 #if defined(_WIN32)
   // A link to a directory is removed as a directory, the link alone.
   const DWORD attributes = GetFileAttributesA(path.c_str());
-  const bool directoryLink = attributes != INVALID_FILE_ATTRIBUTES &&
-                             (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const bool directoryLink =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   if ((directoryLink ? RemoveDirectoryA(path.c_str()) : DeleteFileA(path.c_str())) == 0) {
     return fail(error, "cannot remove", path, lastError());
   }

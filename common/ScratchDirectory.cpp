@@ -96,8 +96,8 @@ int ScratchDirectory::removeStale(const std::string &parent, const std::string &
   return removed;
 }
 
-bool ScratchDirectory::make(const std::string &parent, const std::string &prefix,
-                            std::string &path, std::string &error) {
+bool ScratchDirectory::make(const std::string &parent, const std::string &prefix, std::string &path,
+                            std::string &error) {
   removeStale(parent, prefix);
   const std::string stem = parent + "/" + prefix + "." + std::to_string(currentProcess()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {

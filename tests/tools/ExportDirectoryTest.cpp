@@ -54,7 +54,8 @@ class ExportDirectoryTest : public ::testing::Test {
   // The cell "part" imported from component (with its map file, if any) into lib.json,
   // replacing an earlier one.
   void importAsPart(const std::string &component, const std::string &map = "") const {
-    std::vector<std::string> args{"-q", "import", component, "--cell", "part", "--library", path("lib.json")};
+    std::vector<std::string> args{"-q",   "import",    component,       "--cell",
+                                  "part", "--library", path("lib.json")};
     if (!map.empty()) args.insert(args.end(), {"--map", map});
     const ToolRun run = orvex(args);
     ASSERT_EQ(run.code, 0) << run.err;
@@ -103,7 +104,8 @@ TEST_F(ExportDirectoryTest, AnExportRemovesTheFilesTheCellNoLongerHasAndNothingE
     EXPECT_EQ(namesIn(dir), expected);
     EXPECT_EQ(ToolProcess::readText(path("victim.map")), "victim") << "a removed link was followed";
 #if !defined(_WIN32)
-    const std::string removed = "removed 3 files the cell no longer has: linked.map, nand2.sym.json, part.map";
+    const std::string removed =
+        "removed 3 files the cell no longer has: linked.map, nand2.sym.json, part.map";
 #else
     const std::string removed = "removed 2 files the cell no longer has: nand2.sym.json, part.map";
 #endif
@@ -114,9 +116,11 @@ TEST_F(ExportDirectoryTest, AnExportRemovesTheFilesTheCellNoLongerHasAndNothingE
     }
 
     // Imported again, the directory gives the cell as it is now.
-    const ToolRun again = orvex({"import", dir, "--library", path("again-" + std::to_string(all) + ".json")});
+    const ToolRun again =
+        orvex({"import", dir, "--library", path("again-" + std::to_string(all) + ".json")});
     EXPECT_EQ(again.code, 0) << again.err;
-    EXPECT_NE(again.err.find("orvex import: 1 component, 1 symbol, 3 pins, 6 graphics, 0 parts"), std::string::npos)
+    EXPECT_NE(again.err.find("orvex import: 1 component, 1 symbol, 3 pins, 6 graphics, 0 parts"),
+              std::string::npos)
         << again.err;
 
     // Nothing is left to remove the next time, and the summary says nothing of it.
@@ -144,8 +148,8 @@ TEST_F(ExportDirectoryTest, AFailedExportRemovesNothing) {
     fs::permissions(dir + "/part.map", fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(run.code, 1) << run.err;
     EXPECT_EQ(run.err.find("removed"), std::string::npos) << run.err;
-    EXPECT_EQ(namesIn(dir), std::set<std::string>({"nand2.sym.json", "part.map", "stale.map",
-                                                   "stale.sym.json"}));
+    EXPECT_EQ(namesIn(dir),
+              std::set<std::string>({"nand2.sym.json", "part.map", "stale.map", "stale.sym.json"}));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ExportedComponent.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "LibraryStore.h"
@@ -14,9 +15,8 @@
 #include "TqCell.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
-#include "WrittenFiles.h"
-#include "ExportedComponent.h"
 #include "TqSymbol.h"
+#include "WrittenFiles.h"
 
 #if __has_include("OrvexWriterVisitor.h")
 #include "OrvexWriterVisitor.h"
@@ -103,12 +103,12 @@ int ExportJob::run(ToolContext &context) const {
   if (!written.failure.empty()) context.reportFailure(written.failure);
 
   const LibraryStore::Counts counts = LibraryStore::countCell(store.findCell(cell));
-  std::string summary = "cell \"" + cell + "\": " +
-                        ToolContext::count(written.symbolFiles, "symbol file", "symbol files") +
-                        " of " + ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
-                        ToolContext::count(counts.pins, "pin", "pins") + ", " +
-                        ToolContext::count(counts.graphics, "graphic", "graphics") + ", " +
-                        context.messageCount();
+  std::string summary =
+      "cell \"" + cell +
+      "\": " + ToolContext::count(written.symbolFiles, "symbol file", "symbol files") + " of " +
+      ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
+      ToolContext::count(counts.pins, "pin", "pins") + ", " +
+      ToolContext::count(counts.graphics, "graphic", "graphics") + ", " + context.messageCount();
   if (!written.done) {
     summary += "; the export failed";
     if (written.symbolFiles > 0) summary += ", " + component + " partly written";
@@ -133,12 +133,14 @@ std::set<std::string> ExportJob::getFileNames(TqCell &exported, const std::strin
                  ".sym.json");
   }
 #endif
-  if (exported.findPart(partName.c_str()) != nullptr) names.insert(getComponentName(partName) + ".map");
+  if (exported.findPart(partName.c_str()) != nullptr)
+    names.insert(getComponentName(partName) + ".map");
   return names;
 }
 
 ExportJob::CellExport ExportJob::exportComponent(LibraryStore &store, TqCell *exported,
-                                                 const std::string &partName, KxStatus &status) const {
+                                                 const std::string &partName,
+                                                 KxStatus &status) const {
   CellExport result;
   const KxString *held = exported->getName();
   const std::string cellName = held != nullptr ? held->c_str() : "";
@@ -175,8 +177,8 @@ ExportJob::CellExport ExportJob::exportComponent(LibraryStore &store, TqCell *ex
 }
 
 std::string ExportJob::describeRemoved(const std::vector<std::string> &removed) {
-  std::string text = "removed " + ToolContext::count(static_cast<long>(removed.size()), "file",
-                                                     "files") +
+  std::string text = "removed " +
+                     ToolContext::count(static_cast<long>(removed.size()), "file", "files") +
                      " the cell no longer has:";
   for (std::size_t i = 0; i < removed.size(); ++i) text += (i == 0 ? " " : ", ") + removed[i];
   return text;

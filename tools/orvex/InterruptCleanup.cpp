@@ -1,19 +1,19 @@
 #include "InterruptCleanup.h"
 
 #if !defined(_WIN32)
+#include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "DirectoryFiles.h"
-
-#include <cerrno>
-#include <csignal>
-#include <ctime>
-#include <pthread.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 #if !defined(_WIN32)

@@ -7,13 +7,17 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "DirectoryFiles.h"
 #include "FindingPrinter.h"
 #include "ImportJob.h"
+#include "InterruptCleanup.h"
 #include "KxConfig.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "LibraryStore.h"
 #include "ProgressBar.h"
+#include "SafeFileWriter.h"
+#include "ScratchDirectory.h"
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
@@ -23,10 +27,6 @@
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
 #include "WorkerProcess.h"
-#include "DirectoryFiles.h"
-#include "InterruptCleanup.h"
-#include "SafeFileWriter.h"
-#include "ScratchDirectory.h"
 
 using json = nlohmann::json;
 

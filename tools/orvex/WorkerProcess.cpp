@@ -179,10 +179,11 @@ std::string WorkerProcess::describeEnd() const {
   if (!waited) return "it was not waited for";
   if (endSignal != 0) {
 #if defined(_WIN32)
-    return "it was ended by signal " + std::to_string(endSignal);
+    return "it was ended by signal " + std::to_string(endSignal);  // never set: no signals
 #else
     const char *name = strsignal(endSignal);
-    return "it was ended by signal " + std::to_string(endSignal) + (name ? std::string(" (") + name + ")" : std::string());
+    return "it was ended by signal " + std::to_string(endSignal) +
+           (name ? std::string(" (") + name + ")" : std::string());
 #endif
   }
   if (code < 0) return "its exit code is unknown";
