@@ -1,7 +1,7 @@
 // The component directory an export writes holds the cell as it is now: the symbol files and map
 // files of an earlier export the cell no longer has are removed after a whole export (and only
 // those: a user's other files stay), a failed export removes nothing, and a link at the cell's
-// directory is replaced, never followed. One cell and --all alike.
+// directory is replaced, never followed. One cell and --all alike, and a round trip's kept export.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -151,6 +151,17 @@ TEST_F(ExportDirectoryTest, AFailedExportRemovesNothing) {
     EXPECT_EQ(namesIn(dir),
               std::set<std::string>({"nand2.sym.json", "part.map", "stale.map", "stale.sym.json"}));
   }
+}
+
+// A round trip kept under DIR exports as the export job does: a symbol file left there by an
+// earlier run is not read back as the cell's.
+TEST_F(ExportDirectoryTest, ARoundTripKeptOverAnEarlierOneComparesTheCellAsItIs) {
+  fs::create_directories(path("keep/74x00"));
+  fs::copy_file(kExamples + "/lm358/opamp.sym.json", path("keep/74x00/opamp.sym.json"));
+  const ToolRun run = orvex({"roundtrip", kExamples + "/74x00", "--keep", path("keep")});
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(namesIn(path("keep/74x00")), std::set<std::string>({"74x00.map", "nand2.sym.json"}));
 }
 
 #if !defined(_WIN32)

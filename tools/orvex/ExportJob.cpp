@@ -97,7 +97,7 @@ int ExportJob::run(ToolContext &context) const {
   const std::string map = component + "/" + getComponentName(partName) + ".map";
   const bool hasPart = found->findPart(partName.c_str()) != nullptr;
   KxStatus status;
-  const CellExport written = exportComponent(store, found, partName, status);
+  const CellExport written = exportComponent(store, found, partName, outDir, status);
   context.getMessages().showStatus(status);
   context.getMessages().showStatus(*store.getDmpi().getStatus());
   if (!written.failure.empty()) context.reportFailure(written.failure);
@@ -140,8 +140,13 @@ std::set<std::string> ExportJob::getFileNames(TqCell &exported, const std::strin
 
 ExportJob::CellExport ExportJob::exportComponent(LibraryStore &store, TqCell *exported,
                                                  const std::string &partName,
-                                                 KxStatus &status) const {
+                                                 const std::string &outDir, KxStatus &status) {
   CellExport result;
+  if (exported == nullptr) {
+    result.failure = "the library has no such cell";
+    status.markFailure();
+    return result;
+  }
   const KxString *held = exported->getName();
   const std::string cellName = held != nullptr ? held->c_str() : "";
   ExportedComponent component(outDir, getComponentName(cellName));
@@ -214,7 +219,8 @@ int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
     const std::string cellName = held != nullptr ? held->c_str() : "";
     const int messagesBefore = context.getMessages().getShownCount();
     KxStatus status;
-    const CellExport exported = exportComponent(store, library->getCellAt(i), cellName, status);
+    const CellExport exported =
+        exportComponent(store, library->getCellAt(i), cellName, outDir, status);
     const bool done = exported.done;
     context.getMessages().showStatus(status);
     context.getMessages().showStatus(*store.getDmpi().getStatus());

@@ -37,7 +37,6 @@ class ExportJob : public ToolJob {
   // The name a cell's directory or a part's map file is written under.
   static std::string getComponentName(const std::string &name);
 
- private:
   // What one cell's export left in its directory.
   struct CellExport {
     bool done = false;
@@ -46,9 +45,13 @@ class ExportJob : public ToolJob {
     std::vector<std::string> removed;  // files of an earlier export the cell no longer has
     std::string failure;  // a reason no message of the system gives, empty when none
   };
-  // Exports cell under outDir/<cell>/ as it is now (ExportedComponent).
-  CellExport exportComponent(LibraryStore &store, TqCell *exported, const std::string &partName,
-                             KxStatus &status) const;
+  // Exports the cell of the store under outDir/<cell>/ as it is now (ExportedComponent): what
+  // every job that exports into a directory it keeps runs.
+  static CellExport exportComponent(LibraryStore &store, TqCell *exported,
+                                    const std::string &partName, const std::string &outDir,
+                                    KxStatus &status);
+
+ private:
   // The names of the files an export of the cell writes: its symbol files and the part's map.
   static std::set<std::string> getFileNames(TqCell &exported, const std::string &partName);
   static std::string describeRemoved(const std::vector<std::string> &removed);
