@@ -12,6 +12,13 @@
 
 #include "ToolProcess.h"
 
+#if defined(__linux__)
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -152,6 +159,47 @@ TEST_F(ExportDirectoryTest, AFailedExportRemovesNothing) {
               std::set<std::string>({"nand2.sym.json", "part.map", "stale.map", "stale.sym.json"}));
   }
 }
+
+#if defined(__linux__)
+// Sets or clears the immutable flag of a file: a file that even root cannot remove. False when
+// the file system or the user's rights allow no such flag.
+bool setImmutable(const std::string &path, bool on) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  close(fd);
+  return done;
+}
+
+// A file of an earlier export that cannot be removed fails the export, named with the reason;
+// the files the export wrote stay.
+TEST_F(ExportDirectoryTest, AFileThatCannotBeRemovedFailsTheExportWithItsReason) {
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all ? "--all" : "--cell");
+    importAsPart(kExamples + "/74x00", kExamples + "/74x00/74x00.map");
+    const std::string dir = path("out/part");
+    fs::create_directories(dir);
+    const std::string stale = dir + "/stale.sym.json";
+    writeFile(stale, "{}");
+    if (!setImmutable(stale, true)) GTEST_SKIP() << "no immutable files here";
+    const ToolRun run = orvex(exportArgs(all));
+    setImmutable(stale, false);
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_NE(run.err.find("orvex: cell \"part\": cannot remove " + stale + ": " +
+                           std::string(strerror(EPERM)) + "\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(namesIn(dir),
+              std::set<std::string>({"nand2.sym.json", "part.map", "stale.sym.json"}));
+    fs::remove(stale);
+  }
+}
+#endif
 
 // A round trip kept under DIR exports as the export job does: a symbol file left there by an
 // earlier run is not read back as the cell's.

@@ -100,7 +100,7 @@ int ExportJob::run(ToolContext &context) const {
   const CellExport written = exportComponent(store, found, partName, outDir, status);
   context.getMessages().showStatus(status);
   context.getMessages().showStatus(*store.getDmpi().getStatus());
-  if (!written.failure.empty()) context.reportFailure(written.failure);
+  if (!written.failure.empty()) context.reportFailure("cell \"" + cell + "\": " + written.failure);
 
   const LibraryStore::Counts counts = LibraryStore::countCell(store.findCell(cell));
   std::string summary =
@@ -111,7 +111,11 @@ int ExportJob::run(ToolContext &context) const {
       ToolContext::count(counts.graphics, "graphic", "graphics") + ", " + context.messageCount();
   if (!written.done) {
     summary += "; the export failed";
-    if (written.symbolFiles > 0) summary += ", " + component + " partly written";
+    if (written.filesWritten) {
+      summary += ", " + component + " written but not rid of the files the cell no longer has";
+    } else if (written.symbolFiles > 0) {
+      summary += ", " + component + " partly written";
+    }
     if (hasPart && !written.mapWritten) summary += ", map file " + map + " not written";
     context.printSummary("export", summary);
     return 1;
@@ -171,7 +175,7 @@ ExportJob::CellExport ExportJob::exportComponent(LibraryStore &store, TqCell *ex
   for (const std::string &file : mapAfter.getWrittenSince(mapBefore)) keep.insert(file);
   if (!component.finish(keep, result.failure)) {
     result.done = false;
-    result.failure = "cell \"" + cellName + "\": " + result.failure;
+    result.filesWritten = true;
     status.markFailure();
     return result;
   }
@@ -230,7 +234,7 @@ int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
       reason = ToolContext::getFirstMessage(status);
       if (reason.empty()) reason = ToolContext::getFirstMessage(*store.getDmpi().getStatus());
       if (!exported.failure.empty()) {
-        context.reportFailure(exported.failure);
+        context.reportFailure("cell \"" + cellName + "\": " + exported.failure);
         if (reason.empty()) reason = exported.failure;
       }
       if (reason.empty()) {

@@ -42,6 +42,7 @@ class ExportJob : public ToolJob {
     bool done = false;
     int symbolFiles = 0;  // written; after a whole export, the ones the directory holds
     bool mapWritten = false;
+    bool filesWritten = false;  // every file written, but what the cell lacks not all removed
     std::vector<std::string> removed;  // files of an earlier export the cell no longer has
     std::string failure;  // a reason no message of the system gives, empty when none
   };

@@ -127,7 +127,9 @@ Outcome roundtripComponent(ToolContext &context, const std::string &componentDir
   KxStatus exportStatus;
   const ExportJob::CellExport written =
       ExportJob::exportComponent(first, first.findCell(cellName), cellName, outDir, exportStatus);
-  if (!written.failure.empty()) context.reportFailure(written.failure);
+  if (!written.failure.empty()) {
+    context.reportFailure("cell \"" + cellName + "\": " + written.failure);
+  }
   const bool exported = written.done;
   if (!settle(context, exported, "the export", exportStatus, *first.getDmpi().getStatus(),
               outcome)) {
