@@ -33,13 +33,6 @@ void plantFile(const std::string &path, const std::string &content) {
   out << content;
 }
 
-std::set<std::string> namesIn(const std::string &dir) {
-  std::set<std::string> names;
-  for (const auto &entry : fs::directory_iterator(dir))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 TEST(ScratchDirectory, IsNamedAfterItsProcessAndFreshEachTime) {
   const std::string dir = scratch("fresh");
   std::string first, second, error;
@@ -75,6 +68,14 @@ TEST(ScratchDirectory, OneThatCannotBeMadeIsNamedWithTheReason) {
 }
 
 #if !defined(_WIN32)
+std::set<std::string> namesIn(const std::string &dir) {
+  std::set<std::string> names;
+  for (const auto &entry : fs::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
 // The id of a process that ran and is gone (and reaped).
 unsigned long goneProcess() {
   const pid_t child = fork();

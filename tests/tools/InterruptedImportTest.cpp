@@ -173,6 +173,15 @@ TEST(InterruptedImport, KilledImportLeavesTheOldOrTheNewLibraryFile) {
   }
 }
 
+std::vector<std::string> namesIn(const std::string &dir) {
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().generic_string());
+  }
+  return names;
+}
+
+#if defined(__linux__)
 // count components of lm358's symbol and map, c0, c1, ..., whose odd ones have a map file that
 // is a FIFO: each worker of --jobs count/2 gets two, and waits at the second's map until it is
 // ended.
@@ -192,15 +201,6 @@ void makeWaitingComponents(const std::string &dir, int count) {
   }
 }
 
-std::vector<std::string> namesIn(const std::string &dir) {
-  std::vector<std::string> names;
-  for (const auto &entry : fs::directory_iterator(dir)) {
-    names.push_back(entry.path().filename().generic_string());
-  }
-  return names;
-}
-
-#if defined(__linux__)
 // The processes whose command line holds text: the workers of a run, which name their plan
 // under the run's TMPDIR. An ended process not yet reaped has none.
 std::vector<pid_t> processesNaming(const std::string &text) {
@@ -325,6 +325,11 @@ TEST(InterruptedImport, KilledImportLeavesTheOldOrTheNewLibraryFile) {
 }
 TEST(InterruptedImport, AScratchDirectoryThatCannotBeUsedIsNamedWithItsReason) {
   GTEST_SKIP() << "needs fork, TMPDIR and a file-size limit";
+}
+#endif
+#if !defined(__linux__)
+TEST(InterruptedImport, WorkersEndWithTheirKilledParentAndTheNextRunLeavesNothing) {
+  GTEST_SKIP() << "needs signals and /proc; on Windows a job object ends the workers";
 }
 #endif
 

@@ -105,6 +105,10 @@ std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStor
                                {"source", items[i].source}});
     }
     ToolPaths::writeScratchFile(share.plan, plan.dump());
+    // Made through the safe write like every file of the run (a failure names the file and
+    // the reason); the worker's output and error are then opened on them.
+    ToolPaths::writeScratchFile(share.output, "");
+    ToolPaths::writeScratchFile(share.errors, "");
   }
 
   std::vector<std::string> ends(workers);
