@@ -138,6 +138,29 @@ TEST_F(ExportDirectoryTest, AnExportRemovesTheFilesTheCellNoLongerHasAndNothingE
   }
 }
 
+// A cell left with nothing to write (a symbol of fixed size is no file, and no part) leaves the
+// directory of its earlier export without a symbol or map file, and the export succeeds.
+TEST_F(ExportDirectoryTest, ACellWithNothingToWriteLeavesNoFileOfTheEarlierExport) {
+  importAsPart(kExamples + "/74x00", kExamples + "/74x00/74x00.map");
+  ASSERT_EQ(orvex(exportArgs(false)).code, 0);
+  fs::create_directories(path("frame"));
+  fs::copy_file(std::string(ORVEX_TEST_DATA) + "/tools/fixedsize/frame.sym.json",
+                path("frame/frame.sym.json"));
+  importAsPart(path("frame"));
+  const ToolRun run = orvex(exportArgs(false));
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(namesIn(path("out/part")).empty());
+  EXPECT_NE(run.err.find("cell \"part\": 0 symbol files of 1 symbol, "), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("removed 2 files the cell no longer has: nand2.sym.json, part.map"),
+            std::string::npos)
+      << run.err;
+  // Without an earlier export there is no directory to clear.
+  fs::remove_all(path("out"));
+  const ToolRun fresh = orvex(exportArgs(false));
+  EXPECT_EQ(fresh.code, 0) << fresh.err;
+}
+
 // A failed export leaves every file of the earlier one, the stale ones too.
 TEST_F(ExportDirectoryTest, AFailedExportRemovesNothing) {
   for (const bool all : {false, true}) {

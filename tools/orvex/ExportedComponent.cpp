@@ -34,6 +34,9 @@ bool ExportedComponent::prepare(std::string &error) {
     staging.clear();
     return false;
   }
+  // Made here, so that a cell without a file to write still replaces the link.
+  int code = 0;
+  if (!DirectoryFiles::makeDirectory(staging + "/" + name, code, error)) return false;
   writerDir = staging;
   return true;
 }
@@ -49,6 +52,8 @@ bool ExportedComponent::finish(const std::set<std::string> &keep, std::string &e
     writerDir = outDir;
     return true;
   }
+  // A cell without a file to write leaves no directory, and none to clear.
+  if (DirectoryFiles::kindOf(getPath()) == DirectoryFiles::Kind::Missing) return true;
   std::vector<std::string> names;
   if (!DirectoryFiles::list(getPath(), names, error)) return false;
   std::sort(names.begin(), names.end());
