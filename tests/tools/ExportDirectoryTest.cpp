@@ -222,6 +222,28 @@ TEST_F(ExportDirectoryTest, AFileThatCannotBeRemovedFailsTheExportWithItsReason)
     fs::remove(stale);
   }
 }
+// An export that cannot be written beside a link (its directory takes no new entry) fails with
+// the path and the reason and leaves the link as it was.
+TEST_F(ExportDirectoryTest, AFailedExportLeavesALinkAtTheCellsDirectory) {
+  importAsPart(kExamples + "/74x00", kExamples + "/74x00/74x00.map");
+  fs::create_directories(path("out"));
+  fs::create_directories(path("elsewhere"));
+  fs::create_directory_symlink(path("elsewhere"), path("out/part"));
+  if (!setImmutable(path("out"), true)) GTEST_SKIP() << "no immutable directories here";
+  const ToolRun run = orvex(exportArgs(false));
+  setImmutable(path("out"), false);
+  EXPECT_EQ(run.code, 1) << run.err;
+  EXPECT_NE(run.err.find("orvex: cell \"part\": cannot make the scratch directory " +
+                         path("out/.part.orvex-export.")),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(": " + std::string(strerror(EPERM)) + "\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("; the export failed"), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::is_symlink(path("out/part")));
+  EXPECT_EQ(fs::read_symlink(path("out/part")), fs::path(path("elsewhere")));
+  EXPECT_TRUE(namesIn(path("elsewhere")).empty());
+  EXPECT_EQ(namesIn(path("out")), std::set<std::string>({"part/"}));
+}
 #endif
 
 // A round trip kept under DIR exports as the export job does: a symbol file left there by an

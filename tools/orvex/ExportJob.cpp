@@ -98,30 +98,32 @@ int ExportJob::run(ToolContext &context) const {
   const bool hasPart = found->findPart(partName.c_str()) != nullptr;
   KxStatus status;
   const CellExport written = exportComponent(store, found, partName, outDir, status);
+  const bool done = written.done;
+  const int symbolFiles = written.symbolFiles;
+  const bool mapWritten = written.mapWritten;
   context.getMessages().showStatus(status);
   context.getMessages().showStatus(*store.getDmpi().getStatus());
   if (!written.failure.empty()) context.reportFailure("cell \"" + cell + "\": " + written.failure);
 
   const LibraryStore::Counts counts = LibraryStore::countCell(store.findCell(cell));
   std::string summary =
-      "cell \"" + cell +
-      "\": " + ToolContext::count(written.symbolFiles, "symbol file", "symbol files") + " of " +
-      ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
+      "cell \"" + cell + "\": " + ToolContext::count(symbolFiles, "symbol file", "symbol files") +
+      " of " + ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
       ToolContext::count(counts.pins, "pin", "pins") + ", " +
       ToolContext::count(counts.graphics, "graphic", "graphics") + ", " + context.messageCount();
-  if (!written.done) {
+  if (!done) {
     summary += "; the export failed";
     if (written.filesWritten) {
       summary += ", " + component + " written but not rid of the files the cell no longer has";
-    } else if (written.symbolFiles > 0) {
+    } else if (symbolFiles > 0) {
       summary += ", " + component + " partly written";
     }
-    if (hasPart && !written.mapWritten) summary += ", map file " + map + " not written";
+    if (hasPart && !mapWritten) summary += ", map file " + map + " not written";
     context.printSummary("export", summary);
     return 1;
   }
   summary += "; component written to " + component;
-  if (written.mapWritten) summary += ", map file " + map;
+  if (mapWritten) summary += ", map file " + map;
   if (!written.removed.empty()) summary += "; " + describeRemoved(written.removed);
   context.printSummary("export", summary);
   return 0;
@@ -169,7 +171,14 @@ ExportJob::CellExport ExportJob::exportComponent(LibraryStore &store, TqCell *ex
   result.mapWritten = mapAfter.countWrittenSince(mapBefore) > 0;
   // Only a whole export removes what the cell no longer has; the files it has are kept by their
   // names and by having been written now, so that no file of this export is ever taken away.
-  if (!result.done) return result;
+  if (!result.done) {
+    // Written beside a link, they go with the directory that never takes its place.
+    if (component.isStaged()) {
+      result.symbolFiles = 0;
+      result.mapWritten = false;
+    }
+    return result;
+  }
   std::set<std::string> keep = getFileNames(*exported, partName);
   for (const std::string &file : symbolsAfter.getWrittenSince(symbolsBefore)) keep.insert(file);
   for (const std::string &file : mapAfter.getWrittenSince(mapBefore)) keep.insert(file);

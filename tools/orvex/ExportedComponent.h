@@ -22,6 +22,8 @@ class ExportedComponent {
   // The output directory the writer is given, and where it puts the component's files.
   const std::string &getWriterDir() const { return writerDir; }
   std::string getWrittenDir() const { return writerDir + "/" + name; }
+  // Whether the export is written beside a link at the component's name.
+  bool isStaged() const { return !staging.empty(); }
   // The component's directory as the user names it.
   std::string getPath() const { return outDir + "/" + name; }
 
