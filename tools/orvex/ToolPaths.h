@@ -45,7 +45,9 @@ class ToolPaths {
   // worker's plan or results): not synced to disk.
   static void writeScratchFile(const std::string &path, const std::string &text);
   static std::string readFile(const std::string &path);
-  // A fresh directory for temporary files; the caller removes it.
+  // A fresh directory for temporary files, <temp>/<prefix>.<pid>.<n>; the caller removes it.
+  // Those of the prefix whose process is gone are removed first. ToolError "cannot make the
+  // scratch directory PATH: reason".
   static std::string makeTemporaryDir(const std::string &prefix);
 
   // Sets a variable of the process environment, seen by the loader calls of the system.
