@@ -122,11 +122,11 @@ TEST_F(ExportDirectoryTest, AnExportRemovesTheFilesTheCellNoLongerHasAndNothingE
           << run.err;
     }
 
-    // Imported again, the directory gives the cell as it is now.
+    // Imported again, the directory gives the cell as it is now: lm358's symbol alone.
     const ToolRun again =
         orvex({"import", dir, "--library", path("again-" + std::to_string(all) + ".json")});
     EXPECT_EQ(again.code, 0) << again.err;
-    EXPECT_NE(again.err.find("orvex import: 1 component, 1 symbol, 3 pins, 6 graphics, 0 parts"),
+    EXPECT_NE(again.err.find("orvex import: 1 component, 1 symbol, 3 pins, 4 graphics, 0 parts"),
               std::string::npos)
         << again.err;
 
