@@ -258,8 +258,8 @@ void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
   const int x = toHost(pin.pin.x);
   const int y = toHost(pin.pin.y);
   TqPort *port = dmpi->addSymbolPort(portName,
-                                     // global, name visible, inverted
-                                     false, true, false,
+                                     // global, name visible (as its vendor property is), inverted
+                                     false, label.hidden == 0, false,
                                      // hot spot and connection point: both the pin's location
                                      x, y, x, y,
                                      // name location, from the pin's name property

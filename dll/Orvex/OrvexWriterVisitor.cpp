@@ -532,7 +532,9 @@ void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
   copyText(record.name, OrvexRules::PinNameProperty);
   const KxString pinName = bus ? getBusPinName(*port) : getScalarPinName(*port);
   copyText(record.value, pinName.c_str());
-  setPropertyFlags(record, false, Fixed::HostProperty);
+  // A name the host does not show is a hidden name property, which the import reads back so.
+  const bool nameHidden = !attr->isNameVisible();
+  setPropertyFlags(record, nameHidden, Fixed::HostProperty);
   setPortLabel(*attr, record);
   lastResult = writer->drawPin(pin, record);
 
@@ -541,9 +543,12 @@ void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
     if (property == nullptr) continue;
     copyProps(property, record);
     // The "PIN" the import left on the port is the vendor name as it was read; the pin's name is
-    // the port's, the same text the map file writes, or the two would no longer meet.
-    if (property->getName()->equals(OrvexRules::PinNameProperty))
+    // the port's, the same text the map file writes, or the two would no longer meet. It replaces
+    // the name property written first, so it is hidden whenever the name is.
+    if (property->getName()->equals(OrvexRules::PinNameProperty)) {
       copyText(record.value, pinName.c_str());
+      if (nameHidden) record.hidden = 1;
+    }
     lastResult = writer->setPinProp(record);
   }
 

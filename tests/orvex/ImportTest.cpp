@@ -444,6 +444,17 @@ TEST_F(ImportTest, ComponentWithoutMapFileOrStepGetsNoPartAndKeepsTheScale) {
   EXPECT_EQ(value(plain, "KTR_MENTOR_SYM_XLATE_X"), "0");
 }
 
+// A pin whose name property is hidden gives a port whose name is hidden too.
+TEST_F(ImportTest, AHiddenPinNameHidesThePortName) {
+  KxStatus status;
+  runImport(dmpi, kImport + "/hiddenname", "hiddenname", status);
+  EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  TqSymbol *symbol = dmpi.findLibrary("LIB")->findCell("hiddenname")->getSymbolAt(0);
+  EXPECT_TRUE(symbol->findPort("SHOWN")->getDisplayAttr()->isNameVisible());
+  EXPECT_FALSE(symbol->findPort("HIDDEN")->getDisplayAttr()->isNameVisible());
+  EXPECT_FALSE(symbol->findPort("HIDDEN")->getProperty("PIN")->getDisplayAttr()->isVisible());
+}
+
 // A hand-written symbol whose declared extent holds only its first pin: the pins and the line
 // beyond it are imported all the same, in their places.
 TEST_F(ImportTest, StaleExtentLosesNoPinOrGraphic) {

@@ -265,6 +265,33 @@ TEST_F(ExportTest, MapFileAndRegistrationFollowThePart) {
             json::parse(R"({"name": "", "flag": 1})"));
 }
 
+// A port whose name the host does not show is written with a hidden name property, its own
+// "PIN" property (the import's) too, which takes the first one's place.
+TEST_F(ExportTest, AHiddenPortNameIsWrittenHidden) {
+  host.cell("c");
+  host.symbol("sym_1");
+  host.port("SHOWN", 0, 0, "INPUT");
+  host.port("HIDDEN", 0, 25, "INPUT")->getDisplayAttr()->setNameVisible(false);
+  host.port("IMPORTED", 0, 50, "INPUT")->getDisplayAttr()->setNameVisible(false);
+  host.portProperty("PIN", "IMPORTED");
+  const std::string out = scratchDir("hidden_name");
+  KxStatus status;
+  runExport(dmpi, out, "c", "c", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  const json symbol = readJson(out + "/c/sym_1.sym.json");
+  const json &items = symbol["items"];
+  ASSERT_EQ(items.size(), 3u);
+  const int hidden[] = {0, 1, 1};
+  for (int i = 0; i < 3; ++i) {
+    const json &properties = items[i]["pin"]["properties"];
+    for (const json &p : properties) {
+      if (p["name"] == "PIN") {
+        EXPECT_EQ(p["hidden"], hidden[i]) << properties.dump();
+      }
+    }
+  }
+}
+
 // A quad gate imported from the examples: four functions over its one symbol are one function
 // group, so the symbol file registers it as "1[4]", with the flag of a run's first symbol.
 TEST_F(ExportTest, QuadGateExampleIsRegisteredAsOneSymbolOfFour) {
