@@ -82,6 +82,13 @@ class MapFields {
   KxStringTokenizer tokens;
 };
 
+// The key of a port in the pin-type table: its base name in host form.
+KxString pinTypeKey(const KxString &port) {
+  KxString base;
+  TqStrategyPort::parsePortName(port, base);
+  return base;
+}
+
 }  // namespace
 
 OrvexToDM::OrvexToDM()
@@ -246,14 +253,7 @@ void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
   if (overrideIndex != -1) portType = fieldText(pin.props[overrideIndex].value);
 
   const Rec::MgcDDPPropertyInfo &label = pin.props[nameIndex];
-  KxString portName = fieldText(label.value);
-  const bool lowAsserted = OrvexRules::toHostPinName(portName);
-
-  KxString base;
-  TqStrategyPort::parsePortName(portName, base);
-  pinTypes->insertKey(base.c_str(), new KxString(KxString::fromInt(
-                                        TqUtil::getPinTypeFromText(portType, kModelDomain, true))));
-  OrvexRules::toHostLowAsserted(portName, lowAsserted);
+  const KxString portName = OrvexRules::hostPinName(fieldText(label.value));
 
   const int x = toHost(pin.pin.x);
   const int y = toHost(pin.pin.y);
@@ -277,6 +277,9 @@ void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
   // A refused port (say, a second pin of the same name) has been reported by the host; its
   // properties would otherwise land on whatever was current before.
   if (port == nullptr) return;
+  pinTypes->insertKey(pinTypeKey(portName).c_str(),
+                      new KxString(KxString::fromInt(
+                          TqUtil::getPinTypeFromText(portType, kModelDomain, true))));
   if (!dmpi->setObjContext(TqLibDMPI::ContextPort, port->getName()->c_str())) return;
   for (int i = 0; i < pin.numProps; ++i) {
     if (std::strncmp(pin.props[i].name, OrvexRules::PortTypeProperty, Rec::TextSize) == 0) continue;
@@ -414,21 +417,18 @@ void OrvexToDM::processMapFileSymbolLine(KxString &line) {
 
 void OrvexToDM::processMapFilePinLine(KxString &line) {
   const MapFields fields(line);
-  KxString port = fields.field(2);
+  const KxString port = OrvexRules::hostMapPortName(fields.field(2));
   const KxString pin = fields.field(3);
   // The model copies the group into a property of its own: the pair lives here, not on the heap.
   KxStringPair group("PIN_GROUP", fields.field(4).c_str());
   KxListOb properties(false, false, false);
   if (fields.has(4)) properties.add(&group);
-  const bool lowAsserted = OrvexRules::toHostPinName(port);
   if (dmpi == nullptr || cellContext == nullptr) return;
   if (!dmpi->setObjContext(TqLibDMPI::ContextPart, cellName())) return;
 
-  KxString base;
-  TqStrategyPort::parsePortName(port, base);
-  const KxObject *stored = pinTypes->getKey(base.c_str());
+  // Looked up in the form the pins were stored in, so that every spelling of one port meets.
+  const KxObject *stored = pinTypes->getKey(pinTypeKey(port).c_str());
   const int pinType = stored != nullptr ? static_cast<const KxString *>(stored)->toInt() : 0;
-  OrvexRules::toHostLowAsserted(port, lowAsserted);
   dmpi->addPortMap(steppedBy(mapSymbolIndex, -1), port, pin, pinType,
                    // not global, not swappable, physical
                    false, false, true,
@@ -442,7 +442,7 @@ void OrvexToDM::processMapFilePinsetLine(KxString &) {}
 
 void OrvexToDM::processMapFilePowerLine(KxString &line) {
   const MapFields fields(line);
-  KxString signal = fields.field(2);
+  const KxString signal = OrvexRules::hostSignalName(fields.field(2));
   KxString pin = fields.field(3);
   pin.trimEnd(" ");
   pin.trimStart(" ");
@@ -450,8 +450,6 @@ void OrvexToDM::processMapFilePowerLine(KxString &line) {
   pins.add(&pin);
   if (dmpi == nullptr || cellContext == nullptr) return;
   if (!dmpi->setObjContext(TqLibDMPI::ContextPart, cellName())) return;
-  if (signal.equalsNoCase("NC")) TqUtil::getNCPinInternalName(signal);
-  OrvexRules::toHostLowAsserted(signal, signal.startsWith("_"));
   dmpi->addGlobalPortMap(signal, &pins, kGlobalPortMapFlags, kGlobalDomain,
                          // no properties, reserved, not swappable
                          nullptr, 0, false);

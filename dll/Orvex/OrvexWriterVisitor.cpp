@@ -43,7 +43,6 @@
 #include "TqPortReference.h"
 #include "TqProperty.h"
 #include "TqRectangle.h"
-#include "TqStrategyPort.h"
 #include "TqSymbol.h"
 #include "TqUtil.h"
 
@@ -53,7 +52,6 @@ using Rec = OrvexDatatype;
 
 const Domain kMentorDomain = OrvexRules::MentorDomain;
 const Domain kModelDomain = OrvexRules::ModelDomain;
-const Domain kExternalDomain = OrvexRules::ExternalDomain;
 const char *const kFontName = "ARIEL";
 
 struct PinTypeRow {
@@ -91,8 +89,6 @@ void setPropertyFlags(Rec::MgcDDPPropertyInfo &record, bool hidden, Fixed fixed)
 }
 
 const char *nameOf(const KxString *name) { return name != nullptr ? name->c_str() : ""; }
-
-void normalize(KxString &name) { TqStrategyPort::normalizeForAssertion(kModelDomain, kExternalDomain, &name); }
 
 // Vendor texts mostly come without a box, which the import's move to the origin shifts off zero;
 // an empty box is written as the empty extent wherever it lies, so the file gets back what it had.
@@ -486,20 +482,13 @@ bool OrvexWriterVisitor::getPinTypeRow(int pinTypeId, const char *&mentorType,
 KxString OrvexWriterVisitor::getScalarPinName(const TqPort &port) {
   KxString name;
   port.nameToString(name, 0);
-  TqUtil::formatPinNameToDM(name, name, nullptr);
-  const bool lowAsserted = TqStrategyPort::isLowAsserted(&name);
-  normalize(name);
-  if (lowAsserted) OrvexRules::toVendorLowAsserted(name);
-  OrvexRules::toVendorPinName(name, false);
-  return name;
+  return OrvexRules::vendorPinName(name, false);
 }
 
 KxString OrvexWriterVisitor::getBusPinName(const TqPort &port) {
   KxString name;
   port.nameToString(name, 0);
-  OrvexRules::toVendorLowAsserted(name);
-  OrvexRules::toVendorPinName(name, true);
-  return name;
+  return OrvexRules::vendorPinName(name, true);
 }
 
 void OrvexWriterVisitor::setPortLabel(const TqDisplayAttrSymbolPort &attr,
@@ -670,21 +659,11 @@ KxStatus *OrvexWriterVisitor::visitStartTqPortMapReference(TqPortMapReference *p
   endsOf(portMap, portEnd, pinEnd);
   if (mapStream == nullptr) return OrvexStatus::fail(callerStatus);
 
-  KxString port(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
-  normalize(port);
-  // A bit of a low-asserted bus (EN<1>_N) carries the suffix after its index; a low-asserted
-  // scalar or bus base (EN_N<1>) before it.
-  if (!OrvexRules::toVendorLowAsserted(port)) {
-    const int open = port.find('<');
-    const KxString base = open == KxString::npos ? port : port.left(open);
-    KxString marked(base);
-    normalize(marked);
-    if (OrvexRules::toVendorLowAsserted(marked)) port.replaceAll(base.c_str(), marked.c_str());
-  }
-  OrvexRules::toVendorPinName(port, true);
-
-  KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
-  normalize(pin);
+  // A bit of a low-asserted bus (EN<1>_N) carries the suffix after its index, as the import
+  // makes it; package pins are taken as written both ways.
+  const KxString port =
+      OrvexRules::vendorMapPortName(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
+  const KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
   writeMapLine(pinGroupSuffix(portMap, port, pin));
   return lastResult;
 }
@@ -698,16 +677,9 @@ KxStatus *OrvexWriterVisitor::visitStartTqPortMapBundled(TqPortMapBundled *portM
   TqPortMapEnd *pinEnd = portMap->getPinEnd();
   if (mapStream == nullptr) return OrvexStatus::fail(callerStatus);
 
-  const KxString taken(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
-  KxString port(taken);
-  normalize(port);
-  KxString marked(taken);
-  normalize(marked);
-  if (OrvexRules::toVendorLowAsserted(marked)) port.replaceAll(taken.c_str(), marked.c_str());
-  OrvexRules::toVendorPinName(port, true);
-
-  KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
-  normalize(pin);
+  const KxString port =
+      OrvexRules::vendorMapPortName(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
+  const KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
   writeMapLine(pinGroupSuffix(portMap, port, pin));
   return lastResult;
 }
@@ -718,11 +690,8 @@ KxStatus *OrvexWriterVisitor::visitTqPartElectrical(TqPartElectrical *part) {
     TqPortMapEnd *pinEnd = nullptr;
     endsOf(static_cast<TqPortMap *>(globalPortMaps->at(i)), portEnd, pinEnd);
     if (portEnd == nullptr || pinEnd == nullptr) continue;
-    KxString signal(nameOf(portEnd->getName()));
-    normalize(signal);
-    OrvexRules::toVendorLowAsserted(signal);
-    KxString pin(nameOf(pinEnd->getName()));
-    normalize(pin);
+    const KxString signal = OrvexRules::vendorSignalName(nameOf(portEnd->getName()));
+    const KxString pin(nameOf(pinEnd->getName()));
     const int type = portEnd->getPinType() != nullptr ? portEnd->getPinType()->getTypeId(kModelDomain) : -1;
     if (type == TqUtil::PinPower || type == TqUtil::PinGround)
       writeMapLine(KxString::formatted("POWER \"%s\" \"%s\"", signal.c_str(), pin.c_str()));

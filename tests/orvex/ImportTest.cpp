@@ -12,6 +12,7 @@
 #include "DdpSimControls.h"
 #include "KxLineStyle.h"
 #include "KxListOb.h"
+#include "KxPinType.h"
 #include "KxMessage.h"
 #include "KxMessageSink.h"
 #include "KxStatus.h"
@@ -442,6 +443,77 @@ TEST_F(ImportTest, ComponentWithoutMapFileOrStepGetsNoPartAndKeepsTheScale) {
   EXPECT_EQ(at(plain->findPort("X")->getDisplayAttr()->getHotSpot()), (Point{50, 0}));
   EXPECT_EQ(plain->findPort("X")->getPinType()->getDefaultId(), 0);
   EXPECT_EQ(value(plain, "KTR_MENTOR_SYM_XLATE_X"), "0");
+}
+
+// The port end of an ordinary port map of either kind.
+const TqPortMapEnd *portEndOf(TqPortMap *map) {
+  return map->isKindOf("TqPortMapBundled")
+             ? static_cast<TqPortMapBundled *>(map)->getPortEnd()
+             : static_cast<TqPortMapReference *>(map)->getAssociation()->getPortEnd();
+}
+
+// Every map line takes the pin type of the port it maps (the bus of a bit), however the two spell
+// the port's low assertion.
+TEST_F(ImportTest, PortMapsTakeTheTypeOfThePortTheyMap) {
+  struct Mapped {
+    const char *port;  // as the map line names it, in host form
+    const char *holder;
+    int pinType;
+  };
+  const struct {
+    const char *component;
+    std::vector<Mapped> maps;
+  } components[] = {
+      {"spellings",
+       {{"WR_N", "WR_N", 1},  // ~WR on the symbol, _WR in the map
+        {"CS_N", "CS_N", 2},  // CS_N against _CS
+        {"IRQ_N", "IRQ_N", 2},  // _IRQ against IRQ_N
+        {"Z<2>_N", "Z<1..2>_N", 3},  // ~Z(1:2) against _Z(2)
+        {"A_STAR_N_N", "A_STAR_N_N", 1}}},  // ~A*N against _A*N
+  };
+  for (const auto &c : components) {
+    SCOPED_TRACE(c.component);
+    KxStatus status;
+    runImport(dmpi, kImport + "/" + c.component, c.component, status);
+    EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+    EXPECT_TRUE(dmpi.getStatus()->isSuccess(1)) << dmpi.getStatus()->getMessageText().c_str();
+    TqCell *cell = dmpi.findLibrary("LIB")->findCell(c.component);
+    ASSERT_NE(cell, nullptr);
+    TqPartElectrical *part = cell->findPart(c.component);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->getPortMapCount(), static_cast<int>(c.maps.size()));
+    for (int i = 0; i < part->getPortMapCount(); ++i) {
+      const Mapped &expected = c.maps[i];
+      SCOPED_TRACE(expected.port);
+      TqPortMap *map = part->getPortMapAt(i);
+      EXPECT_STREQ(map->getPortName()->c_str(), expected.port);
+      TqPort *holder = cell->getSymbolAt(0)->findPortHolding(expected.port);
+      ASSERT_NE(holder, nullptr);
+      EXPECT_STREQ(holder->getName()->c_str(), expected.holder);
+      KxPinType held;
+      holder->getPinType(held);
+      EXPECT_EQ(held.getDefaultId(), expected.pinType);
+      EXPECT_EQ(portEndOf(map)->getPinType()->getDefaultId(), expected.pinType);
+    }
+  }
+}
+
+// A POWER line's signal is named as a pin of the same spelling is: "*", brackets and marks alike.
+TEST_F(ImportTest, SignalsAreNamedAsPinsAre) {
+  KxStatus status;
+  runImport(dmpi, kImport + "/signals", "signals", status);
+  EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  TqCell *cell = dmpi.findLibrary("LIB")->findCell("signals");
+  ASSERT_NE(cell, nullptr);
+  TqPartElectrical *part = cell->findPart("signals");
+  ASSERT_NE(part, nullptr);
+  std::vector<std::string> signals;
+  for (int i = 0; i < part->getGlobalPortMapCount(); ++i)
+    signals.push_back(part->getGlobalPortMapAt(i)->getPortName()->c_str());
+  EXPECT_EQ(signals, (std::vector<std::string>{"_STAR_VPP", "GND<1>", "VDD_N"}));
+  // The symbol has a pin of each spelling.
+  for (const std::string &signal : signals)
+    EXPECT_NE(cell->getSymbolAt(0)->findPort(signal.c_str()), nullptr) << signal;
 }
 
 // A pin whose name property is hidden gives a port whose name is hidden too.

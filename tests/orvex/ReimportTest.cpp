@@ -127,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Reimport,
                          ::testing::Values(Component{"names", {}},
                                            Component{"longtext", {"383", "383"}},
                                            Component{"badmap", {"385", "385"}},
-                                           Component{"steps", {"386"}}, Component{"far", {"387"}}),
+                                           Component{"steps", {"386"}}, Component{"far", {"387"}},
+                                           Component{"underscores", {}},
+                                           Component{"backnames", {}}, Component{"marks", {}}),
                          [](const ::testing::TestParamInfo<Component> &param) {
                            return std::string(param.param.label);
                          });
