@@ -21,7 +21,6 @@
 #include "TqLibrary.h"
 #include "TqPoint2D.h"
 #include "TqPort.h"
-#include "TqStrategyPort.h"
 #include "TqSymbol.h"
 #include "TqSymbolRevision.h"
 #include "TqTransformVisitor.h"
@@ -82,11 +81,25 @@ class MapFields {
   KxStringTokenizer tokens;
 };
 
-// The key of a port in the pin-type table: its base name in host form.
-KxString pinTypeKey(const KxString &port) {
-  KxString base;
-  TqStrategyPort::parsePortName(port, base);
-  return base;
+// The key of a port in the pin-type table: its symbol and its name, as the host holds them.
+KxString pinTypeKey(const TqSymbol &symbol, const TqPort &port) {
+  return KxString::formatted("%s\n%s", symbol.getName()->c_str(), port.getName()->c_str());
+}
+
+// The pin type of the port a map line maps, found as the host finds it: the port (or the bus
+// holding the bit) of the line's own symbol when that has one, else of the first symbol that does.
+// 0 when no symbol holds it.
+int mappedPinType(const KxHashTableStr &pinTypes, const TqCell &cell, int symbolIndex,
+                  const KxString &port) {
+  const TqSymbol *holder = cell.getSymbolAt(symbolIndex);
+  const TqPort *held = holder != nullptr ? holder->findPortHolding(port.c_str()) : nullptr;
+  if (held == nullptr) {
+    holder = cell.findSymbolHolding(port.c_str());
+    held = holder != nullptr ? holder->findPortHolding(port.c_str()) : nullptr;
+  }
+  if (held == nullptr) return 0;
+  const KxObject *stored = pinTypes.getKey(pinTypeKey(*holder, *held).c_str());
+  return stored != nullptr ? static_cast<const KxString *>(stored)->toInt() : 0;
 }
 
 }  // namespace
@@ -275,9 +288,9 @@ void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
                                      // color, host pin type, no pin shape
                                      0, portType, nullptr);
   // A refused port (say, a second pin of the same name) has been reported by the host; its
-  // properties would otherwise land on whatever was current before.
+  // properties would otherwise land on whatever was current before, its type on the port taken.
   if (port == nullptr) return;
-  pinTypes->insertKey(pinTypeKey(portName).c_str(),
+  pinTypes->insertKey(pinTypeKey(*symbolContext, *port).c_str(),
                       new KxString(KxString::fromInt(
                           TqUtil::getPinTypeFromText(portType, kModelDomain, true))));
   if (!dmpi->setObjContext(TqLibDMPI::ContextPort, port->getName()->c_str())) return;
@@ -426,9 +439,7 @@ void OrvexToDM::processMapFilePinLine(KxString &line) {
   if (dmpi == nullptr || cellContext == nullptr) return;
   if (!dmpi->setObjContext(TqLibDMPI::ContextPart, cellName())) return;
 
-  // Looked up in the form the pins were stored in, so that every spelling of one port meets.
-  const KxObject *stored = pinTypes->getKey(pinTypeKey(port).c_str());
-  const int pinType = stored != nullptr ? static_cast<const KxString *>(stored)->toInt() : 0;
+  const int pinType = mappedPinType(*pinTypes, *cellContext, steppedBy(mapSymbolIndex, -1), port);
   dmpi->addPortMap(steppedBy(mapSymbolIndex, -1), port, pin, pinType,
                    // not global, not swappable, physical
                    false, false, true,

@@ -361,7 +361,7 @@ TEST_F(ImportTest, MapFileMakesThePartWithPortMapsFunctionsAndGlobals) {
       {0, "A", "1", 1, "1"},          {0, "Y", "3", 2, "1"},
       {1, "A", "4", 1, "2"},          {1, "Y", "6", 2, "2"},
       {2, "CLK_STAR_", "5", 4, "<none>"}, {2, "BUS<0..7>", "10", 3, "3"},
-      {2, "BUS<3>", "12", 3, "<none>"}, {2, "A<0..3>", "11", 1, "<none>"},  // base A: gate's A
+      {2, "BUS<3>", "12", 3, "<none>"}, {2, "A<0..3>", "11", 8, "<none>"},  // not the gate's A
       {2, "D<7>", "13", 0, "<none>"}, {2, "RESET_N", "9", 1, "<none>"},
   };
   ASSERT_EQ(part->getPortMapCount(), 10);
@@ -379,7 +379,7 @@ TEST_F(ImportTest, MapFileMakesThePartWithPortMapsFunctionsAndGlobals) {
   EXPECT_TRUE(part->getPortMapAt(5)->isKindOf("TqPortMapBundled"));
   EXPECT_TRUE(part->getPortMapAt(6)->isKindOf("TqPortMapReference"));
 
-  // Pin types travel on the port end: by base name from the symbol import.
+  // Pin types travel on the port end: the type of the port each line maps.
   std::vector<int> types;
   for (int i = 0; i < part->getPortMapCount(); ++i) {
     TqPortMap *map = part->getPortMapAt(i);
@@ -453,7 +453,7 @@ const TqPortMapEnd *portEndOf(TqPortMap *map) {
 }
 
 // Every map line takes the pin type of the port it maps (the bus of a bit), however the two spell
-// the port's low assertion.
+// the port's low assertion, and whatever other ports share its base name.
 TEST_F(ImportTest, PortMapsTakeTheTypeOfThePortTheyMap) {
   struct Mapped {
     const char *port;  // as the map line names it, in host form
@@ -470,6 +470,13 @@ TEST_F(ImportTest, PortMapsTakeTheTypeOfThePortTheyMap) {
         {"IRQ_N", "IRQ_N", 2},  // _IRQ against IRQ_N
         {"Z<2>_N", "Z<1..2>_N", 3},  // ~Z(1:2) against _Z(2)
         {"A_STAR_N_N", "A_STAR_N_N", 1}}},  // ~A*N against _A*N
+      {"splitbus",
+       {{"D<1>", "D<0..3>", 1},
+        {"D<5>", "D<4..7>", 2},
+        {"D<0..3>", "D<0..3>", 1},
+        {"D<4..7>", "D<4..7>", 2},
+        {"EN", "EN", 1},
+        {"EN<0>", "EN<0..1>", 2}}},
   };
   for (const auto &c : components) {
     SCOPED_TRACE(c.component);
