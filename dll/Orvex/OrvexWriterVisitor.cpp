@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "KxArrayOb.h"
 #include "KxFile.h"
@@ -38,6 +40,7 @@
 #include "TqPortBundled.h"
 #include "TqPortMapAssociation.h"
 #include "TqPortMapBundled.h"
+#include "TqPortMap.h"
 #include "TqPortMapEnd.h"
 #include "TqPortMapReference.h"
 #include "TqPortReference.h"
@@ -203,6 +206,7 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
   const int grid = TqGraphic::getGridSize();
   if (grid <= 0) return OrvexStatus::fail(given, "381", KxString::fromInt(grid).c_str());
   if (hasSharedMentorNames(given)) return OrvexStatus::fail(given);
+  if (hasNamesTheVendorCannotHold(given)) return OrvexStatus::fail(given);
 
   symbolIndex = 0;
   dmpi->setObjContext(TqLibDMPI::ContextCell, nameOf(cellName));
@@ -261,6 +265,111 @@ bool OrvexWriterVisitor::hasSharedMentorNames(KxStatus *given) {
                       nameOf(symbol->getName()), name.c_str());
     return true;
   }
+  return false;
+}
+
+namespace {
+
+// The names one symbol's pins, or one map file's ports or signals, come back as after an export
+// and an import, each with the host name it was written for: two names that come back as one
+// would be one pin, one port or one signal after the import.
+class ComingBack {
+ public:
+  // Whether host (of the written name's kind) comes back as no other name's does; first receives
+  // the earlier name when it does not.
+  bool add(const KxString &host, const KxString &back, std::string &first) {
+    const auto added = hosts.emplace(back.c_str(), host.c_str());
+    if (added.second || added.first->second == host.c_str()) return true;
+    first = added.first->second;
+    return false;
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> hosts;
+};
+
+}  // namespace
+
+bool OrvexWriterVisitor::hasNamesTheVendorCannotHold(KxStatus *given) {
+  // A name that comes back as another is told once, wherever it is written, and only when the
+  // export goes ahead.
+  std::set<std::string> told;
+  std::vector<std::vector<std::string>> changes;
+  auto tell = [&](const KxString &host, const KxString &written, const KxString &back) {
+    if (back.equals(host.c_str()) || !told.insert(host.c_str()).second) return;
+    changes.push_back({host.c_str(), written.c_str(), back.c_str()});
+  };
+  std::string first;
+  auto clash = [&](ComingBack &names, const KxString &host, const KxString &back,
+                   const char *place) {
+    if (names.add(host, back, first)) return false;
+    OrvexStatus::fail(given, "401", first.c_str(), host.c_str(), place);
+    return true;
+  };
+  // A map line's fields are split at blanks once the quotes are gone: a package pin may be empty
+  // only where nothing follows it.
+  auto unfit = [&](const KxString &name, bool mayBeEmpty) {
+    if (OrvexRules::fitsMapField(name) || (mayBeEmpty && name.isEmpty())) return false;
+    OrvexStatus::fail(given, "402", name.c_str(), nameOf(partName));
+    return true;
+  };
+
+  KxListOb symbols(false, false, false);
+  cell->getSymbolList(symbols, 0);
+  for (int i = 0; i < symbols.size(); ++i) {
+    TqSymbol *symbol = static_cast<TqSymbol *>(symbols.at(i));
+    if (symbol == nullptr || !isExportable(*symbol)) continue;
+    ComingBack pins;
+    for (int p = 0; p < symbol->getPortCount(); ++p) {
+      const TqPort *port = symbol->getPortAt(p);
+      if (port == nullptr || port->getDisplayAttr() == nullptr) continue;  // not written
+      const KxString &host = *port->getName();
+      const KxString written = OrvexRules::vendorPinName(host, port->isBus());
+      const KxString back = OrvexRules::hostPinName(written);
+      if (clash(pins, host, back, nameOf(symbol->getName()))) return true;
+      tell(host, written, back);
+    }
+  }
+
+  TqPartElectrical *part = cell->findPart(nameOf(partName));
+  if (part != nullptr) {
+    ComingBack ports;
+    for (int i = 0; i < part->getPortMapCount(); ++i) {
+      TqPortMap *portMap = part->getPortMapAt(i);
+      if (portMap == nullptr) continue;
+      const KxString &host = *portMap->getPortName();
+      const KxString written = OrvexRules::vendorMapPortName(host);
+      const KxString back = OrvexRules::hostMapPortName(written);
+      if (unfit(written, false) ||
+          unfit(*portMap->getPinName(), portMap->getProperty("PIN_GROUP") == nullptr) ||
+          clash(ports, host, back, nameOf(partName)))
+        return true;
+      tell(host, written, back);
+    }
+  }
+  // Global port maps are written from function 1 alone: power and ground as POWER lines of their
+  // signal, no-connects as NC lines.
+  if (part != nullptr && part->findFunction(1) != nullptr) {
+    ComingBack signals;
+    for (int i = 0; i < part->getGlobalPortMapCount(); ++i) {
+      TqPortMapEnd *portEnd = nullptr;
+      TqPortMapEnd *pinEnd = nullptr;
+      endsOf(part->getGlobalPortMapAt(i), portEnd, pinEnd);
+      if (portEnd == nullptr || pinEnd == nullptr) continue;
+      const int type = portEnd->getPinType()->getTypeId(kModelDomain);
+      if (type != TqUtil::PinPower && type != TqUtil::PinGround && type != TqUtil::PinNC) continue;
+      if (unfit(*pinEnd->getName(), true)) return true;
+      if (type == TqUtil::PinNC) continue;  // written "NC NC", whatever the signal's name
+      const KxString &host = *portEnd->getName();
+      const KxString written = OrvexRules::vendorSignalName(host);
+      const KxString back = OrvexRules::hostSignalName(written);
+      if (unfit(written, false) || clash(signals, host, back, nameOf(partName))) return true;
+      tell(host, written, back);
+    }
+  }
+
+  for (const std::vector<std::string> &change : changes)
+    OrvexStatus::warn(given, "400", change[0].c_str(), change[1].c_str(), change[2].c_str());
   return false;
 }
 
