@@ -50,10 +50,14 @@ KxString hostSignalName(const KxString &vendor);
 // Host to vendor, the inverse:
 // 1. A name in the host's own mark form (a leading "~" or "!", no suffix) is first put in the
 //    suffix form the import makes (~RD is RD_N).
-// 2. "<" and ">" become "(" and ")", "_STAR_" becomes "*", and in a bus name (bus: ranges, for map
-//    lines and signals a final range a..b) ".." becomes ":"; a scalar keeps the host's "..".
+// 2. "<" and ">" become "(" and ")", "_STAR_" becomes "*", and in a bus name ".." becomes ":"; a
+//    scalar keeps the host's "..". A bus is what bus says for a pin, a name ending in a range a..b
+//    for a map line or a signal.
 // 3. A text that now ends with "_N" after something else is low-asserted: the suffix goes and a
-//    "_" comes in front (EN<0..3>_N is _EN(0:3), RD_N is _RD; F_STAR_N is F*N).
+//    "_" comes in front (EN<0..3>_N is _EN(0:3), RD_N is _RD; F_STAR_N is F*N). Where that
+//    spelling would not come back as the host name, the other one is written (A _N marked would
+//    lose its blank to the trim).
+// A signal "$NC", the host's no-connect, is "NC".
 // What comes back through the import is the host name for every name the import makes. For any
 // other host name the caller asks the import's rule (comesBackAs* below) and says so.
 KxString vendorPinName(const KxString &host, bool bus);

@@ -290,9 +290,9 @@ void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
   // A refused port (say, a second pin of the same name) has been reported by the host; its
   // properties would otherwise land on whatever was current before, its type on the port taken.
   if (port == nullptr) return;
-  pinTypes->insertKey(pinTypeKey(*symbolContext, *port).c_str(),
-                      new KxString(KxString::fromInt(
-                          TqUtil::getPinTypeFromText(portType, kModelDomain, true))));
+  pinTypes->insertKey(
+      pinTypeKey(*symbolContext, *port).c_str(),
+      new KxString(KxString::fromInt(TqUtil::getPinTypeFromText(portType, kModelDomain, true))));
   if (!dmpi->setObjContext(TqLibDMPI::ContextPort, port->getName()->c_str())) return;
   for (int i = 0; i < pin.numProps; ++i) {
     if (std::strncmp(pin.props[i].name, OrvexRules::PortTypeProperty, Rec::TextSize) == 0) continue;

@@ -465,10 +465,10 @@ TEST_F(ImportTest, PortMapsTakeTheTypeOfThePortTheyMap) {
     std::vector<Mapped> maps;
   } components[] = {
       {"spellings",
-       {{"WR_N", "WR_N", 1},  // ~WR on the symbol, _WR in the map
-        {"CS_N", "CS_N", 2},  // CS_N against _CS
-        {"IRQ_N", "IRQ_N", 2},  // _IRQ against IRQ_N
-        {"Z<2>_N", "Z<1..2>_N", 3},  // ~Z(1:2) against _Z(2)
+       {{"WR_N", "WR_N", 1},                // ~WR on the symbol, _WR in the map
+        {"CS_N", "CS_N", 2},                // CS_N against _CS
+        {"IRQ_N", "IRQ_N", 2},              // _IRQ against IRQ_N
+        {"Z<2>_N", "Z<1..2>_N", 3},         // ~Z(1:2) against _Z(2)
         {"A_STAR_N_N", "A_STAR_N_N", 1}}},  // ~A*N against _A*N
       {"splitbus",
        {{"D<1>", "D<0..3>", 1},

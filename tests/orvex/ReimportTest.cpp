@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Reimport,
                                            Component{"longtext", {"383", "383"}},
                                            Component{"badmap", {"385", "385"}},
                                            Component{"steps", {"386"}}, Component{"far", {"387"}},
-                                           Component{"underscores", {}},
-                                           Component{"backnames", {}}, Component{"marks", {}}),
+                                           Component{"underscores", {}}, Component{"backnames", {}},
+                                           Component{"marks", {}}),
                          [](const ::testing::TestParamInfo<Component> &param) {
                            return std::string(param.param.label);
                          });
@@ -293,7 +293,8 @@ TEST_F(ReimportCase, NamesTheVendorCannotGiveBackAreRefused) {
          host.port("~RD", 0, 0, "INPUT");
          host.port("RD_N", 0, 25, "INPUT");
        },
-       "401", {"~RD", "RD_N", "sym_1"}},
+       "401",
+       {"~RD", "RD_N", "sym_1"}},
       {"two map lines of one part",
        [](HostBuilder &host) {
          host.symbol("sym_1");
@@ -304,7 +305,8 @@ TEST_F(ReimportCase, NamesTheVendorCannotGiveBackAreRefused) {
          host.portMap(0, "~EN", "1");
          host.portMap(1, "EN_N", "2");
        },
-       "401", {"~EN", "EN_N", "cell"}},
+       "401",
+       {"~EN", "EN_N", "cell"}},
       {"two signals",
        [](HostBuilder &host) {
          host.symbol("sym_1");
@@ -314,7 +316,8 @@ TEST_F(ReimportCase, NamesTheVendorCannotGiveBackAreRefused) {
          host.global("~GND", "7");
          host.global("GND_N", "8");
        },
-       "401", {"~GND", "GND_N", "cell"}},
+       "401",
+       {"~GND", "GND_N", "cell"}},
       {"a blank in a package pin",
        [](HostBuilder &host) {
          host.symbol("sym_1");
@@ -322,7 +325,8 @@ TEST_F(ReimportCase, NamesTheVendorCannotGiveBackAreRefused) {
          host.part("cell");
          host.portMap(0, "A", "1 2");
        },
-       "402", {"\"1 2\"", "cell"}},
+       "402",
+       {"\"1 2\"", "cell"}},
       {"a blank in a mapped port",
        [](HostBuilder &host) {
          host.symbol("sym_1");
@@ -330,7 +334,8 @@ TEST_F(ReimportCase, NamesTheVendorCannotGiveBackAreRefused) {
          host.part("cell");
          host.portMap(0, "A B", "1");
        },
-       "402", {"\"A B\"", "cell"}},
+       "402",
+       {"\"A B\"", "cell"}},
       {"a quote in a signal",
        [](HostBuilder &host) {
          host.symbol("sym_1");
@@ -339,7 +344,8 @@ TEST_F(ReimportCase, NamesTheVendorCannotGiveBackAreRefused) {
          host.portMap(0, "A", "1");
          host.global("V\"CC", "14");
        },
-       "402", {"V\"CC", "cell"}},
+       "402",
+       {"V\"CC", "cell"}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.label);

@@ -91,9 +91,9 @@ TEST(RulesPinNames, EachNameComesBackThroughBothDirections) {
 // export and an import, as the host name its first import made: as a pin, a map line's port and a
 // signal.
 TEST(RulesPinNames, EveryImportedNameComesBackAsItWas) {
-  const char *const pieces[] = {"_",  "~",   "!", "*",  "N",     "_N",     "A",     "(0:1)",
-                                "(1)", "[2]", ":", "..", "/",     " ",      "STAR",  "_STAR_",
-                                "<",  ">",   "NC", "$", "(0..3)", "\xC3\xA9", "_ST", "AR_"};
+  const char *const pieces[] = {"_",   "~",   "!",  "*",  "N",      "_N",       "A",    "(0:1)",
+                                "(1)", "[2]", ":",  "..", "/",      " ",        "STAR", "_STAR_",
+                                "<",   ">",   "NC", "$",  "(0..3)", "\xC3\xA9", "_ST",  "AR_"};
   const int count = static_cast<int>(sizeof(pieces) / sizeof(pieces[0]));
   int checked = 0;
   for (int a = 0; a < count; ++a) {
@@ -125,9 +125,15 @@ TEST(RulesSignalNames, SignalsTakeThePinRulesAndTheNoConnect) {
     const char *host;
     const char *back;
   } cases[] = {
-      {"VCC", "VCC", "VCC"},          {"_GND", "GND_N", "_GND"},     {"~GND", "GND_N", "_GND"},
-      {"*VPP", "_STAR_VPP", "*VPP"},  {"GND[1]", "GND<1>", "GND(1)"}, {"V(0:1)", "V<0..1>", "V(0:1)"},
-      {"NC", "$NC", "NC"},            {"nc", "$NC", "NC"},           {"_NC", "NC_N", "_NC"},
+      {"VCC", "VCC", "VCC"},
+      {"_GND", "GND_N", "_GND"},
+      {"~GND", "GND_N", "_GND"},
+      {"*VPP", "_STAR_VPP", "*VPP"},
+      {"GND[1]", "GND<1>", "GND(1)"},
+      {"V(0:1)", "V<0..1>", "V(0:1)"},
+      {"NC", "$NC", "NC"},
+      {"nc", "$NC", "NC"},
+      {"_NC", "NC_N", "_NC"},
   };
   for (const auto &c : cases) {
     EXPECT_STREQ(OrvexRules::hostSignalName(c.vendor).c_str(), c.host) << c.vendor;
@@ -145,12 +151,9 @@ TEST(RulesPinNames, HostNamesTheVendorCannotHoldComeBackAsAnother) {
     const char *back;
   } cases[] = {
       {"~RD", false, "_RD", "RD_N"},  // the host's mark form: the import makes the suffix
-      {"~EN", true, "_EN", "EN_N"},
-      {"_N", false, "_N", "N_N"},     // no name after the mark
-      {"_X", false, "_X", "X_N"},
-      {"A[3]", false, "A[3]", "A<3>"},
-      {"A*", false, "A*", "A_STAR_"},
-      {" A", false, " A", "A"},
+      {"~EN", true, "_EN", "EN_N"},   {"_N", false, "_N", "N_N"},  // no name after the mark
+      {"_X", false, "_X", "X_N"},     {"A[3]", false, "A[3]", "A<3>"},
+      {"A*", false, "A*", "A_STAR_"}, {" A", false, " A", "A"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(vendorName(c.host, c.bus), c.written) << c.host;
