@@ -45,6 +45,8 @@ std::map<CatalogKey, KxString> &catalog() {
       {{"qlx", "400"}, KxString("The host name %1 is written as %2, which the import reads as %3.")},
       {{"qlx", "401"}, KxString("The host names %1 and %2 of %3 would come back from the vendor as one name; nothing was exported.")},
       {{"qlx", "402"}, KxString("The name \"%1\" of the part %2 cannot stand in a map-file field, which holds no blank, tab or quote and is UTF-8 text without NUL; nothing was exported.")},
+      {{"qlx", "416"}, KxString("The SYMBOL number %1 of the map file lies past the host's range; it was read as %2.")},
+      {{"qlx", "417"}, KxString("A SYMBOL line without a number follows SYMBOL %1, the last the host can count; it was read as %1 again.")},
       {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},
       {{"kx", "2"}, KxString("Cannot open the file %1 for writing: %2")},
       {{"kx", "3"}, KxString("Cannot write the file %1: %2; it was left as it was")},
