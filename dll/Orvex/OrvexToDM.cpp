@@ -21,7 +21,6 @@
 #include "TqLibrary.h"
 #include "TqPoint2D.h"
 #include "TqPort.h"
-#include "TqStrategyPort.h"
 #include "TqSymbol.h"
 #include "TqSymbolRevision.h"
 #include "TqTransformVisitor.h"
@@ -81,6 +80,27 @@ class MapFields {
   }
   KxStringTokenizer tokens;
 };
+
+// The key of a port in the pin-type table: its symbol and its name, as the host holds them.
+KxString pinTypeKey(const TqSymbol &symbol, const TqPort &port) {
+  return KxString::formatted("%s\n%s", symbol.getName()->c_str(), port.getName()->c_str());
+}
+
+// The pin type of the port a map line maps, found as the host finds it: the port (or the bus
+// holding the bit) of the line's own symbol when that has one, else of the first symbol that does.
+// 0 when no symbol holds it.
+int mappedPinType(const KxHashTableStr &pinTypes, const TqCell &cell, int symbolIndex,
+                  const KxString &port) {
+  const TqSymbol *holder = cell.getSymbolAt(symbolIndex);
+  const TqPort *held = holder != nullptr ? holder->findPortHolding(port.c_str()) : nullptr;
+  if (held == nullptr) {
+    holder = cell.findSymbolHolding(port.c_str());
+    held = holder != nullptr ? holder->findPortHolding(port.c_str()) : nullptr;
+  }
+  if (held == nullptr) return 0;
+  const KxObject *stored = pinTypes.getKey(pinTypeKey(*holder, *held).c_str());
+  return stored != nullptr ? static_cast<const KxString *>(stored)->toInt() : 0;
+}
 
 }  // namespace
 
@@ -246,20 +266,13 @@ void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
   if (overrideIndex != -1) portType = fieldText(pin.props[overrideIndex].value);
 
   const Rec::MgcDDPPropertyInfo &label = pin.props[nameIndex];
-  KxString portName = fieldText(label.value);
-  const bool lowAsserted = OrvexRules::toHostPinName(portName);
-
-  KxString base;
-  TqStrategyPort::parsePortName(portName, base);
-  pinTypes->insertKey(base.c_str(), new KxString(KxString::fromInt(
-                                        TqUtil::getPinTypeFromText(portType, kModelDomain, true))));
-  OrvexRules::toHostLowAsserted(portName, lowAsserted);
+  const KxString portName = OrvexRules::hostPinName(fieldText(label.value));
 
   const int x = toHost(pin.pin.x);
   const int y = toHost(pin.pin.y);
   TqPort *port = dmpi->addSymbolPort(portName,
-                                     // global, name visible, inverted
-                                     false, true, false,
+                                     // global, name visible (as its vendor property is), inverted
+                                     false, label.hidden == 0, false,
                                      // hot spot and connection point: both the pin's location
                                      x, y, x, y,
                                      // name location, from the pin's name property
@@ -275,8 +288,11 @@ void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
                                      // color, host pin type, no pin shape
                                      0, portType, nullptr);
   // A refused port (say, a second pin of the same name) has been reported by the host; its
-  // properties would otherwise land on whatever was current before.
+  // properties would otherwise land on whatever was current before, its type on the port taken.
   if (port == nullptr) return;
+  pinTypes->insertKey(
+      pinTypeKey(*symbolContext, *port).c_str(),
+      new KxString(KxString::fromInt(TqUtil::getPinTypeFromText(portType, kModelDomain, true))));
   if (!dmpi->setObjContext(TqLibDMPI::ContextPort, port->getName()->c_str())) return;
   for (int i = 0; i < pin.numProps; ++i) {
     if (std::strncmp(pin.props[i].name, OrvexRules::PortTypeProperty, Rec::TextSize) == 0) continue;
@@ -427,21 +443,16 @@ void OrvexToDM::processMapFileSymbolLine(KxString &line) {
 
 void OrvexToDM::processMapFilePinLine(KxString &line) {
   const MapFields fields(line);
-  KxString port = fields.field(2);
+  const KxString port = OrvexRules::hostMapPortName(fields.field(2));
   const KxString pin = fields.field(3);
   // The model copies the group into a property of its own: the pair lives here, not on the heap.
   KxStringPair group("PIN_GROUP", fields.field(4).c_str());
   KxListOb properties(false, false, false);
   if (fields.has(4)) properties.add(&group);
-  const bool lowAsserted = OrvexRules::toHostPinName(port);
   if (dmpi == nullptr || cellContext == nullptr) return;
   if (!dmpi->setObjContext(TqLibDMPI::ContextPart, cellName())) return;
 
-  KxString base;
-  TqStrategyPort::parsePortName(port, base);
-  const KxObject *stored = pinTypes->getKey(base.c_str());
-  const int pinType = stored != nullptr ? static_cast<const KxString *>(stored)->toInt() : 0;
-  OrvexRules::toHostLowAsserted(port, lowAsserted);
+  const int pinType = mappedPinType(*pinTypes, *cellContext, steppedBy(mapSymbolIndex, -1), port);
   dmpi->addPortMap(steppedBy(mapSymbolIndex, -1), port, pin, pinType,
                    // not global, not swappable, physical
                    false, false, true,
@@ -455,7 +466,7 @@ void OrvexToDM::processMapFilePinsetLine(KxString &) {}
 
 void OrvexToDM::processMapFilePowerLine(KxString &line) {
   const MapFields fields(line);
-  KxString signal = fields.field(2);
+  const KxString signal = OrvexRules::hostSignalName(fields.field(2));
   KxString pin = fields.field(3);
   pin.trimEnd(" ");
   pin.trimStart(" ");
@@ -463,8 +474,6 @@ void OrvexToDM::processMapFilePowerLine(KxString &line) {
   pins.add(&pin);
   if (dmpi == nullptr || cellContext == nullptr) return;
   if (!dmpi->setObjContext(TqLibDMPI::ContextPart, cellName())) return;
-  if (signal.equalsNoCase("NC")) TqUtil::getNCPinInternalName(signal);
-  OrvexRules::toHostLowAsserted(signal, signal.startsWith("_"));
   dmpi->addGlobalPortMap(signal, &pins, kGlobalPortMapFlags, kGlobalDomain,
                          // no properties, reserved, not swappable
                          nullptr, 0, false);

@@ -93,6 +93,11 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   // Two written symbols of one vendor name would write one file: such a cell is refused, with
   // a message on given naming both.
   bool hasSharedMentorNames(KxStatus *given);
+  // Names the vendor cannot give back: two host names of one symbol's pins, or of the map file's
+  // ports or signals, that would come back as one, and map-line names a field cannot hold, refuse
+  // the cell with a message on given naming them; a name that would come back as another is
+  // written with a warning.
+  bool hasNamesTheVendorCannotHold(KxStatus *given);
   // A full ellipse, which the vendor cannot hold, as a closed polygon close to it.
   KxStatus *drawEllipse(TqArc &arc, const OrvexDatatype::MgcDDPPolylineInfo &attrs);
   // The name made into a path element, or false when it would leave the output directory.

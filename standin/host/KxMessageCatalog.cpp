@@ -40,6 +40,11 @@ std::map<CatalogKey, KxString> &catalog() {
       {{"qlx", "396"}, KxString("The default report file %1 can be read or written by other users (mode %2); the report was not written.")},
       {{"qlx", "397"}, KxString("The default report file %1 is %2, not a plain file; the report was not written.")},
       {{"qlx", "398"}, KxString("The default report file %1 cannot be examined: %2; the report was not written.")},
+      // Names on the way to the vendor: one that comes back as another (a warning), then the
+      // names the export refuses.
+      {{"qlx", "400"}, KxString("The host name %1 is written as %2, which the import reads as %3.")},
+      {{"qlx", "401"}, KxString("The host names %1 and %2 of %3 would come back from the vendor as one name; nothing was exported.")},
+      {{"qlx", "402"}, KxString("The name \"%1\" of the part %2 cannot stand in a map-file field, which holds no blank, tab or quote and is UTF-8 text without NUL; nothing was exported.")},
       {{"qlx", "416"}, KxString("The SYMBOL number %1 of the map file lies past the host's range; it was read as %2.")},
       {{"qlx", "417"}, KxString("A SYMBOL line without a number follows SYMBOL %1, the last the host can count; it was read as %1 again.")},
       {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},

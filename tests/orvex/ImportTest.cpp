@@ -13,6 +13,7 @@
 #include "DdpSimControls.h"
 #include "KxLineStyle.h"
 #include "KxListOb.h"
+#include "KxPinType.h"
 #include "KxMessage.h"
 #include "KxMessageSink.h"
 #include "KxStatus.h"
@@ -361,7 +362,7 @@ TEST_F(ImportTest, MapFileMakesThePartWithPortMapsFunctionsAndGlobals) {
       {0, "A", "1", 1, "1"},          {0, "Y", "3", 2, "1"},
       {1, "A", "4", 1, "2"},          {1, "Y", "6", 2, "2"},
       {2, "CLK_STAR_", "5", 4, "<none>"}, {2, "BUS<0..7>", "10", 3, "3"},
-      {2, "BUS<3>", "12", 3, "<none>"}, {2, "A<0..3>", "11", 1, "<none>"},  // base A: gate's A
+      {2, "BUS<3>", "12", 3, "<none>"}, {2, "A<0..3>", "11", 8, "<none>"},  // not the gate's A
       {2, "D<7>", "13", 0, "<none>"}, {2, "RESET_N", "9", 1, "<none>"},
   };
   ASSERT_EQ(part->getPortMapCount(), 10);
@@ -379,7 +380,7 @@ TEST_F(ImportTest, MapFileMakesThePartWithPortMapsFunctionsAndGlobals) {
   EXPECT_TRUE(part->getPortMapAt(5)->isKindOf("TqPortMapBundled"));
   EXPECT_TRUE(part->getPortMapAt(6)->isKindOf("TqPortMapReference"));
 
-  // Pin types travel on the port end: by base name from the symbol import.
+  // Pin types travel on the port end: the type of the port each line maps.
   std::vector<int> types;
   for (int i = 0; i < part->getPortMapCount(); ++i) {
     TqPortMap *map = part->getPortMapAt(i);
@@ -443,6 +444,95 @@ TEST_F(ImportTest, ComponentWithoutMapFileOrStepGetsNoPartAndKeepsTheScale) {
   EXPECT_EQ(at(plain->findPort("X")->getDisplayAttr()->getHotSpot()), (Point{50, 0}));
   EXPECT_EQ(plain->findPort("X")->getPinType()->getDefaultId(), 0);
   EXPECT_EQ(value(plain, "KTR_MENTOR_SYM_XLATE_X"), "0");
+}
+
+// The port end of an ordinary port map of either kind.
+const TqPortMapEnd *portEndOf(TqPortMap *map) {
+  return map->isKindOf("TqPortMapBundled")
+             ? static_cast<TqPortMapBundled *>(map)->getPortEnd()
+             : static_cast<TqPortMapReference *>(map)->getAssociation()->getPortEnd();
+}
+
+// Every map line takes the pin type of the port it maps (the bus of a bit), however the two spell
+// the port's low assertion, and whatever other ports share its base name.
+TEST_F(ImportTest, PortMapsTakeTheTypeOfThePortTheyMap) {
+  struct Mapped {
+    const char *port;  // as the map line names it, in host form
+    const char *holder;
+    int pinType;
+  };
+  const struct {
+    const char *component;
+    std::vector<Mapped> maps;
+  } components[] = {
+      {"spellings",
+       {{"WR_N", "WR_N", 1},                // ~WR on the symbol, _WR in the map
+        {"CS_N", "CS_N", 2},                // CS_N against _CS
+        {"IRQ_N", "IRQ_N", 2},              // _IRQ against IRQ_N
+        {"Z<2>_N", "Z<1..2>_N", 3},         // ~Z(1:2) against _Z(2)
+        {"A_STAR_N_N", "A_STAR_N_N", 1}}},  // ~A*N against _A*N
+      {"splitbus",
+       {{"D<1>", "D<0..3>", 1},
+        {"D<5>", "D<4..7>", 2},
+        {"D<0..3>", "D<0..3>", 1},
+        {"D<4..7>", "D<4..7>", 2},
+        {"EN", "EN", 1},
+        {"EN<0>", "EN<0..1>", 2}}},
+  };
+  for (const auto &c : components) {
+    SCOPED_TRACE(c.component);
+    KxStatus status;
+    runImport(dmpi, kImport + "/" + c.component, c.component, status);
+    EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+    EXPECT_TRUE(dmpi.getStatus()->isSuccess(1)) << dmpi.getStatus()->getMessageText().c_str();
+    TqCell *cell = dmpi.findLibrary("LIB")->findCell(c.component);
+    ASSERT_NE(cell, nullptr);
+    TqPartElectrical *part = cell->findPart(c.component);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->getPortMapCount(), static_cast<int>(c.maps.size()));
+    for (int i = 0; i < part->getPortMapCount(); ++i) {
+      const Mapped &expected = c.maps[i];
+      SCOPED_TRACE(expected.port);
+      TqPortMap *map = part->getPortMapAt(i);
+      EXPECT_STREQ(map->getPortName()->c_str(), expected.port);
+      TqPort *holder = cell->getSymbolAt(0)->findPortHolding(expected.port);
+      ASSERT_NE(holder, nullptr);
+      EXPECT_STREQ(holder->getName()->c_str(), expected.holder);
+      KxPinType held;
+      holder->getPinType(held);
+      EXPECT_EQ(held.getDefaultId(), expected.pinType);
+      EXPECT_EQ(portEndOf(map)->getPinType()->getDefaultId(), expected.pinType);
+    }
+  }
+}
+
+// A POWER line's signal is named as a pin of the same spelling is: "*", brackets and marks alike.
+TEST_F(ImportTest, SignalsAreNamedAsPinsAre) {
+  KxStatus status;
+  runImport(dmpi, kImport + "/signals", "signals", status);
+  EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  TqCell *cell = dmpi.findLibrary("LIB")->findCell("signals");
+  ASSERT_NE(cell, nullptr);
+  TqPartElectrical *part = cell->findPart("signals");
+  ASSERT_NE(part, nullptr);
+  std::vector<std::string> signals;
+  for (int i = 0; i < part->getGlobalPortMapCount(); ++i)
+    signals.push_back(part->getGlobalPortMapAt(i)->getPortName()->c_str());
+  EXPECT_EQ(signals, (std::vector<std::string>{"_STAR_VPP", "GND<1>", "VDD_N"}));
+  // The symbol has a pin of each spelling.
+  for (const std::string &signal : signals)
+    EXPECT_NE(cell->getSymbolAt(0)->findPort(signal.c_str()), nullptr) << signal;
+}
+
+// A pin whose name property is hidden gives a port whose name is hidden too.
+TEST_F(ImportTest, AHiddenPinNameHidesThePortName) {
+  KxStatus status;
+  runImport(dmpi, kImport + "/hiddenname", "hiddenname", status);
+  EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  TqSymbol *symbol = dmpi.findLibrary("LIB")->findCell("hiddenname")->getSymbolAt(0);
+  EXPECT_TRUE(symbol->findPort("SHOWN")->getDisplayAttr()->isNameVisible());
+  EXPECT_FALSE(symbol->findPort("HIDDEN")->getDisplayAttr()->isNameVisible());
+  EXPECT_FALSE(symbol->findPort("HIDDEN")->getProperty("PIN")->getDisplayAttr()->isVisible());
 }
 
 // A hand-written symbol whose declared extent holds only its first pin: the pins and the line

@@ -3,6 +3,7 @@
 // export cannot write are refused with a message before anything is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <set>
@@ -109,6 +110,10 @@ TEST_P(Reimport, ExportImportsAgainAsTheSameCell) {
   KxStatus exported;
   runExport(first, out, c.label, c.label, exported);
   ASSERT_TRUE(exported.isSuccess(1)) << exported.getMessageText().c_str();
+  // Every name the import made has a vendor spelling that comes back as it.
+  const std::vector<std::string> exportMessages = messageNumbers(exported);
+  EXPECT_EQ(std::count(exportMessages.begin(), exportMessages.end(), "400"), 0)
+      << exported.getMessageText().c_str();
   const std::string component = out + "/" + c.label;
   const std::string map = component + "/" + c.label + ".map";
   if (std::filesystem::exists(map)) {
@@ -127,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Reimport,
                          ::testing::Values(Component{"names", {}},
                                            Component{"longtext", {"383", "383"}},
                                            Component{"badmap", {"385", "385"}},
-                                           Component{"steps", {"386"}}, Component{"far", {"387"}}),
+                                           Component{"steps", {"386"}}, Component{"far", {"387"}},
+                                           Component{"underscores", {}}, Component{"backnames", {}},
+                                           Component{"marks", {}}),
                          [](const ::testing::TestParamInfo<Component> &param) {
                            return std::string(param.param.label);
                          });
@@ -269,6 +276,119 @@ TEST_F(ReimportCase, TwoSymbolsOfOneVendorNameAreRefused) {
   for (const char *named : {"sym_1", "sym_2", "body"})
     EXPECT_NE(message.find(named), std::string::npos) << message;
   EXPECT_FALSE(std::filesystem::exists(out + "/twice")) << "nothing is written";
+}
+
+// Host names that would come back from the vendor as one name, and map-line names no field can
+// hold: refused with the names and their place, before anything is written.
+TEST_F(ReimportCase, NamesTheVendorCannotGiveBackAreRefused) {
+  const struct {
+    const char *label;
+    void (*build)(HostBuilder &);
+    const char *number;
+    std::vector<std::string> named;
+  } cases[] = {
+      {"two pins of one symbol",
+       [](HostBuilder &host) {
+         host.symbol("sym_1");
+         host.port("~RD", 0, 0, "INPUT");
+         host.port("RD_N", 0, 25, "INPUT");
+       },
+       "401",
+       {"~RD", "RD_N", "sym_1"}},
+      {"two map lines of one part",
+       [](HostBuilder &host) {
+         host.symbol("sym_1");
+         host.port("~EN", 0, 0, "INPUT");
+         host.symbol("sym_2");
+         host.port("EN_N", 0, 0, "INPUT");
+         host.part("cell");
+         host.portMap(0, "~EN", "1");
+         host.portMap(1, "EN_N", "2");
+       },
+       "401",
+       {"~EN", "EN_N", "cell"}},
+      {"two signals",
+       [](HostBuilder &host) {
+         host.symbol("sym_1");
+         host.port("A", 0, 0, "INPUT");
+         host.part("cell");
+         host.portMap(0, "A", "1");
+         host.global("~GND", "7");
+         host.global("GND_N", "8");
+       },
+       "401",
+       {"~GND", "GND_N", "cell"}},
+      {"a blank in a package pin",
+       [](HostBuilder &host) {
+         host.symbol("sym_1");
+         host.port("A", 0, 0, "INPUT");
+         host.part("cell");
+         host.portMap(0, "A", "1 2");
+       },
+       "402",
+       {"\"1 2\"", "cell"}},
+      {"a blank in a mapped port",
+       [](HostBuilder &host) {
+         host.symbol("sym_1");
+         host.port("A B", 0, 0, "INPUT");
+         host.part("cell");
+         host.portMap(0, "A B", "1");
+       },
+       "402",
+       {"\"A B\"", "cell"}},
+      {"a quote in a signal",
+       [](HostBuilder &host) {
+         host.symbol("sym_1");
+         host.port("A", 0, 0, "INPUT");
+         host.part("cell");
+         host.portMap(0, "A", "1");
+         host.global("V\"CC", "14");
+       },
+       "402",
+       {"V\"CC", "cell"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    TqLibDMPI model;
+    HostBuilder host(model);
+    host.cell("cell");
+    c.build(host);
+    KxStatus refused;
+    const std::string out = scratchDir("reimport_refused_names");
+    runExport(model, out, "cell", "cell", refused);
+    EXPECT_FALSE(refused.isSuccess(1));
+    ASSERT_EQ(messageNumbers(refused), (std::vector<std::string>{c.number}));
+    const std::string message = messagesOf(refused)[0];
+    for (const std::string &named : c.named)
+      EXPECT_NE(message.find(named), std::string::npos) << message;
+    EXPECT_FALSE(std::filesystem::exists(out + "/cell")) << "nothing is written";
+  }
+}
+
+// A host name the import never makes is written as the nearest vendor name, with one warning
+// naming what it comes back as; the pin and its map line still meet.
+TEST_F(ReimportCase, ANameThatComesBackAsAnotherIsToldOnce) {
+  const std::string out = scratchDir("reimport_told");
+  HostBuilder host(dmpi);
+  host.cell("told");
+  host.symbol("sym_1");
+  host.port("~RD", 0, 0, "INPUT");
+  host.part("told");
+  host.portMap(0, "~RD", "1");
+  runExport(dmpi, out, "told", "told", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  ASSERT_EQ(messageNumbers(status), (std::vector<std::string>{"400"}));
+  const std::string message = messagesOf(status)[0];
+  for (const char *named : {"~RD", "_RD", "RD_N"})
+    EXPECT_NE(message.find(named), std::string::npos) << message;
+  EXPECT_TRUE(mapMeetsSymbols(out + "/told", out + "/told/told.map"));
+
+  TqLibDMPI again;
+  KxStatus reimported;
+  runImport(again, out + "/told", "told", "LIB", reimported);
+  EXPECT_TRUE(reimported.isSuccess(1)) << reimported.getMessageText().c_str();
+  EXPECT_TRUE(again.getStatus()->isSuccess(1)) << again.getStatus()->getMessageText().c_str();
+  EXPECT_NE(again.findLibrary("LIB")->findCell("told")->getSymbolAt(0)->findPort("RD_N"), nullptr);
 }
 
 TEST_F(ReimportCase, AFullEllipseIsWrittenAsAClosedPolygon) {

@@ -125,8 +125,10 @@ TEST(ExportPinNames, ScalarAndBusNamesAreRewrittenForTheVendor) {
   };
   const Case cases[] = {
       {"A<3>", false, "A(3)"},        {"RESET_N", false, "_RESET"}, {"~CS", false, "_CS"},
-      {"A..B", false, "A..B"},        {"X Y/Z", false, "XY_Z"},     {"DATA<0..15>", true, "DATA(0:15)"},
-      {"A B/C<0..1>", true, "AB_C(0:1)"}, {"EN_N", true, "_EN"},     {"~EN", true, "~EN"},
+      {"A..B", false, "A..B"},        {"DATA<0..15>", true, "DATA(0:15)"},
+      {"EN_N", true, "_EN"},          {"~EN", true, "_EN"},  // the host's mark, as on scalars
+      // Blanks and "/" are the vendor's too: what the import made of them comes back.
+      {"X Y/Z", false, "X Y/Z"},      {"A B/C<0..1>", true, "A B/C(0:1)"},
   };
   for (const Case &c : cases) {
     KxString name;
@@ -263,6 +265,63 @@ TEST_F(ExportTest, MapFileAndRegistrationFollowThePart) {
             json::parse(R"({"name": "2[1]", "flag": 1})"));
   EXPECT_EQ(readJson(out + "/A_B/sym_3.sym.json")["registration"],
             json::parse(R"({"name": "", "flag": 1})"));
+}
+
+// Map lines and signals are written by the rules of the pins, so that the import reads back the
+// names it made: bits of a bus whose name ends in "*N", signals with "*" and a bit, package pins
+// as they are.
+TEST_F(ExportTest, MapLinesAndSignalsAreWrittenAsTheImportReadsThem) {
+  host.cell("c");
+  host.symbol("sym_1");
+  host.port("G_STAR_N<0..1>", 0, 0, "OUTPUT");
+  host.port("A_STAR_N_N", 0, 25, "INPUT");
+  host.part("c");
+  host.portMap(0, "G_STAR_N<0>", "1");
+  host.portMap(0, "G_STAR_N<1>", "~2");
+  host.portMap(0, "A_STAR_N_N", "3");
+  host.global("_STAR_VPP", "4");
+  host.global("GND<1>", "5");
+  host.global("VDD_N", "6");
+  const std::string out = scratchDir("map_names");
+  KxStatus status;
+  runExport(dmpi, out, "c", "c", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  EXPECT_TRUE(messageNumbers(status).empty()) << status.getMessageText().c_str();
+  EXPECT_EQ(readFile(out + "/c/c.map"),
+            "SYMBOL 1 0\n"
+            " PIN \"G*N(0)\" \"1\"\n"
+            " PIN \"G*N(1)\" \"~2\"\n"
+            " PIN \"_A*N\" \"3\"\n"
+            "POWER \"*VPP\" \"4\"\n"
+            "POWER \"GND(1)\" \"5\"\n"
+            "POWER \"_VDD\" \"6\"\n");
+}
+
+// A port whose name the host does not show is written with a hidden name property, its own
+// "PIN" property (the import's) too, which takes the first one's place.
+TEST_F(ExportTest, AHiddenPortNameIsWrittenHidden) {
+  host.cell("c");
+  host.symbol("sym_1");
+  host.port("SHOWN", 0, 0, "INPUT");
+  host.port("HIDDEN", 0, 25, "INPUT")->getDisplayAttr()->setNameVisible(false);
+  host.port("IMPORTED", 0, 50, "INPUT")->getDisplayAttr()->setNameVisible(false);
+  host.portProperty("PIN", "IMPORTED");
+  const std::string out = scratchDir("hidden_name");
+  KxStatus status;
+  runExport(dmpi, out, "c", "c", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  const json symbol = readJson(out + "/c/sym_1.sym.json");
+  const json &items = symbol["items"];
+  ASSERT_EQ(items.size(), 3u);
+  const int hidden[] = {0, 1, 1};
+  for (int i = 0; i < 3; ++i) {
+    const json &properties = items[i]["pin"]["properties"];
+    for (const json &p : properties) {
+      if (p["name"] == "PIN") {
+        EXPECT_EQ(p["hidden"], hidden[i]) << properties.dump();
+      }
+    }
+  }
 }
 
 // A quad gate imported from the examples: four functions over its one symbol are one function
