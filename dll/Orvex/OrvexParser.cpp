@@ -1,7 +1,9 @@
 #include "OrvexParser.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 #include "KxFile.h"
 #include "KxFileInputStream.h"
@@ -19,6 +21,18 @@ using Rec = OrvexDatatype;
 
 // The map file is read as text in the host stream's plain mode.
 constexpr int kPlainRead = 0;
+
+// Why a path that exists cannot be read as a map file, or null when it is a regular file. A
+// directory opens on some systems and reads as no line at all; a pipe or a device would block or
+// never end.
+const char *whyNotAMapFile(const KxString &path) {
+  std::error_code error;
+  const std::filesystem::file_status status =
+      std::filesystem::status(std::filesystem::path(path.c_str()), error);
+  if (error || std::filesystem::is_regular_file(status)) return nullptr;
+  if (std::filesystem::is_directory(status)) return "it is a directory";
+  return "it is not a regular file";
+}
 
 }  // namespace
 
@@ -215,6 +229,10 @@ KxStatus *OrvexParser::readMap(KxStatus *status) {
     path.format("%s/%s.map", container.c_str(), cell.c_str());
   }
   if (!container.isEmpty() && KxFile::access(path.c_str(), KxFile::Exists) == -1) return status;
+  // Something is there, by the default name or given: it must be a file to read, or the part
+  // would come out empty without a word.
+  if (const char *reason = whyNotAMapFile(path))
+    return OrvexStatus::fail(status, "412", path.c_str(), reason);
 
   KxFileInputStream in(path.c_str(), kPlainRead);
   in.open(status);

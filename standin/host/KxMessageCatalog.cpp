@@ -40,6 +40,8 @@ std::map<CatalogKey, KxString> &catalog() {
       {{"qlx", "396"}, KxString("The default report file %1 can be read or written by other users (mode %2); the report was not written.")},
       {{"qlx", "397"}, KxString("The default report file %1 is %2, not a plain file; the report was not written.")},
       {{"qlx", "398"}, KxString("The default report file %1 cannot be examined: %2; the report was not written.")},
+      // What a read or an export left out because the other side cannot hold it.
+      {{"qlx", "412"}, KxString("The map file %1 cannot be read: %2.")},
       {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},
       {{"kx", "2"}, KxString("Cannot open the file %1 for writing: %2")},
       {{"kx", "3"}, KxString("Cannot write the file %1: %2; it was left as it was")},

@@ -444,6 +444,38 @@ TEST_F(ImportTest, ComponentWithoutMapFileOrStepGetsNoPartAndKeepsTheScale) {
   EXPECT_EQ(value(plain, "KTR_MENTOR_SYM_XLATE_X"), "0");
 }
 
+// The numbers and arguments of a status's messages, in order, as "NUMBER ARG1|ARG2|ARG3".
+std::vector<std::string> messagesOf(const KxStatus &status) {
+  std::vector<std::string> out;
+  for (int i = 0; i < status.getMessageCount(); ++i) {
+    const KxMessage *message = status.getMessage(i);
+    std::string text = message->getNumber().c_str();
+    for (int a = 0; a < 3; ++a) {
+      const KxString *arg = message->getArg(a);
+      text += (a == 0 ? " " : "|") + std::string(arg != nullptr ? arg->c_str() : "");
+    }
+    out.push_back(text);
+  }
+  return out;
+}
+
+// The map file named after the cell is a directory: the import fails and says so, as for a map
+// file given that cannot be read, instead of making an empty part.
+TEST_F(ImportTest, AMapFileThatIsADirectoryFailsTheImport) {
+  const std::string dir = scratchDir("mapdirectory");
+  std::filesystem::copy_file(kExamples + "/74x00/nand2.sym.json", dir + "/nand2.sym.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::create_directories(dir + "/mapdirectory.map");
+  KxStatus status;
+  runImport(dmpi, dir, "mapdirectory", status);
+  EXPECT_FALSE(status.isSuccess(1));
+  EXPECT_EQ(messagesOf(status),
+            (std::vector<std::string>{"412 " + dir + "/mapdirectory.map|it is a directory|"}));
+  TqCell *cell = dmpi.findLibrary("LIB")->findCell("mapdirectory");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getPartCount(), 0);
+}
+
 // A hand-written symbol whose declared extent holds only its first pin: the pins and the line
 // beyond it are imported all the same, in their places.
 TEST_F(ImportTest, StaleExtentLosesNoPinOrGraphic) {

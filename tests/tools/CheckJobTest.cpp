@@ -49,6 +49,8 @@ const std::vector<Fixture> &fixtures() {
       {"emptypinname", {{"pin-without-name", E, "amp.sym.json", 0, "pin P2"}}},
       {"longtext", {{"text-too-long", W, "amp.sym.json", 0, "property NOTE of pin P1"}}},
       {"malformed", {{"unreadable-symbol", E, "amp.sym.json", 0, "widht"}}},
+      // The map file named after the cell is a directory: the import fails, there is a map file.
+      {"mapdirectory", {{"unreadable-map-file", E, "mapdirectory.map", 0, "is a directory"}}},
       {"misnamed", {{"misnamed-symbol-file", W, "spare.json", 0, "*.sym.json"}}},
       {"missingpin", {{"map-missing-pin-number", E, "missingpin.map", 3, "port B"}}},
       {"missingpowerpin", {{"map-missing-pin-number", E, "missingpowerpin.map", 4, "POWER"}}},

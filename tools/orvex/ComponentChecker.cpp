@@ -315,7 +315,13 @@ void CheckRun::checkFiles(const Importer &importer) {
           "looks like a symbol file but is not named *.sym.json: the import does not read it");
     }
   }
-  if (!importer.hasMapFile() && !explicitMap) {
+  // A map file the driver refused to read (a directory by the cell's name) is told as unreadable.
+  const bool mapRefused =
+      std::any_of(importer.getMessages().begin(), importer.getMessages().end(),
+                  [](const Importer::Message &message) {
+                    return !message.fromHost && message.group == "qlx" && message.number == "412";
+                  });
+  if (!importer.hasMapFile() && !explicitMap && !mapRefused) {
     std::string message = "no map file " + cell + ".map: the import makes no electrical part";
     std::vector<std::string> others = findMapFiles(dir);
     if (!others.empty()) {
@@ -409,6 +415,9 @@ void CheckRun::checkMessages(const Importer &importer) {
               (importer.hasMapFile() ? "; the map file's ports are not checked" : ""));
     } else if (key == "kx 1") {
       add(kMapOrder, mapPath, 0, Severity::Error, "unreadable-map-file", trimmed(message.text));
+    } else if (key == "qlx 412") {
+      add(kMapOrder, mapPath, 0, Severity::Error, "unreadable-map-file",
+          "the map file cannot be read: " + message.args[1] + "; the import fails");
     } else if (key == "qlx 383") {
       std::string what = message.item;
       if (pin != nullptr) {
