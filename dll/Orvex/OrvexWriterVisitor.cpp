@@ -153,7 +153,8 @@ OrvexWriterVisitor::OrvexWriterVisitor(KxString *output, KxString *library, KxSt
       gridSize(25.0),
       registrationNames(nullptr),
       writer(nullptr),
-      points(new Rec::MgcDDPPointInfo()) {
+      points(new Rec::MgcDDPPointInfo()),
+      pinGroupsTold(false) {
   if (dmpi != nullptr) {
     dmpi->setObjContext(TqLibDMPI::ContextLibrary, nameOf(libraryName));
     cell = static_cast<TqCell *>(dmpi->getObjContext(TqLibDMPI::ContextCell, nameOf(cellName)));
@@ -679,6 +680,7 @@ KxStatus *OrvexWriterVisitor::visitStartTqPartElectrical(TqPartElectrical *) {
   symbolIndex = -1;
   // A second write collects the same global port maps again.
   globalPortMaps->clear();
+  pinGroupsTold = false;
   for (int &lines : leftOutLines) lines = 0;
   KxString cellCopy(nameOf(cellName));
   KxString partCopy(nameOf(partName));
@@ -703,9 +705,24 @@ KxStatus *OrvexWriterVisitor::visitStartTqPartElectrical(TqPartElectrical *) {
 KxStatus *OrvexWriterVisitor::visitStartTqFunction(TqFunction *function) {
   symbolIndex = function->getIndex();
   if (mapStream == nullptr) return OrvexStatus::fail(callerStatus);
+  checkPinGroups(*function);
   if (isLeftOutWhole(*function)) return lastResult;
   writeMapLine(KxString::formatted("SYMBOL %d %d", symbolIndex, 0));
   return lastResult;
+}
+
+void OrvexWriterVisitor::checkPinGroups(TqFunction &function) {
+  for (int i = 0; i < function.getPortMapCount() && !pinGroupsTold; ++i) {
+    TqPortMap *portMap = function.getPortMapAt(i);
+    if (portMap == nullptr || findLeftOutHolder(*portMap->getPortName()) >= 0) continue;
+    const TqProperty *group = portMap->getProperty("PIN_GROUP");
+    if (group == nullptr) continue;
+    const KxString &text = *group->getValue();
+    if (KxString::fromInt(text.toInt()).equals(text.c_str())) continue;
+    pinGroupsTold = true;
+    OrvexStatus::warn(callerStatus, "411", mapStream->getPath().c_str(), text.c_str(),
+                      nameOf(portMap->getPortName()));
+  }
 }
 
 namespace {

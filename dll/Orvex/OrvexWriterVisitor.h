@@ -111,6 +111,9 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   bool leavesOut(TqPortMap *portMap);
   // A function whose every port map is left out gets no SYMBOL line either.
   bool isLeftOutWhole(TqFunction &function) const;
+  // A pin group the map file cannot hold as it stands is written as the number it begins with,
+  // told once per map file.
+  void checkPinGroups(TqFunction &function);
 
   int symbolIndex;
   // The status given at construction: every message and failure mark of the visits goes there.
@@ -136,4 +139,5 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   // The points of the polygon, polyline or ellipse being written. A record is 64 kB: the visitor
   // makes one with itself and fills it for each graphic in turn, and no two visitors share it.
   std::unique_ptr<OrvexDatatype::MgcDDPPointInfo> points;
+  bool pinGroupsTold;  // of the map file being written
 };

@@ -42,6 +42,7 @@ std::map<CatalogKey, KxString> &catalog() {
       {{"qlx", "398"}, KxString("The default report file %1 cannot be examined: %2; the report was not written.")},
       // What a read or an export left out because the other side cannot hold it.
       {{"qlx", "405"}, KxString("The symbol %1 was not exported: %2; %3 map lines of its ports were left out with it.")},
+      {{"qlx", "411"}, KxString("The pin group %2 of the port %3 is not a whole number; the map file %1 has the number it begins with instead, as for the part's other such pin groups.")},
       {{"qlx", "412"}, KxString("The map file %1 cannot be read: %2.")},
       {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},
       {{"kx", "2"}, KxString("Cannot open the file %1 for writing: %2")},

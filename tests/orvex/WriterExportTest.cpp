@@ -315,6 +315,9 @@ TEST_F(ExportTest, MapFileAndRegistrationFollowThePart) {
     visitor.write(&status);
     ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
     EXPECT_EQ(readFile(out + "/A_B/P_Q.map"), expected) << "write " << round + 1;
+    // Pin groups the file cannot hold as they stand are said once a file, by the first.
+    EXPECT_EQ(messageArgs(status).size(), static_cast<std::size_t>(round + 1));
+    EXPECT_EQ(messageArgs(status).back(), "411 " + out + "/A_B/P_Q.map|2x|RESET_N");
   }
   EXPECT_EQ(filesIn(out), std::vector<std::string>{"A_B"});
   EXPECT_EQ(filesIn(out + "/A_B"), (std::vector<std::string>{"P_Q.map", "sym_1.sym.json",

@@ -60,6 +60,7 @@ const std::vector<Fixture> &fixtures() {
       {"nottext", {{"map-line-not-text", W, "nottext.map", 4, "UTF-8"}}},
       {"offgrid", {{"off-grid-pin", W, "amp.sym.json", 0, "pin P2 (B)"}}},
       {"pinbeforesymbol", {{"map-pin-before-symbol", E, "pinbeforesymbol.map", 1, "SYMBOL"}}},
+      {"pingroup", {{"map-pin-group-not-number", W, "pingroup.map", 3, "back as 2"}}},
       {"stacked", {{"stacked-pins", W, "amp.sym.json", 0, "pin P1 (A)"}}},
       // Tabs for blanks: the lines are still found by number.
       {"tabbed", {{"map-missing-pin-number", E, "tabbed.map", 3, "port B"}}},

@@ -126,6 +126,13 @@ bool isKeyword(const std::string &word) {
   return false;
 }
 
+// The number the export writes for a pin group: the one its text begins with, as the host reads
+// it (held to the int range).
+int leadingNumber(const std::string &text) { return KxString(text.c_str()).toInt(); }
+
+// A pin group the export writes back as it stands: the whole number's own spelling.
+bool isPlainNumber(const std::string &text) { return std::to_string(leadingNumber(text)) == text; }
+
 bool isWholeSteps(double value, double unitsPerGrid) {
   const double steps = value / unitsPerGrid;
   return std::fabs(steps - std::round(steps)) <= 1e-6 * std::max(1.0, std::fabs(steps));
@@ -547,6 +554,11 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
             "the PIN line of port " + fields[1] +
                 " names no pin number: the import maps it to an empty pin");
         incompleteLines.insert(index);
+      }
+      if (fields.size() >= 4 && !isPlainNumber(fields[3])) {
+        add(order, mapPath, line, Severity::Warning, "map-pin-group-not-number",
+            "the pin group " + fields[3] + " is no plain whole number: the import keeps it as " +
+                "text, the export writes it back as " + std::to_string(leadingNumber(fields[3])));
       }
       break;
     case Importer::LineKind::Power:
