@@ -22,6 +22,10 @@ using Rec = OrvexDatatype;
 // The map file is read as text in the host stream's plain mode.
 constexpr int kPlainRead = 0;
 
+// The fields a line of each kind holds, its keyword the first (docs/map-file.md, "Lines").
+constexpr int kPinLineFields = 4;
+constexpr int kPowerLineFields = 3;
+
 // Why a path that exists cannot be read as a map file, or null when it is a regular file. A
 // directory opens on some systems and reads as no line at all; a pipe or a device would block or
 // never end.
@@ -37,11 +41,27 @@ const char *whyNotAMapFile(const KxString &path) {
 }  // namespace
 
 OrvexParser::OrvexParser()
-    : reader(nullptr), selectedSymbols(true, true, false), symbolCount(0), readStatus(nullptr) {}
+    : reader(nullptr),
+      selectedSymbols(true, true, false),
+      symbolCount(0),
+      readStatus(nullptr),
+      mapLinesRead(0),
+      skippedItems(0),
+      firstSkippedType(0),
+      extraPinFieldsTold(false),
+      extraPowerFieldsTold(false) {}
 
 OrvexParser::OrvexParser(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
                          KxString *selection)
-    : reader(nullptr), selectedSymbols(true, true, false), symbolCount(0), readStatus(nullptr) {
+    : reader(nullptr),
+      selectedSymbols(true, true, false),
+      symbolCount(0),
+      readStatus(nullptr),
+      mapLinesRead(0),
+      skippedItems(0),
+      firstSkippedType(0),
+      extraPinFieldsTold(false),
+      extraPowerFieldsTold(false) {
   if (containerPath != nullptr && !containerPath->isEmpty()) {
     reader = new OrvexReader(containerPath);
     container = *containerPath;
@@ -117,12 +137,15 @@ KxStatus *OrvexParser::readSymbols(KxStatus *status) {
       }
     }
 
+    skippedItems = 0;
     while (Rec::MgcDDPReference *item = reader->getNextSymbolEntityRef(status)) {
       const int type = reader->getDDPRefType(*item);
       if (type == static_cast<int>(Rec::RefType::Pin)) {
         readPin(status);
       } else if (type == static_cast<int>(Rec::RefType::Graphics)) {
         readGraphics(status);
+      } else {
+        skipItem(type);
       }
     }
     processSymbolEnd();
@@ -216,7 +239,25 @@ void OrvexParser::readGraphics(KxStatus *status) {
       }
     }
     // Only a code the records do not know comes here: the graphic is skipped.
+    skipItem(reader->getSymbolGraphicsType(*graphic));
   }
+}
+
+void OrvexParser::skipItem(int type) {
+  if (skippedItems++ == 0) firstSkippedType = type;
+}
+
+void OrvexParser::checkFieldCount(KxStatus *status, const KxString &line, bool pinLine) {
+  bool &told = pinLine ? extraPinFieldsTold : extraPowerFieldsTold;
+  if (told) return;
+  // Split as the lines' callbacks split them: quotes deleted, fields at runs of blanks.
+  KxString unquoted(line);
+  unquoted.removeAll('"');
+  const KxStringTokenizer fields(unquoted, " ", true, false);
+  if (fields.countTokens() <= (pinLine ? kPinLineFields : kPowerLineFields)) return;
+  told = true;
+  OrvexStatus::warn(status, "410", openMapPath.c_str(), KxString::fromInt(mapLinesRead).c_str(),
+                    pinLine ? "PIN" : "POWER or NC");
 }
 
 KxStatus *OrvexParser::readMap(KxStatus *status) {
@@ -239,14 +280,17 @@ KxStatus *OrvexParser::readMap(KxStatus *status) {
   // A file that cannot be opened has put its message and the failure mark on status already.
   if (!in.isOpen()) return status;
 
+  openMapPath = path;
+  mapLinesRead = 0;
+  extraPinFieldsTold = false;
+  extraPowerFieldsTold = false;
   processMapFileStart();
   KxString line;
-  int lineNumber = 0;
   while (in.readLine(line)) {
-    ++lineNumber;
+    ++mapLinesRead;
     // A line that is no text would reach the host's names and the saved library as it is.
     if (!OrvexRules::isCleanText(line)) {
-      OrvexStatus::warn(status, "385", path.c_str(), KxString::fromInt(lineNumber).c_str());
+      OrvexStatus::warn(status, "385", path.c_str(), KxString::fromInt(mapLinesRead).c_str());
       continue;
     }
     // A tab is a blank, as a map file written by hand has them.
@@ -257,10 +301,12 @@ KxStatus *OrvexParser::readMap(KxStatus *status) {
     if (keyword.equalsNoCase("SYMBOL")) {
       processMapFileSymbolLine(line);
     } else if (keyword.equalsNoCase("PIN")) {
+      checkFieldCount(status, line, true);
       processMapFilePinLine(line);
     } else if (keyword.equalsNoCase("PINSET")) {
       processMapFilePinsetLine(line);
     } else if (keyword.equalsNoCase("POWER") || keyword.equalsNoCase("NC")) {
+      checkFieldCount(status, line, false);
       processMapFilePowerLine(line);
     }
   }

@@ -79,6 +79,7 @@ const std::int32_t kPropertyFlag = 1;
 const std::int32_t kTextAttrFlag = 1;
 const std::int32_t kPinTypeAttrFlag = 0;
 const std::int32_t kNotMirrored = 0;
+const std::int32_t kMirrored = 1;
 // And the two closed-shape words of polygons, circles and rectangles: 0.
 const std::int32_t kClosedShapeWord = 0;
 
@@ -529,7 +530,7 @@ KxStatus *OrvexWriterVisitor::visitTqCommentText(TqCommentText *text) {
   record.y = OrvexRules::toVendorAnchorY(text->getLocation()->getY(), justification,
                                          text->getCharHeight()) /
              gridSize;
-  record.mirrored = kNotMirrored;
+  record.mirrored = text->isMirrored() ? kMirrored : kNotMirrored;
   record.rotation = static_cast<std::int16_t>(text->getRotation()->getTypeId(kMentorDomain));
   return writer->drawTextInfo(record);
 }

@@ -68,6 +68,8 @@ TEST_F(ParserTest, CallbacksFollowTheSymbolThenTheMapFile) {
   EXPECT_TRUE(parser.pinProps[1].empty());
   EXPECT_STREQ(parser.pinProps[2][0].value, "Y");
   EXPECT_EQ(parser.mapLines[1], "mappin  PIN \"A\" \"1\" 1");
+  // An item of no known type and a graphic of none are skipped, and counted for the symbol's end.
+  EXPECT_EQ(parser.skipped, (std::vector<std::pair<int, int>>{{2, 7}}));
 }
 
 TEST_F(ParserTest, SelectionKeepsComponentOrderAndSkipsOthers) {
@@ -389,6 +391,29 @@ std::vector<std::vector<std::string>> messagesNumbered(const KxStatus &status, c
     found.push_back(args);
   }
   return found;
+}
+
+// Fields past those a line of its kind holds are read past: said once per kind and file, at the
+// first such line; the lines are handed over whole all the same, each with its number.
+TEST_F(ParserTest, ExtraFieldsAreToldOncePerKindAtTheFirstLine) {
+  const std::string dir = reader_scratch::freshDir("map-extra");
+  reader_scratch::writeFile(dir + "/extra.map",
+                            "SYMBOL 1 0\n PIN \"A\" \"1\" 1\n PIN \"B\" \"2\" 1 x\n"
+                            " PIN \"C\" \"3\" 1 y z\nPOWER \"VCC\" \"4\"\n"
+                            "NC NC \"5\" 6\nPOWER GND 7 8\nPIN \"D E\" \"8\" 2\n");
+  for (const std::string &container : {std::string(), dir}) {
+    SCOPED_TRACE(container.empty() ? "explicit path" : "container");
+    ParserRecorder parser(container, "extra", container.empty() ? dir + "/extra.map" : "");
+    KxStatus status;
+    parser.read(&status);
+    EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+    const std::string path = dir + "/extra.map";
+    EXPECT_EQ(
+        messagesNumbered(status, "410"),
+        (std::vector<std::vector<std::string>>{{path, "3", "PIN"}, {path, "6", "POWER or NC"}}));
+    EXPECT_EQ(parser.mapLines.size(), 8u);
+    EXPECT_EQ(parser.mapLineNumbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  }
 }
 
 // Something by the map file's name that is no file to read: the read fails and says why, and no

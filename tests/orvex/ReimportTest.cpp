@@ -127,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Reimport,
                          ::testing::Values(Component{"names", {}},
                                            Component{"longtext", {"383", "383"}},
                                            Component{"badmap", {"385", "385"}},
-                                           Component{"steps", {"386"}}, Component{"far", {"387"}}),
+                                           Component{"steps", {"386"}}, Component{"far", {"387"}},
+                                           // What the host cannot hold is told and gone; a
+                                           // mirrored text comes back mirrored.
+                                           Component{"drops", {"408", "407", "406", "410", "409"}}),
                          [](const ::testing::TestParamInfo<Component> &param) {
                            return std::string(param.param.label);
                          });

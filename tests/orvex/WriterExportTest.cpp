@@ -179,6 +179,24 @@ TEST_F(ExportTest, ALeftOutSymbolTakesTheMapLinesOfItsPortsWithIt) {
   EXPECT_TRUE(again.getStatus()->isSuccess(1)) << again.getStatus()->getMessageText().c_str();
 }
 
+// A text's mirroring is the host's to keep: it is written as the host holds it.
+TEST_F(ExportTest, ATextIsWrittenMirroredAsTheHostHoldsIt) {
+  host.cell("c");
+  host.symbol("sym_1");
+  for (bool mirrored : {true, false}) {
+    dmpi.addText(mirrored ? "mirrored" : "plain", 0, 0, 0, 0, 25, 25, 0.0, 25, -1, 0, 6, 4, nullptr,
+                 mirrored, nullptr);
+  }
+  const std::string out = scratchDir("mirrored");
+  KxStatus status;
+  runExport(dmpi, out, "c", "c", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  const json items = readJson(out + "/c/sym_1.sym.json")["items"];
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]["graphics"]["elements"][0]["mirrored"], 1);
+  EXPECT_EQ(items[1]["graphics"]["elements"][0].value("mirrored", 0), 0);
+}
+
 TEST(ExportPinNames, ScalarAndBusNamesAreRewrittenForTheVendor) {
   struct Case {
     const char *host;

@@ -44,9 +44,14 @@ const std::vector<Fixture> &fixtures() {
        {{"map-bad-symbol-number", E, "badsymbolnumber.map", 2, "symbol index -2"}}},
       {"blankinquotes", {{"map-blank-in-quotes", W, "blankinquotes.map", 4, "\"V CC\""}}},
       {"clean", {}},
+      {"dotstyle", {{"dot-style-not-drawn", W, "amp.sym.json", 0, "set-up style 2"}}},
       {"duplicatename", {{"duplicate-pin-name", E, "amp.sym.json", 0, "pin P1 (D[0])"}}},
       {"duplicatepin", {{"map-duplicate-pin", E, "duplicatepin.map", 5, "first on line 3"}}},
       {"emptypinname", {{"pin-without-name", E, "amp.sym.json", 0, "pin P2"}}},
+      // One warning per line, of either kind; the import tells the first of each kind.
+      {"extrafields",
+       {{"map-extra-fields", W, "extrafields.map", 2, "\"spare\""},
+        {"map-extra-fields", W, "extrafields.map", 4, "\"4\""}}},
       {"longtext", {{"text-too-long", W, "amp.sym.json", 0, "property NOTE of pin P1"}}},
       {"malformed", {{"unreadable-symbol", E, "amp.sym.json", 0, "widht"}}},
       // The map file named after the cell is a directory: the import fails, there is a map file.
@@ -61,6 +66,8 @@ const std::vector<Fixture> &fixtures() {
       {"offgrid", {{"off-grid-pin", W, "amp.sym.json", 0, "pin P2 (B)"}}},
       {"pinbeforesymbol", {{"map-pin-before-symbol", E, "pinbeforesymbol.map", 1, "SYMBOL"}}},
       {"pingroup", {{"map-pin-group-not-number", W, "pingroup.map", 3, "back as 2"}}},
+      {"pinset", {{"map-pinset-line", W, "pinset.map", 4, "PINSET"}}},
+      {"shapewords", {{"shape-words-dropped", W, "amp.sym.json", 0, "a polygon"}}},
       {"stacked", {{"stacked-pins", W, "amp.sym.json", 0, "pin P1 (A)"}}},
       // Tabs for blanks: the lines are still found by number.
       {"tabbed", {{"map-missing-pin-number", E, "tabbed.map", 3, "port B"}}},
@@ -72,6 +79,7 @@ const std::vector<Fixture> &fixtures() {
       {"unmappedbits", {{"map-unmapped-port", W, "unmappedbits.map", 0, "bit 2 of pin P1"}}},
       {"unmappedport", {{"map-unmapped-port", W, "unmappedport.map", 0, "pin P2 (B)"}}},
       {"unnamedpin", {{"pin-without-name", E, "amp.sym.json", 0, "PIN_NAME, PINTYPE"}}},
+      {"unreaditem", {{"unread-item", W, "amp.sym.json", 0, "2 items"}}},
   };
   return table;
 }

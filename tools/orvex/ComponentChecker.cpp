@@ -230,6 +230,8 @@ class CheckRun {
   void checkMapLines(const Importer &importer);
   void checkMapLine(const Importer &importer, std::size_t index, int line);
   void checkUnmappedPorts(const Importer &importer, TqLibDMPI &dmpi);
+  void checkExtraFields(const Importer::MapLine &mapLine, const std::vector<std::string> &fields,
+                        std::size_t held, const std::string &keyword, int order, int line);
 
   const std::string dir;
   const std::string cell;
@@ -425,6 +427,20 @@ void CheckRun::checkMessages(const Importer &importer) {
     } else if (key == "qlx 412") {
       add(kMapOrder, mapPath, 0, Severity::Error, "unreadable-map-file",
           "the map file cannot be read: " + message.args[1] + "; the import fails");
+    } else if (key == "qlx 406") {
+      add(message.order, file, 0, Severity::Warning, "unread-item",
+          message.args[1] + " items of a kind the import does not read (the first of type " +
+              message.args[2] + "): the import leaves them out");
+    } else if (key == "qlx 407") {
+      add(message.order, file, 0, Severity::Warning, "dot-style-not-drawn",
+          "the dots have the set-up style " + message.args[1] +
+              ", for which the host has no shape (only 0, a square, and 1, a circle): the import "
+              "leaves every dot of the symbol out");
+    } else if (key == "qlx 408") {
+      add(message.order, file, 0, Severity::Warning, "shape-words-dropped",
+          "a " + message.args[1] +
+              " has attr1 or attr2 other than 0: the host keeps no such words, the import leaves "
+              "them out (and those of the symbol's other polygons and rectangles)");
     } else if (key == "qlx 383") {
       std::string what = message.item;
       if (pin != nullptr) {
@@ -543,6 +559,8 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
       if (fields.size() >= 2) numberedSymbolSeen = true;
       break;
     case Importer::LineKind::Pinset:
+      add(order, mapPath, line, Severity::Warning, "map-pinset-line",
+          "the host holds no pin sets: the import leaves the PINSET line out");
       break;
     case Importer::LineKind::Pin:
       if (fields.size() < 2) {
@@ -560,6 +578,7 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
             "the pin group " + fields[3] + " is no plain whole number: the import keeps it as " +
                 "text, the export writes it back as " + std::to_string(leadingNumber(fields[3])));
       }
+      checkExtraFields(mapLine, fields, 4, keyword, order, line);
       break;
     case Importer::LineKind::Power:
       if (fields.size() < 3) {
@@ -568,6 +587,7 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
                 (fields.size() < 2 ? std::string(" and no signal") : std::string()));
         incompleteLines.insert(index);
       }
+      checkExtraFields(mapLine, fields, 3, keyword, order, line);
       break;
   }
   if (mapLine.kind != Importer::LineKind::Symbol && mapLine.kind != Importer::LineKind::Pinset &&
@@ -604,11 +624,26 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
               ": the host refuses the line");
     } else if (key == "tqdm 103" && incompleteLines.count(index)) {
       continue;
+    } else if (key == "qlx 409" || key == "qlx 410") {
+      continue;  // the import tells the first line of a kind; each line is judged above
     } else if (key != "qlx 385") {
       add(order, mapPath, line, message.fromHost ? Severity::Error : Severity::Warning,
           message.fromHost ? "import-refused" : "read-error", key + ": " + trimmed(message.text));
     }
   }
+}
+
+void CheckRun::checkExtraFields(const Importer::MapLine &mapLine,
+                                const std::vector<std::string> &fields, std::size_t held,
+                                const std::string &keyword, int order, int line) {
+  // A blank in quotes is the cause of the fields it makes, and is told as such.
+  if (fields.size() <= held || !findQuotedBlank(mapLine.text).empty()) return;
+  std::string extra;
+  for (std::size_t i = held; i < fields.size(); ++i)
+    extra += (extra.empty() ? "" : " ") + fields[i];
+  add(order, mapPath, line, Severity::Warning, "map-extra-fields",
+      "a " + keyword + " line holds " + std::to_string(held) + " fields: the import reads past \"" +
+          extra + "\"");
 }
 
 void CheckRun::checkUnmappedPorts(const Importer &importer, TqLibDMPI &dmpi) {
