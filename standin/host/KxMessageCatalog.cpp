@@ -41,8 +41,8 @@ std::map<CatalogKey, KxString> &catalog() {
       {{"qlx", "397"}, KxString("The default report file %1 is %2, not a plain file; the report was not written.")},
       {{"qlx", "398"}, KxString("The default report file %1 cannot be examined: %2; the report was not written.")},
       // What a read or an export left out because the other side cannot hold it.
-      {{"qlx", "405"}, KxString("The symbol %1 was not exported: %2; %3 map lines of its ports were left out with it.")},
-      {{"qlx", "406"}, KxString("The symbol %1 holds %2 items of a kind the import does not read (the first of type %3); they were left out.")},
+      {{"qlx", "405"}, KxString("The symbol %1 was not exported: %2; map lines of its ports left out with it: %3.")},
+      {{"qlx", "406"}, KxString("Items of a kind the import does not read were left out of the symbol %1: %2 of them, the first of type %3.")},
       {{"qlx", "407"}, KxString("The dots of the symbol %1 have the set-up style %2, for which the host has no shape; they were left out.")},
       {{"qlx", "408"}, KxString("Closed shapes of the symbol %1 (the first a %2) have attribute words attr1 or attr2 the host does not keep; they were left out.")},
       {{"qlx", "409"}, KxString("Line %2 of the map file %1 is a PINSET line; the host holds no pin sets, so it and the file's other PINSET lines were left out.")},

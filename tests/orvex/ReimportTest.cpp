@@ -245,7 +245,7 @@ TEST_F(ReimportCase, AFixedSizeSymbolIsLeftOutWithItsMapLines) {
   ASSERT_TRUE(exported.isSuccess(1)) << exported.getMessageText().c_str();
   ASSERT_EQ(messageNumbers(exported), (std::vector<std::string>{"405"}));
   const std::string message = messagesOf(exported)[0];
-  for (const char *named : {"frame", "HAS_FIXED_SIZE", "1 map lines"})
+  for (const char *named : {"frame", "HAS_FIXED_SIZE", "left out with it: 1."})
     EXPECT_NE(message.find(named), std::string::npos) << message;
   const std::string component = out + "/fixedsize";
   EXPECT_EQ(filesIn(component), (std::vector<std::string>{"body.sym.json", "fixedsize.map"}));
