@@ -26,6 +26,20 @@ constexpr int kPlainRead = 0;
 constexpr int kPinLineFields = 4;
 constexpr int kPowerLineFields = 3;
 
+// The fields of a map line as its callbacks split it: quotes deleted, fields at runs of blanks.
+// Counted in place: every PIN line of a large map file passes here.
+int countFields(const KxString &line) {
+  int fields = 0;
+  bool inField = false;
+  for (const char *c = line.c_str(); *c != '\0'; ++c) {
+    if (*c == '"') continue;
+    const bool blank = *c == ' ';
+    if (!blank && !inField) ++fields;
+    inField = !blank;
+  }
+  return fields;
+}
+
 // Why a path that exists cannot be read as a map file, or null when it is a regular file. A
 // directory opens on some systems and reads as no line at all; a pipe or a device would block or
 // never end.
@@ -250,11 +264,7 @@ void OrvexParser::skipItem(int type) {
 void OrvexParser::checkFieldCount(KxStatus *status, const KxString &line, bool pinLine) {
   bool &told = pinLine ? extraPinFieldsTold : extraPowerFieldsTold;
   if (told) return;
-  // Split as the lines' callbacks split them: quotes deleted, fields at runs of blanks.
-  KxString unquoted(line);
-  unquoted.removeAll('"');
-  const KxStringTokenizer fields(unquoted, " ", true, false);
-  if (fields.countTokens() <= (pinLine ? kPinLineFields : kPowerLineFields)) return;
+  if (countFields(line) <= (pinLine ? kPinLineFields : kPowerLineFields)) return;
   told = true;
   OrvexStatus::warn(status, "410", openMapPath.c_str(), KxString::fromInt(mapLinesRead).c_str(),
                     pinLine ? "PIN" : "POWER or NC");
