@@ -49,6 +49,8 @@ std::map<CatalogKey, KxString> &catalog() {
       {{"qlx", "410"}, KxString("Line %2 of the map file %1 has more fields than a %3 line holds; the extra fields of it and of the file's other %3 lines were left out.")},
       {{"qlx", "411"}, KxString("The pin group %2 of the port %3 is not a whole number; the map file %1 has the number it begins with instead, as for the part's other such pin groups.")},
       {{"qlx", "412"}, KxString("The map file %1 cannot be read: %2.")},
+      {{"qlx", "416"}, KxString("The SYMBOL number %1 of the map file lies past the host's range; it was read as %2.")},
+      {{"qlx", "417"}, KxString("A SYMBOL line without a number follows SYMBOL %1, the last the host can count; it was read as %1 again.")},
       {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},
       {{"kx", "2"}, KxString("Cannot open the file %1 for writing: %2")},
       {{"kx", "3"}, KxString("Cannot write the file %1: %2; it was left as it was")},

@@ -11,6 +11,7 @@
 
 #include "SafeFileWriter.h"
 #include "ToolError.h"
+#include "WriteError.h"
 
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
@@ -174,7 +175,7 @@ void ToolPaths::writeFileAtomically(const std::string &path, const std::string &
   // An output name: a link planted there is replaced, never followed.
   std::string error;
   if (!SafeFileWriter::writeFile(path, text, error, SafeFileWriter::TargetLink::Replace)) {
-    throw ToolError(error);
+    throw WriteError(error);
   }
 }
 
@@ -182,7 +183,7 @@ void ToolPaths::writeScratchFile(const std::string &path, const std::string &tex
   std::string error;
   if (!SafeFileWriter::writeFile(path, text, error, SafeFileWriter::TargetLink::Replace,
                                  SafeFileWriter::Lifetime::Scratch)) {
-    throw ToolError(error);
+    throw WriteError(error);
   }
 }
 

@@ -38,7 +38,8 @@ class ToolPaths {
   // The file name without its last extension ("libs/mylib.json" gives "mylib").
   static std::string getStem(const std::string &path);
   // Writes text to path through the safe file write, so that a failure leaves an earlier file
-  // intact. Throws ToolError naming the file and the reason when it cannot be written.
+  // intact (a device or FIFO at path is written as it is). Throws WriteError naming the file and
+  // the reason when it cannot be written.
   static void writeFileAtomically(const std::string &path, const std::string &text);
   // As writeFileAtomically, for a file of this run's own that it reads back and removes (a
   // worker's plan or results): not synced to disk.
