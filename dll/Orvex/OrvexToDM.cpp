@@ -114,7 +114,10 @@ OrvexToDM::OrvexToDM()
       scale(25.0),
       symbolOrigin(nullptr),
       pinTypes(new KxHashTableStr(true, true, false, 50)),
-      coordinatesClamped(false) {}
+      coordinatesClamped(false),
+      dotsTold(false),
+      shapeWordsTold(false),
+      pinsetTold(false) {}
 
 OrvexToDM::OrvexToDM(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
                      KxString *library, TqLibDMPI *api, bool importing)
@@ -128,7 +131,10 @@ OrvexToDM::OrvexToDM(KxString *containerPath, KxString *cellName, KxString *mapF
       scale(25.0),
       symbolOrigin(nullptr),
       pinTypes(new KxHashTableStr(true, true, false, 50)),
-      coordinatesClamped(false) {
+      coordinatesClamped(false),
+      dotsTold(false),
+      shapeWordsTold(false),
+      pinsetTold(false) {
   if (library != nullptr) targetLibrary = *library;
   if (dmpi == nullptr) return;
   if (!dmpi->setObjContext(TqLibDMPI::ContextLibrary, targetLibrary.c_str())) {
@@ -215,6 +221,8 @@ void OrvexToDM::processSymbol(const char *label, const char *mentorName) {
   symbolContext = nullptr;
   mentorSymbolName = mentorName;
   coordinatesClamped = false;
+  dotsTold = false;
+  shapeWordsTold = false;
   if (dmpi == nullptr || cellContext == nullptr) return;
   const KxString name(label);
   dmpi->setObjContext(TqLibDMPI::ContextCell, cellName());
@@ -304,6 +312,11 @@ void OrvexToDM::processSymbolEnd() {
   KxStatus status;
   status.reset(KxStatus::ResetAll);
   if (coordinatesClamped) warn("387", mentorSymbolName.c_str(), nullptr);
+  if (getSkippedItemCount() > 0) {
+    OrvexStatus::warn(getReadStatus(), "406", mentorSymbolName.c_str(),
+                      KxString::fromInt(getSkippedItemCount()).c_str(),
+                      KxString::fromInt(getFirstSkippedItemType()).c_str());
+  }
   if (symbolContext == nullptr) return;
   symbolContext->getRevision()->setRevision(1);
   if (symbolOrigin == nullptr) return;
@@ -356,6 +369,7 @@ void OrvexToDM::processSymbolGfxPolyLine(Rec::MgcDDPPointInfo &points,
 void OrvexToDM::processSymbolGfxPolygon(Rec::MgcDDPPointInfo &points,
                                         Rec::MgcDDPPolygonInfo &attrs) {
   if (!makeSymbolCurrent()) return;
+  checkShapeWords(attrs.polyAttr1, attrs.polyAttr2, "polygon");
   const int count = pointCount(points);
   KxArrayOb array(true, false, false);
   for (int i = 0; i < count; ++i) {
@@ -367,6 +381,7 @@ void OrvexToDM::processSymbolGfxPolygon(Rec::MgcDDPPointInfo &points,
 
 void OrvexToDM::processSymbolGfxRectangle(Rec::MgcDDPRectInfo &rect) {
   if (!makeSymbolCurrent()) return;
+  checkShapeWords(rect.polyAttr1, rect.polyAttr2, "rectangle");
   dmpi->addRect(toHost(rect.x1), toHost(rect.y1), toHost(rect.x2), toHost(rect.y2), rect.color,
                 rect.lineWidth, rect.lineStyle, kMentorDomain, nullptr, false, nullptr);
 }
@@ -384,8 +399,8 @@ void OrvexToDM::processSymbolGfxText(Rec::MgcDDPTextInfo &text) {
                 toHost(text.charHeight), content.length(),
                 // color, justification in the vendor's codes, on the current symbol
                 text.color, text.justification, kMentorDomain, nullptr,
-                // not mirrored, no pin shape
-                false, nullptr);
+                // mirrored as the vendor's text is, no pin shape
+                text.mirrored != 0, nullptr);
 }
 
 void OrvexToDM::processSymbolGfxDot(Rec::MgcDDPLocationT &location, Rec::MgcDDPDotInfoT &dot) {
@@ -399,6 +414,10 @@ void OrvexToDM::processSymbolGfxDot(Rec::MgcDDPLocationT &location, Rec::MgcDDPD
     // A full circle of the dot's radius, color 0.
     dmpi->addArc(toHost(location.x), toHost(location.y), toHost(dot.radius), toHost(dot.radius),
                  0.0, 360.0, 0, kMentorDomain, nullptr, false, nullptr);
+  } else if (!dotsTold) {
+    // The host has no shape for the other set-up styles: every dot of the symbol is lost.
+    dotsTold = true;
+    warn("407", mentorSymbolName.c_str(), KxString::fromInt(dot.style).c_str());
   }
 }
 
@@ -410,9 +429,16 @@ void OrvexToDM::processSymbolGfxCircle(Rec::MgcDDPCircleInfo &circle,
                nullptr);
 }
 
+void OrvexToDM::checkShapeWords(std::int32_t first, std::int32_t second, const char *shape) {
+  if (shapeWordsTold || (first == 0 && second == 0)) return;
+  shapeWordsTold = true;
+  warn("408", mentorSymbolName.c_str(), shape);
+}
+
 // Map file ------------------------------------------------------------------------------------
 
 void OrvexToDM::processMapFileStart() {
+  pinsetTold = false;
   if (dmpi == nullptr || cellContext == nullptr) return;
   const KxString part(cellName());
   dmpi->setObjContext(TqLibDMPI::ContextCell, part.c_str());
@@ -462,7 +488,13 @@ void OrvexToDM::processMapFilePinLine(KxString &line) {
                    0, nullptr);
 }
 
-void OrvexToDM::processMapFilePinsetLine(KxString &) {}
+void OrvexToDM::processMapFilePinsetLine(KxString &) {
+  // The host has no pin sets; the line is read past, and said so once.
+  if (pinsetTold) return;
+  pinsetTold = true;
+  OrvexStatus::warn(getReadStatus(), "409", getMapPath().c_str(),
+                    KxString::fromInt(getMapLineNumber()).c_str());
+}
 
 void OrvexToDM::processMapFilePowerLine(KxString &line) {
   const MapFields fields(line);

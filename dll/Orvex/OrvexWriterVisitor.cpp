@@ -80,6 +80,7 @@ const std::int32_t kPropertyFlag = 1;
 const std::int32_t kTextAttrFlag = 1;
 const std::int32_t kPinTypeAttrFlag = 0;
 const std::int32_t kNotMirrored = 0;
+const std::int32_t kMirrored = 1;
 // And the two closed-shape words of polygons, circles and rectangles: 0.
 const std::int32_t kClosedShapeWord = 0;
 
@@ -152,7 +153,8 @@ OrvexWriterVisitor::OrvexWriterVisitor(KxString *output, KxString *library, KxSt
       gridSize(25.0),
       registrationNames(nullptr),
       writer(nullptr),
-      points(new Rec::MgcDDPPointInfo()) {
+      points(new Rec::MgcDDPPointInfo()),
+      pinGroupsTold(false) {
   if (dmpi != nullptr) {
     dmpi->setObjContext(TqLibDMPI::ContextLibrary, nameOf(libraryName));
     cell = static_cast<TqCell *>(dmpi->getObjContext(TqLibDMPI::ContextCell, nameOf(cellName)));
@@ -207,6 +209,7 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
   if (grid <= 0) return OrvexStatus::fail(given, "381", KxString::fromInt(grid).c_str());
   if (hasSharedMentorNames(given)) return OrvexStatus::fail(given);
   if (hasNamesTheVendorCannotHold(given)) return OrvexStatus::fail(given);
+  sortOutSymbols();
 
   symbolIndex = 0;
   dmpi->setObjContext(TqLibDMPI::ContextCell, nameOf(cellName));
@@ -228,7 +231,18 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
 
   for (int i = 0; i < symbols.size(); ++i) {
     TqSymbol *symbol = static_cast<TqSymbol *>(symbols.at(i));
-    if (symbol == nullptr || !isExportable(*symbol)) continue;
+    if (symbol == nullptr) continue;
+    if (const char *reason = getLeftOutReason(*symbol)) {
+      // The map file was written first, without the lines of its ports: say what it lacks.
+      KxString named = getMentorSymbolName(*symbol);
+      if (!named.equals(nameOf(symbol->getName())))
+        named.append(KxString::formatted(" (%s)", nameOf(symbol->getName())));
+      int lines = 0;
+      for (std::size_t k = 0; k < leftOut.size(); ++k)
+        if (leftOut[k] == symbol) lines = leftOutLines[k];
+      OrvexStatus::warn(given, "405", named.c_str(), reason, KxString::fromInt(lines).c_str());
+      continue;
+    }
 
     KxStatus *result = symbol->accept(this);
     if (result != nullptr && !result->isSuccess(1))
@@ -382,11 +396,62 @@ KxString OrvexWriterVisitor::getMentorSymbolName(TqSymbol &symbol) {
 }
 
 bool OrvexWriterVisitor::isExportable(TqSymbol &symbol) {
-  if (symbol.getProperty("HAS_FIXED_SIZE") != nullptr) return false;
+  return getLeftOutReason(symbol) == nullptr;
+}
+
+const char *OrvexWriterVisitor::getLeftOutReason(TqSymbol &symbol) {
+  if (symbol.getProperty("HAS_FIXED_SIZE") != nullptr) return "it has the property HAS_FIXED_SIZE";
   TqProperty *comment = symbol.getProperty("COMMENT_BODY");
-  if (comment != nullptr && comment->getValue()->equalsNoCase("TRUE")) return false;
+  if (comment != nullptr && comment->getValue()->equalsNoCase("TRUE"))
+    return "it is a comment body (COMMENT_BODY TRUE)";
   TqProperty *body = symbol.getProperty("BODY_TYPE");
-  return body == nullptr || !body->getValue()->equalsNoCase("COMMENT");
+  if (body != nullptr && body->getValue()->equalsNoCase("COMMENT"))
+    return "it is a comment body (BODY_TYPE COMMENT)";
+  return nullptr;
+}
+
+void OrvexWriterVisitor::sortOutSymbols() {
+  writtenSymbols.clear();
+  leftOut.clear();
+  leftOutLines.clear();
+  KxListOb symbols(false, false, false);
+  cell->getSymbolList(symbols, 0);
+  for (int i = 0; i < symbols.size(); ++i) {
+    TqSymbol *symbol = static_cast<TqSymbol *>(symbols.at(i));
+    if (symbol == nullptr) continue;
+    if (isExportable(*symbol)) {
+      writtenSymbols.push_back(symbol);
+    } else {
+      leftOut.push_back(symbol);
+      leftOutLines.push_back(0);
+    }
+  }
+}
+
+int OrvexWriterVisitor::findLeftOutHolder(const KxString &portName) const {
+  if (leftOut.empty()) return -1;
+  for (TqSymbol *symbol : writtenSymbols)
+    if (symbol->findPortHolding(portName.c_str()) != nullptr) return -1;
+  for (std::size_t k = 0; k < leftOut.size(); ++k)
+    if (leftOut[k]->findPortHolding(portName.c_str()) != nullptr) return static_cast<int>(k);
+  return -1;
+}
+
+bool OrvexWriterVisitor::leavesOut(TqPortMap *portMap) {
+  if (leftOut.empty() || portMap == nullptr || portMap->isGlobal()) return false;
+  const int holder = findLeftOutHolder(*portMap->getPortName());
+  if (holder < 0) return false;
+  ++leftOutLines[static_cast<std::size_t>(holder)];
+  return true;
+}
+
+bool OrvexWriterVisitor::isLeftOutWhole(TqFunction &function) const {
+  if (leftOut.empty() || function.getPortMapCount() == 0) return false;
+  for (int i = 0; i < function.getPortMapCount(); ++i) {
+    const TqPortMap *portMap = function.getPortMapAt(i);
+    if (portMap == nullptr || findLeftOutHolder(*portMap->getPortName()) < 0) return false;
+  }
+  return true;
 }
 
 KxStatus *OrvexWriterVisitor::visitStartTqSymbol(TqSymbol *symbol) {
@@ -570,7 +635,7 @@ KxStatus *OrvexWriterVisitor::visitTqCommentText(TqCommentText *text) {
   record.y = OrvexRules::toVendorAnchorY(text->getLocation()->getY(), justification,
                                          text->getCharHeight()) /
              gridSize;
-  record.mirrored = kNotMirrored;
+  record.mirrored = text->isMirrored() ? kMirrored : kNotMirrored;
   record.rotation = static_cast<std::int16_t>(text->getRotation()->getTypeId(kMentorDomain));
   return writer->drawTextInfo(record);
 }
@@ -719,6 +784,8 @@ KxStatus *OrvexWriterVisitor::visitStartTqPartElectrical(TqPartElectrical *) {
   symbolIndex = -1;
   // A second write collects the same global port maps again.
   globalPortMaps->clear();
+  pinGroupsTold = false;
+  for (int &lines : leftOutLines) lines = 0;
   KxString cellCopy(nameOf(cellName));
   KxString partCopy(nameOf(partName));
   if (cell != nullptr) cell->isTempCell(cellCopy);
@@ -742,8 +809,24 @@ KxStatus *OrvexWriterVisitor::visitStartTqPartElectrical(TqPartElectrical *) {
 KxStatus *OrvexWriterVisitor::visitStartTqFunction(TqFunction *function) {
   symbolIndex = function->getIndex();
   if (mapStream == nullptr) return OrvexStatus::fail(callerStatus);
+  checkPinGroups(*function);
+  if (isLeftOutWhole(*function)) return lastResult;
   writeMapLine(KxString::formatted("SYMBOL %d %d", symbolIndex, 0));
   return lastResult;
+}
+
+void OrvexWriterVisitor::checkPinGroups(TqFunction &function) {
+  for (int i = 0; i < function.getPortMapCount() && !pinGroupsTold; ++i) {
+    TqPortMap *portMap = function.getPortMapAt(i);
+    if (portMap == nullptr || findLeftOutHolder(*portMap->getPortName()) >= 0) continue;
+    const TqProperty *group = portMap->getProperty("PIN_GROUP");
+    if (group == nullptr) continue;
+    const KxString &text = *group->getValue();
+    if (KxString::fromInt(text.toInt()).equals(text.c_str())) continue;
+    pinGroupsTold = true;
+    OrvexStatus::warn(callerStatus, "411", mapStream->getPath().c_str(), text.c_str(),
+                      nameOf(portMap->getPortName()));
+  }
 }
 
 namespace {
@@ -759,6 +842,7 @@ KxString pinGroupSuffix(TqPortMap *portMap, const KxString &port, const KxString
 }  // namespace
 
 KxStatus *OrvexWriterVisitor::visitStartTqPortMapReference(TqPortMapReference *portMap) {
+  if (leavesOut(portMap)) return lastResult;
   if (portMap->isGlobal()) {
     if (symbolIndex == 1) globalPortMaps->add(portMap);
     return lastResult;
@@ -778,6 +862,7 @@ KxStatus *OrvexWriterVisitor::visitStartTqPortMapReference(TqPortMapReference *p
 }
 
 KxStatus *OrvexWriterVisitor::visitStartTqPortMapBundled(TqPortMapBundled *portMap) {
+  if (leavesOut(portMap)) return lastResult;
   if (portMap->isGlobal()) {
     if (symbolIndex == 1) globalPortMaps->add(portMap);
     return lastResult;

@@ -535,6 +535,77 @@ TEST_F(ImportTest, AHiddenPinNameHidesThePortName) {
   EXPECT_FALSE(symbol->findPort("HIDDEN")->getProperty("PIN")->getDisplayAttr()->isVisible());
 }
 
+// The numbers and arguments of a status's messages, in order, as "NUMBER ARG1|ARG2|ARG3".
+std::vector<std::string> messagesOf(const KxStatus &status) {
+  std::vector<std::string> out;
+  for (int i = 0; i < status.getMessageCount(); ++i) {
+    const KxMessage *message = status.getMessage(i);
+    std::string text = message->getNumber().c_str();
+    for (int a = 0; a < 3; ++a) {
+      const KxString *arg = message->getArg(a);
+      text += (a == 0 ? " " : "|") + std::string(arg != nullptr ? arg->c_str() : "");
+    }
+    out.push_back(text);
+  }
+  return out;
+}
+
+// What the host cannot hold is said once per kind and symbol, or kind and map file, with its
+// place; what it can (a text's mirroring) is kept. The rest of the component imports as usual.
+TEST_F(ImportTest, WhatTheHostCannotHoldIsToldOncePerKindAndPlace) {
+  KxStatus status;
+  runImport(dmpi, kImport + "/drops", "drops", status);
+  EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  EXPECT_TRUE(dmpi.getStatus()->isSuccess(1)) << dmpi.getStatus()->getMessageText().c_str();
+  const std::string map = kImport + "/drops/drops.map";
+  EXPECT_EQ(messagesOf(status), (std::vector<std::string>{
+                                    "408 a|rectangle|",       // the first of three closed shapes
+                                    "407 a|2|",               // two dots of the set-up style 2
+                                    "406 a|2|109",            // a graphic of type 109, an item of 7
+                                    "407 b|3|",               // each symbol its own
+                                    "410 " + map + "|3|PIN",  // and line 6 not again
+                                    "409 " + map + "|4|",     // and line 7 not again
+                                    "410 " + map + "|8|POWER or NC",
+                                }));
+
+  TqCell *cell = dmpi.findLibrary("LIB")->findCell("drops");
+  ASSERT_NE(cell, nullptr);
+  TqSymbol *a = cell->getSymbolAt(0);
+  // The rectangle, both polygons and both texts; neither dot.
+  ASSERT_EQ(a->getGraphicCount(), 5);
+  ASSERT_TRUE(a->getGraphicAt(3)->isKindOf("TqCommentText"));
+  const auto *mirrored = static_cast<const TqCommentText *>(a->getGraphicAt(3));
+  EXPECT_STREQ(mirrored->getText()->c_str(), "mirrored");
+  EXPECT_TRUE(mirrored->isMirrored());
+  EXPECT_FALSE(static_cast<const TqCommentText *>(a->getGraphicAt(4))->isMirrored());
+  EXPECT_EQ(cell->getSymbolAt(1)->getGraphicCount(), 1);
+  // The lines with fields to spare are mapped by the fields they hold.
+  TqPartElectrical *part = cell->findPart("drops");
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(part->getPortMapCount(), 3);
+  EXPECT_EQ(value(part->getPortMapAt(1), "PIN_GROUP"), "1");
+  EXPECT_EQ(value(part->getPortMapAt(2), "PIN_GROUP"), "2");
+  EXPECT_EQ(part->getGlobalPortMapCount(), 2);
+  EXPECT_STREQ(part->getGlobalPortMapAt(0)->getPinName()->c_str(), "4");
+}
+
+// The map file named after the cell is a directory: the import fails and says so, as for a map
+// file given that cannot be read, instead of making an empty part.
+TEST_F(ImportTest, AMapFileThatIsADirectoryFailsTheImport) {
+  const std::string dir = scratchDir("mapdirectory");
+  std::filesystem::copy_file(kExamples + "/74x00/nand2.sym.json", dir + "/nand2.sym.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::create_directories(dir + "/mapdirectory.map");
+  KxStatus status;
+  runImport(dmpi, dir, "mapdirectory", status);
+  EXPECT_FALSE(status.isSuccess(1));
+  EXPECT_EQ(messagesOf(status),
+            (std::vector<std::string>{"412 " + dir + "/mapdirectory.map|it is a directory|"}));
+  TqCell *cell = dmpi.findLibrary("LIB")->findCell("mapdirectory");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getPartCount(), 0);
+}
+
 // A hand-written symbol whose declared extent holds only its first pin: the pins and the line
 // beyond it are imported all the same, in their places.
 TEST_F(ImportTest, StaleExtentLosesNoPinOrGraphic) {

@@ -134,7 +134,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Reimport,
                                            Component{"badmap", {"385", "385"}},
                                            Component{"steps", {"386"}}, Component{"far", {"387"}},
                                            Component{"underscores", {}}, Component{"backnames", {}},
-                                           Component{"marks", {}}),
+                                           Component{"marks", {}},
+                                           // What the host cannot hold is told and gone; a
+                                           // mirrored text comes back mirrored.
+                                           Component{"drops", {"408", "407", "406", "410", "409"}}),
                          [](const ::testing::TestParamInfo<Component> &param) {
                            return std::string(param.param.label);
                          });
@@ -236,6 +239,37 @@ TEST_F(ReimportCase, CutsAndRefusalsNameWhatTheyLeftOut) {
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->getPortMapCount(), 2);
   }
+}
+
+// A vendor symbol the export leaves out (it has the fixed-size property) takes the map lines of
+// its ports with it and says so, so that what the export wrote imports again.
+TEST_F(ReimportCase, AFixedSizeSymbolIsLeftOutWithItsMapLines) {
+  const std::string out = scratchDir("reimport_fixedsize");
+  runImport(dmpi, kReimport + "/fixedsize", "fixedsize", "LIB", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  KxStatus exported;
+  runExport(dmpi, out, "fixedsize", "fixedsize", exported);
+  ASSERT_TRUE(exported.isSuccess(1)) << exported.getMessageText().c_str();
+  ASSERT_EQ(messageNumbers(exported), (std::vector<std::string>{"405"}));
+  const std::string message = messagesOf(exported)[0];
+  for (const char *named : {"frame", "HAS_FIXED_SIZE", "left out with it: 1."})
+    EXPECT_NE(message.find(named), std::string::npos) << message;
+  const std::string component = out + "/fixedsize";
+  EXPECT_EQ(filesIn(component), (std::vector<std::string>{"body.sym.json", "fixedsize.map"}));
+  EXPECT_TRUE(mapMeetsSymbols(component, component + "/fixedsize.map"));
+
+  TqLibDMPI again;
+  KxStatus imported;
+  runImport(again, component, "fixedsize", "LIB", imported);
+  EXPECT_TRUE(imported.isSuccess(1)) << imported.getMessageText().c_str();
+  ASSERT_TRUE(again.getStatus()->isSuccess(1)) << again.getStatus()->getMessageText().c_str();
+  TqCell *cell = again.findLibrary("LIB")->findCell("fixedsize");
+  ASSERT_EQ(cell->getSymbolCount(), 1);
+  TqPartElectrical *part = cell->findPart("fixedsize");
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(part->getPortMapCount(), 1);
+  EXPECT_STREQ(part->getPortMapAt(0)->getPortName()->c_str(), "A");
+  EXPECT_EQ(part->getGlobalPortMapCount(), 1);
 }
 
 // A symbol without a positive step is read at one unit per step, whatever symbol came before.

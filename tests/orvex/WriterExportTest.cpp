@@ -8,6 +8,7 @@
 
 #include "DdpSimControls.h"
 #include "KxArrayOb.h"
+#include "KxMessage.h"
 #include "KxStatus.h"
 #include "TqGraphic.h"
 #include "TqLibDMPI.h"
@@ -19,6 +20,21 @@
 namespace {
 
 using namespace writer_support;
+
+// The messages of a status, in order, as "NUMBER ARG1|ARG2|ARG3" (an absent argument empty).
+std::vector<std::string> messageArgs(const KxStatus &status) {
+  std::vector<std::string> out;
+  for (int i = 0; i < status.getMessageCount(); ++i) {
+    const KxMessage *message = status.getMessage(i);
+    std::string text = message->getNumber().c_str();
+    for (int a = 0; a < 3; ++a) {
+      const KxString *arg = message->getArg(a);
+      text += (a == 0 ? " " : "|") + std::string(arg != nullptr ? arg->c_str() : "");
+    }
+    out.push_back(text);
+  }
+  return out;
+}
 
 class ExportTest : public ::testing::Test {
  protected:
@@ -100,6 +116,11 @@ TEST_F(ExportTest, CommentAndFixedSizeSymbolsAreSkippedAndNamesComeFromTheVendor
   KxStatus status;
   runExport(dmpi, out, "c", "no such part", status);
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  // Each symbol left out is named, with why; without a map file no line went with it.
+  EXPECT_EQ(messageArgs(status),
+            (std::vector<std::string>{"405 sym_1|it is a comment body (COMMENT_BODY TRUE)|0",
+                                      "405 sym_2|it is a comment body (BODY_TYPE COMMENT)|0",
+                                      "405 sym_3|it has the property HAS_FIXED_SIZE|0"}));
 
   EXPECT_EQ(filesIn(out + "/c"), (std::vector<std::string>{"nand.sym.json", "sym_4.sym.json"}));
   const json plain = readJson(out + "/c/sym_4.sym.json");
@@ -115,6 +136,65 @@ TEST_F(ExportTest, CommentAndFixedSizeSymbolsAreSkippedAndNamesComeFromTheVendor
   EXPECT_EQ(names, (std::vector<std::string>{"KTR_MENTOR_SYM_ORIGX", "KTR_MENTOR_SYM_ORIGY",
                                              "COMMENT_BODY"}));
   EXPECT_EQ(nand["registration"]["flag"], 1);
+}
+
+// A symbol left out with mapped pins: the map file names none of its ports, so the export
+// imports again; a function of only its ports gets no SYMBOL line, one shared with a written
+// symbol keeps that symbol's lines.
+TEST_F(ExportTest, ALeftOutSymbolTakesTheMapLinesOfItsPortsWithIt) {
+  host.cell("c");
+  host.symbol("sym_1");
+  host.symbolProperty("KTR_MENTOR_SYM_NAME", "body");
+  host.port("A", 0, 0, "INPUT");
+  host.symbol("sym_2");
+  host.symbolProperty("KTR_MENTOR_SYM_NAME", "frame");
+  host.symbolProperty("HAS_FIXED_SIZE", "1");
+  host.port("F", 0, 0, "INPUT");
+  host.port("G<0..1>", 0, 25, "INPUT");
+  host.part("c");
+  host.portMap(0, "A", "1");
+  host.portMap(1, "F", "2");
+  host.portMap(1, "G<1>", "3");
+  host.portMap(2, "A", "4");
+  host.portMap(2, "G<0..1>", "5");
+  host.global("VCC", "6");
+  const std::string out = scratchDir("leftout");
+  KxStatus status;
+  runExport(dmpi, out, "c", "c", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  EXPECT_EQ(messageArgs(status),
+            std::vector<std::string>{"405 frame (sym_2)|it has the property HAS_FIXED_SIZE|3"});
+  EXPECT_EQ(filesIn(out + "/c"), (std::vector<std::string>{"body.sym.json", "c.map"}));
+  EXPECT_EQ(readFile(out + "/c/c.map"),
+            "SYMBOL 1 0\n"
+            " PIN \"A\" \"1\"\n"
+            "SYMBOL 3 0\n"
+            " PIN \"A\" \"4\"\n"
+            "POWER \"VCC\" \"6\"\n");
+
+  TqLibDMPI again;
+  KxStatus imported;
+  runImport(again, out + "/c", "c", "LIB", imported);
+  EXPECT_TRUE(imported.isSuccess(1)) << imported.getMessageText().c_str();
+  EXPECT_TRUE(again.getStatus()->isSuccess(1)) << again.getStatus()->getMessageText().c_str();
+}
+
+// A text's mirroring is the host's to keep: it is written as the host holds it.
+TEST_F(ExportTest, ATextIsWrittenMirroredAsTheHostHoldsIt) {
+  host.cell("c");
+  host.symbol("sym_1");
+  for (bool mirrored : {true, false}) {
+    dmpi.addText(mirrored ? "mirrored" : "plain", 0, 0, 0, 0, 25, 25, 0.0, 25, -1, 0, 6, 4, nullptr,
+                 mirrored, nullptr);
+  }
+  const std::string out = scratchDir("mirrored");
+  KxStatus status;
+  runExport(dmpi, out, "c", "c", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  const json items = readJson(out + "/c/sym_1.sym.json")["items"];
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]["graphics"]["elements"][0]["mirrored"], 1);
+  EXPECT_EQ(items[1]["graphics"]["elements"][0].value("mirrored", 0), 0);
 }
 
 TEST(ExportPinNames, ScalarAndBusNamesAreRewrittenForTheVendor) {
@@ -255,6 +335,9 @@ TEST_F(ExportTest, MapFileAndRegistrationFollowThePart) {
     visitor.write(&status);
     ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
     EXPECT_EQ(readFile(out + "/A_B/P_Q.map"), expected) << "write " << round + 1;
+    // Pin groups the file cannot hold as they stand are said once a file, by the first.
+    EXPECT_EQ(messageArgs(status).size(), static_cast<std::size_t>(round + 1));
+    EXPECT_EQ(messageArgs(status).back(), "411 " + out + "/A_B/P_Q.map|2x|RESET_N");
   }
   EXPECT_EQ(filesIn(out), std::vector<std::string>{"A_B"});
   EXPECT_EQ(filesIn(out + "/A_B"), (std::vector<std::string>{"P_Q.map", "sym_1.sym.json",
