@@ -793,6 +793,13 @@ TEST_F(ToolRunTest, AVendorRoundTripPrintsOnlyWhatTheTranslationRulesDoNotExplai
   const std::string unnamed = path("unnamed/gate");
   makeGate(unnamed, R"(,
   {"pin": {"handle": "X9", "at": [-2, 0], "properties": [{"name": "PINTYPE", "value": "IN"}]}})");
+  // The same map with CR LF line ends, which the import reads alike.
+  const std::string crlf = path("crlf/gate");
+  makeGate(crlf, "");
+  std::string crlfMap = kRuleMap;
+  for (std::size_t at = crlfMap.find('\n'); at != std::string::npos; at = crlfMap.find('\n', at + 2))
+    crlfMap.insert(at, "\r");
+  writeText(crlf + "/gate.map", crlfMap);
 
   struct Case {
     const char *what;
@@ -820,6 +827,8 @@ TEST_F(ToolRunTest, AVendorRoundTripPrintsOnlyWhatTheTranslationRulesDoNotExplai
       // pin groups that are no numbers, fields past the last read, PINSET, PASSIVE as BIDIR).
       {"spellings the host holds alike", {"roundtrip", kToolData + "/spellings", "--vendor"}, 0,
        "", "vendor side: nothing differs\n"},
+      {"lines that end in CR LF", {"--grid", "100", "roundtrip", crlf, "--vendor"}, 0, "",
+       "vendor side: nothing differs\n"},
       // A misspelt keyword: the import leaves the supply line out.
       {"a line the import does not read",
        {"--grid", "100", "roundtrip", kToolData + "/misspelt", "--vendor"}, 1,
