@@ -361,9 +361,8 @@ bool OrvexWriterVisitor::hasNamesTheVendorCannotHold(KxStatus *given) {
       tell(host, written, back);
     }
   }
-  // Global port maps are written from function 1 alone: power and ground as POWER lines of their
-  // signal, no-connects as NC lines.
-  if (part != nullptr && part->findFunction(1) != nullptr) {
+  // Global port maps: power and ground as POWER lines of their signal, no-connects as NC lines.
+  if (part != nullptr) {
     ComingBack signals;
     for (int i = 0; i < part->getGlobalPortMapCount(); ++i) {
       TqPortMapEnd *portEnd = nullptr;
@@ -879,6 +878,12 @@ KxStatus *OrvexWriterVisitor::visitStartTqPortMapBundled(TqPortMapBundled *portM
 }
 
 KxStatus *OrvexWriterVisitor::visitTqPartElectrical(TqPartElectrical *part) {
+  // Without a function 1 (a map file whose functions start later, or with none at all) nothing
+  // was collected: the part's own global port maps are written, or they would be lost.
+  if (part->findFunction(1) == nullptr) {
+    for (int i = 0; i < part->getGlobalPortMapCount(); ++i)
+      globalPortMaps->add(part->getGlobalPortMapAt(i));
+  }
   for (int i = 0; i < globalPortMaps->size(); ++i) {
     TqPortMapEnd *portEnd = nullptr;
     TqPortMapEnd *pinEnd = nullptr;

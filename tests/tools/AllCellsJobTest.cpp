@@ -326,22 +326,24 @@ TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryRunsEveryComponent) {
       << run.err;
 }
 
-// 74x00 renumbered to start at function 5 loses its global port maps in the export (they are
-// collected under function 1): that component differs, the others come back the same, and a
+// 74x00 with a pin group that is no number comes back with the number it begins with (the
+// export writes numbers): that component differs, the others come back the same, and a
 // component that cannot be read is trouble while the rest still run.
 TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryExitsAsAComparison) {
   const std::string map = examples + "/74x00/74x00.map";
   const std::string text = readFile(map);
-  ASSERT_EQ(text.rfind("SYMBOL 1 0\n", 0), 0u);
-  writeFile(map, "SYMBOL 5 0\n" + text.substr(std::string("SYMBOL 1 0\n").size()));
+  const std::string first = " PIN \"A\" \"1\" 1\n";
+  ASSERT_NE(text.find(first), std::string::npos);
+  std::string changed = text;
+  changed.replace(changed.find(first), first.size(), " PIN \"A\" \"1\" 1x\n");
+  writeFile(map, changed);
 
   const ToolRun differs = orvex({"roundtrip", examples});
   EXPECT_EQ(differs.code, 1) << differs.err;
   EXPECT_EQ(differs.out,
-            "74x00: /parts/74x00/global_port_maps/GND=7: only in the first\n"
-            "74x00: /parts/74x00/global_port_maps/VCC=14: only in the first\n");
+            "74x00: /parts/74x00/port_maps/A=1/properties/PIN_GROUP/value: \"1x\" -> \"1\"\n");
   EXPECT_TRUE(
-      std::regex_match(rowOf(differs.err, "74x00"), std::regex("74x00 +differs +1 +3 +8 +1 +2 +0")))
+      std::regex_match(rowOf(differs.err, "74x00"), std::regex("74x00 +differs +1 +3 +8 +1 +1 +1")))
       << differs.err;
   for (const char *same : {"74x374", "hdr2x20", "lm358"}) {
     EXPECT_TRUE(std::regex_search(rowOf(differs.err, same), std::regex("^\\S+ +same ")))
@@ -358,7 +360,7 @@ TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryExitsAsAComparison) {
       << trouble.err;
   EXPECT_TRUE(std::regex_search(rowOf(trouble.err, "hdr2x20"), std::regex("^hdr2x20 +same ")))
       << trouble.err;
-  EXPECT_NE(trouble.out.find("74x00: /parts/74x00/global_port_maps/VCC=14"), std::string::npos);
+  EXPECT_NE(trouble.out.find("74x00: /parts/74x00/port_maps/A=1/properties/PIN_GROUP"), std::string::npos);
   EXPECT_NE(trouble.err.find("4 components: 2 same, 1 differs, 1 failed;"), std::string::npos)
       << trouble.err;
 }

@@ -486,7 +486,10 @@ TEST_F(ToolRunTest, AFailedWriteToStandardOutputFailsTheJob) {
     const ToolRun run =
         ToolProcess::run("/bin/sh", args, scratch + "/run", {{"ORVEX_EXAMPLES", examples}});
     EXPECT_EQ(run.code, c.code);
-    EXPECT_EQ(run.err, "orvex: cannot write standard output: No space left on device\n");
+    // The round trip's export warns of unit2's pin groups (411) before anything is printed.
+    std::string err = run.err;
+    if (err.rfind("qlx 411: ", 0) == 0) err.erase(0, err.find('\n') + 1);
+    EXPECT_EQ(err, "orvex: cannot write standard output: No space left on device\n");
   }
 #endif
 }
@@ -636,10 +639,11 @@ TEST_F(ToolRunTest, EveryExampleComesBackFromARoundTrip) {
   }
 }
 
-// tests/data/tools/unit2: one buffer symbol whose map file starts at SYMBOL 2 and has POWER and NC
-// lines. The export collects global port maps only under function 1, so the exported map file
-// loses them and the second import has none: a difference the round trip does not leave out.
-// Renumbered to SYMBOL 1, the same component comes back whole.
+// tests/data/tools/unit2: one buffer symbol whose map file starts at SYMBOL 2, has POWER and NC
+// lines and pin groups that are no numbers. The export writes a pin group as the number its text
+// begins with (warning 411), so the second import has "1" where the first has "1x": a difference
+// the round trip does not leave out. With whole numbers for groups the component comes back
+// whole, its POWER and NC lines too, though no function 1 collects them.
 TEST_F(ToolRunTest, ARoundTripThatLosesSomethingExitsWithOneAndPrintsTheDifferences) {
   if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
   const std::string unit2 = path("unit2");
@@ -648,46 +652,55 @@ TEST_F(ToolRunTest, ARoundTripThatLosesSomethingExitsWithOneAndPrintsTheDifferen
   ASSERT_EQ(map.rfind("SYMBOL 2 0\n", 0), 0u) << map;
   ASSERT_EQ(countLines(map, "POWER "), 2);
   ASSERT_EQ(countLines(map, "NC NC "), 1);
-  const std::string renumbered = path("renumbered");
-  fs::copy(unit2, renumbered, fs::copy_options::recursive);
-  writeText(renumbered + "/unit2.map", "SYMBOL 1 0" + map.substr(std::string("SYMBOL 2 0").size()));
+  const std::string numbered = path("numbered");
+  fs::copy(unit2, numbered, fs::copy_options::recursive);
+  std::string wholeGroups = map;
+  wholeGroups.replace(wholeGroups.find(" 1x\n"), 4, " 1\n");
+  wholeGroups.replace(wholeGroups.find(" 2y\n"), 4, " 2\n");
+  writeText(numbered + "/unit2.map", wholeGroups);
 
   struct Case {
     const char *what;
     std::vector<std::string> args;
     int code;
     std::string out;
-    std::string err;
+    std::string summary;  // the last line of standard error; none when empty
   };
   const std::string lost =
-      "/parts/unit2/global_port_maps/$NC=3: only in the first\n"
-      "/parts/unit2/global_port_maps/GND=4: only in the first\n"
-      "/parts/unit2/global_port_maps/VCC=5: only in the first\n";
-  const std::string counts =
-      "orvex roundtrip: cell \"unit2\": 1 symbol, 2 pins, 1 graphic, 1 part, 0 messages; ";
+      "/parts/unit2/port_maps/A=1/properties/PIN_GROUP/value: \"1x\" -> \"1\"\n"
+      "/parts/unit2/port_maps/Y=2/properties/PIN_GROUP/value: \"2y\" -> \"2\"\n";
+  const std::string counts = "orvex roundtrip: cell \"unit2\": 1 symbol, 2 pins, 1 graphic, 1 part, ";
   const Case cases[] = {
-      {"first function 2", {"roundtrip", unit2}, 1, lost, counts + "3 differences\n"},
+      {"groups that are no numbers", {"roundtrip", unit2}, 1, lost,
+       counts + "1 message; 2 differences\n"},
       // Quiet leaves out the summary, not the differences or the exit code.
       {"quiet", {"-q", "roundtrip", unit2}, 1, lost, ""},
-      {"first function 1", {"roundtrip", renumbered, "--cell", "unit2"}, 0, "",
-       counts + "nothing differs\n"},
+      {"whole numbers", {"roundtrip", numbered, "--cell", "unit2"}, 0, "",
+       counts + "0 messages; nothing differs\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     const ToolRun run = orvex(c.args);
     EXPECT_EQ(run.code, c.code);
     EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.err, c.err);
+    if (c.summary.empty()) {
+      EXPECT_EQ(run.err.find("orvex roundtrip:"), std::string::npos) << run.err;
+    } else {
+      ASSERT_GE(run.err.size(), c.summary.size()) << run.err;
+      EXPECT_EQ(run.err.substr(run.err.size() - c.summary.size()), c.summary) << run.err;
+    }
   }
 
-  // The exported map file is where the global port maps are lost.
+  // The exported map file: the function as numbered, the groups as numbers, every POWER and NC
+  // line kept.
   const std::string kept = path("kept");
   ASSERT_EQ(orvex({"-q", "roundtrip", unit2, "--keep", kept}).code, 1);
   const std::string exportedMap = ToolProcess::readText(kept + "/unit2/unit2.map");
   EXPECT_EQ(countLines(exportedMap, "SYMBOL 2 0"), 1) << exportedMap;
-  EXPECT_EQ(countLines(exportedMap, " PIN "), 2) << exportedMap;
-  EXPECT_EQ(countLines(exportedMap, "POWER"), 0) << exportedMap;
-  EXPECT_EQ(countLines(exportedMap, "NC"), 0) << exportedMap;
+  EXPECT_EQ(countLines(exportedMap, " PIN \"A\" \"1\" 1"), 1) << exportedMap;
+  EXPECT_EQ(countLines(exportedMap, " PIN \"Y\" \"2\" 2"), 1) << exportedMap;
+  EXPECT_EQ(countLines(exportedMap, "POWER"), 2) << exportedMap;
+  EXPECT_EQ(countLines(exportedMap, "NC NC"), 1) << exportedMap;
 }
 
 // --keep DIR makes DIR (parents too) and leaves there what the export wrote: the same files as
@@ -816,11 +829,11 @@ TEST_F(ToolRunTest, AVendorRoundTripPrintsOnlyWhatTheTranslationRulesDoNotExplai
       {"an example on the raster", {"--grid", "100", "roundtrip", component("74x00"), "--vendor"},
        0, "", "orvex roundtrip: cell \"74x00\": 1 symbol, 3 pins, 8 graphics, 1 part, "
               "0 messages; vendor side: nothing differs\n"},
-      // Export under function 2 loses the POWER and NC lines (docs/export.md, "Choices").
-      {"lost map lines", {"--grid", "100", "roundtrip", kToolData + "/unit2", "--vendor"}, 1,
-       "/map/NC NC 3: only in the first\n/map/POWER GND 4: only in the first\n"
-       "/map/POWER VCC 5: only in the first\n",
-       "vendor side: 3 differences\n"},
+      // POWER and NC lines of a part whose functions start at 2 come back; pin groups that are
+      // no numbers are compared as the numbers the export writes.
+      {"map lines without a function 1",
+       {"--grid", "100", "roundtrip", kToolData + "/unit2", "--vendor"}, 0, "",
+       "vendor side: nothing differs\n"},
       // Vendor spellings of one host name (~RD and _RD, A:B and A..B, X_STAR_Y and X*Y, CS_N and
       // _CS, D[0] and D(0), ~VPP and _VPP), a bare SYMBOL going on in its function, and what the
       // import does not read or keeps as the export writes it (a SYMBOL line's second number,
