@@ -208,8 +208,8 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
   const int grid = TqGraphic::getGridSize();
   if (grid <= 0) return OrvexStatus::fail(given, "381", KxString::fromInt(grid).c_str());
   if (hasSharedMentorNames(given)) return OrvexStatus::fail(given);
-  if (hasNamesTheVendorCannotHold(given)) return OrvexStatus::fail(given);
   sortOutSymbols();
+  if (hasNamesTheVendorCannotHold(given)) return OrvexStatus::fail(given);
 
   symbolIndex = 0;
   dmpi->setObjContext(TqLibDMPI::ContextCell, nameOf(cellName));
@@ -352,7 +352,7 @@ bool OrvexWriterVisitor::hasNamesTheVendorCannotHold(KxStatus *given) {
       TqPortMap *portMap = part->getPortMapAt(i);
       if (portMap == nullptr) continue;
       const KxString &host = *portMap->getPortName();
-      const KxString written = OrvexRules::vendorMapPortName(host);
+      const KxString written = getMapPortName(host);
       const KxString back = OrvexRules::hostMapPortName(written);
       if (unfit(written, false) ||
           unfit(*portMap->getPinName(), portMap->getProperty("PIN_GROUP") == nullptr) ||
@@ -425,6 +425,16 @@ void OrvexWriterVisitor::sortOutSymbols() {
       leftOutLines.push_back(0);
     }
   }
+}
+
+KxString OrvexWriterVisitor::getMapPortName(const KxString &host) const {
+  // Spelt as the pin it maps is, so that a bit D..Q<5> of the bus D..Q<0..7> is written
+  // D:Q(5) beside the pin D:Q(0:7), and a scalar's map line as the scalar pin.
+  for (TqSymbol *symbol : writtenSymbols) {
+    if (const TqPort *holder = symbol->findPortHolding(host.c_str()))
+      return OrvexRules::vendorPinName(host, holder->isBus());
+  }
+  return OrvexRules::vendorMapPortName(host);
 }
 
 int OrvexWriterVisitor::findLeftOutHolder(const KxString &portName) const {
@@ -853,8 +863,7 @@ KxStatus *OrvexWriterVisitor::visitStartTqPortMapReference(TqPortMapReference *p
 
   // A bit of a low-asserted bus (EN<1>_N) carries the suffix after its index, as the import
   // makes it; package pins are taken as written both ways.
-  const KxString port =
-      OrvexRules::vendorMapPortName(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
+  const KxString port = getMapPortName(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
   const KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
   writeMapLine(pinGroupSuffix(portMap, port, pin));
   return lastResult;
@@ -870,8 +879,7 @@ KxStatus *OrvexWriterVisitor::visitStartTqPortMapBundled(TqPortMapBundled *portM
   TqPortMapEnd *pinEnd = portMap->getPinEnd();
   if (mapStream == nullptr) return OrvexStatus::fail(callerStatus);
 
-  const KxString port =
-      OrvexRules::vendorMapPortName(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
+  const KxString port = getMapPortName(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
   const KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
   writeMapLine(pinGroupSuffix(portMap, port, pin));
   return lastResult;

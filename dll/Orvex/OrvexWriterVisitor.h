@@ -111,6 +111,8 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   void sortOutSymbols();
   // The left-out symbol (its place in leftOut) whose port a map line names when no written
   // symbol holds that port, or -1: a map line of such a port would name a pin of no file.
+  // The vendor name of a map line's port, in the notation of the written pin holding it.
+  KxString getMapPortName(const KxString &host) const;
   int findLeftOutHolder(const KxString &portName) const;
   // Whether an ordinary port map is left out with its symbol; counts it to that symbol.
   bool leavesOut(TqPortMap *portMap);

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Reimport,
                                            Component{"badmap", {"385", "385"}},
                                            Component{"steps", {"386"}}, Component{"far", {"387"}},
                                            Component{"underscores", {}}, Component{"backnames", {}},
-                                           Component{"marks", {}},
+                                           Component{"marks", {}}, Component{"colons", {}},
                                            // What the host cannot hold is told and gone; a
                                            // mirrored text comes back mirrored.
                                            Component{"drops", {"408", "407", "406", "410", "409"}}),
