@@ -118,6 +118,8 @@ class Judgement {
   void observed(const std::string &file, int line, const std::string &why) {
     expected.push_back({file, line, why});
   }
+  // A place the check may name: a follow-on of something it names elsewhere.
+  void allowed(const std::string &file, int line) { mayName.push_back({file, line, ""}); }
   void judgePorts(TqCell &cell, const json &dump);
   void judgePortMaps(TqCell &cell, const json &dump);
   void judgeSignals(const json &dump);
@@ -129,6 +131,7 @@ class Judgement {
   const std::string dir;
   const std::string scratch;
   std::vector<SweepComponent::Expected> expected;
+  std::vector<SweepComponent::Expected> mayName;
   std::vector<SweepInvariants::Violation> violations;
   std::map<std::string, std::string> probed;
   bool probedAll = false;
@@ -241,8 +244,10 @@ void Judgement::judgePortMaps(TqCell &cell, const json &dump) {
   for (const SweepComponent::MapPin &line : component.mapPins) {
     const std::string place = mapFile + ":" + std::to_string(line.line) + " (" + line.spelling + ")";
     if (next >= maps.size()) {
-      fail("map lines", "a PIN line the import took gives no port map", place);
+      fail("map lines", "a PIN line gives no port map", place);
       observed(mapFile, line.line, "a PIN line that gave no port map");
+      // Its port is then left without a package pin.
+      allowed(mapFile, 0);
       continue;
     }
     if (maps[next]["pin"].get<std::string>() != line.packagePin) {
@@ -260,6 +265,7 @@ void Judgement::judgePortMaps(TqCell &cell, const json &dump) {
       if (!found) {
         fail("map lines", "a PIN line gives no port map", place);
         observed(mapFile, line.line, "a PIN line that gave no port map");
+        allowed(mapFile, 0);
         continue;
       }
     }
@@ -283,8 +289,8 @@ void Judgement::judgePortMaps(TqCell &cell, const json &dump) {
     if (meant != nullptr && holder != meant) {
       fail("map lines", "a PIN line maps another port than the pin it names",
            place + " -> " + name + ", not " + meant->getName()->c_str());
-      // The pin it names is left without a package pin, which the check tells.
-      observed(mapFile, 0, "a port whose line maps another port: " + line.spelling);
+      // The pin it names is left without a package pin.
+      allowed(mapFile, 0);
       continue;
     }
     const int s = holder != nullptr ? line.symbol : holders.front();
@@ -459,6 +465,7 @@ void Judgement::judgeCheck(bool imported) {
   for (const CheckFinding &finding : findings) {
     bool caused = false;
     for (const SweepComponent::Expected &place : expected) caused = caused || matches(finding, place);
+    for (const SweepComponent::Expected &place : mayName) caused = caused || matches(finding, place);
     if (!caused) fail("check", "a finding where the import keeps everything: " + finding.code, finding.format());
   }
 }

@@ -5,6 +5,7 @@
 //   ORVEX_SWEEP_COUNT      how many components (default 2000)
 //   ORVEX_SWEEP_COMPONENT  one component's seed, as a failure prints it: only that component runs
 //                          and its files are kept
+//   ORVEX_SWEEP_SHOW       how many failing components are shown whole (default 10)
 //
 // A failing component's files are kept under <build>/scratch/sweep/failed/<seed>/.
 #include <gtest/gtest.h>
@@ -109,8 +110,9 @@ TEST_F(Sweep, EveryGeneratedComponentHoldsTheInvariants) {
   const std::uint64_t one = fromEnvironment("ORVEX_SWEEP_COMPONENT", 0);
   const std::uint64_t seed = fromEnvironment("ORVEX_SWEEP_SEED", 24);
   const std::uint64_t count = one != 0 ? 1 : fromEnvironment("ORVEX_SWEEP_COUNT", 2000);
+  const std::uint64_t show = fromEnvironment("ORVEX_SWEEP_SHOW", 10);
   Tally tally;
-  int printed = 0;
+  std::uint64_t printed = 0;
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::uint64_t componentSeed = one != 0 ? one : ComponentGenerator::componentSeed(seed, i);
     std::string kept;
@@ -120,7 +122,7 @@ TEST_F(Sweep, EveryGeneratedComponentHoldsTheInvariants) {
     if (violations.empty()) continue;
     ++tally.failedComponents;
     tally.add(componentSeed, violations);
-    if (printed++ < 10 || one != 0) {
+    if (printed++ < show || one != 0) {
       std::string shown;
       for (const SweepInvariants::Violation &violation : violations)
         shown += "  " + violation.invariant + ": " + violation.kind + ": " + violation.detail + "\n";
