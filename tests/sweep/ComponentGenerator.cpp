@@ -316,9 +316,10 @@ json Builder::pinItem(std::size_t s, Port &port, std::set<std::pair<int, int>> &
   if (draw.chance(15)) {
     json note = text(step, false);
     note["name"] = draw.pick(std::vector<std::string>{"NOTE", "SWAP", "\xCE\xA9_RATING"});
-    const bool overLimit = draw.chance(5);
-    note["value"] = draw.chance(10) ? longText(overLimit) : draw.pick(kTexts);
-    if (overLimit && note["value"].get<std::string>().size() > 1023) {
+    const bool isLong = draw.chance(10);
+    const bool overLimit = isLong && draw.chance(30);
+    note["value"] = isLong ? longText(overLimit) : draw.pick(kTexts);
+    if (overLimit) {
       expect(file, 0, "pin property text over 1023 bytes");
       component.vendorExact = false;
     }
@@ -401,8 +402,9 @@ json Builder::element(std::size_t s, const std::string &file) {
     case 5: {
       json out = text(step, false);
       out["kind"] = "text";
-      const bool overLimit = draw.chance(3);
-      out["text"] = draw.chance(10) ? longText(overLimit) : draw.pick(kTexts);
+      const bool isLong = draw.chance(10);
+      const bool overLimit = isLong && draw.chance(30);
+      out["text"] = isLong ? longText(overLimit) : draw.pick(kTexts);
       if (overLimit) {
         expect(file, 0, "text over 1023 bytes");
         component.vendorExact = false;
