@@ -56,19 +56,20 @@ struct Port {
 
 // Characters the host or the export rewrites, and others names may hold. None is a digit: a
 // base's number keeps it apart from every other base.
-const std::vector<std::string> kLeading = {"*", "/", "$", "#", "+", "-", ".", "\xC2\xB5", "\xCE\xA9",
-                                           "!", "'", "%", "&", "@", "^", "|", "?", ":"};
-const std::vector<std::string> kTrailing = {"*",  "/",      ":", "-",        "+",        ".",
-                                            "$",  "#",      "=", "*N",       "_STAR_",   "\xC3\xA9",
-                                            "\xE2\x86\x92", "'", "\xC2\xB5", "&",        "'"};
+const std::vector<std::string> kLeading = {"*", "/",        "$",        "#", "+", "-",
+                                           ".", "\xC2\xB5", "\xCE\xA9", "!", "'", "%",
+                                           "&", "@",        "^",        "|", "?", ":"};
+const std::vector<std::string> kTrailing = {
+    "*", "/",        ":", "-", "+", ".", "$", "#", "=", "*N", "_STAR_", "\xC3\xA9", "\xE2\x86\x92",
+    "'", "\xC2\xB5", "&", "'"};
 const std::vector<std::string> kInner = {"/", ":", "*", "-", ".", "_STAR_", "\xC3\xA9", "$"};
 const std::vector<std::string> kCores = {"A", "D", "EN", "CS", "WR", "IRQ", "Q", "RD", "OE", "CLK"};
-const std::vector<std::string> kHostTypes = {"UNSPEC", "INPUT", "OUTPUT",  "BIDIR", "OC",
-                                             "OC_BIDIR", "OE", "OE_BIDIR", "TS",   "TS_BIDIR",
-                                             "POWER",  "GROUND", "NC",     "ANALOG"};
-const std::vector<std::string> kTexts = {"",      "U?",         "74X00", "\xC3\x84nderung",
-                                         "\xCE\xA9 10k", "\xE2\x86\x92 out", "a\"b", "x\\y",
-                                         "tab\there", "\xF0\x9F\x94\x8C", "line\nbreak", "*/:~_"};
+const std::vector<std::string> kHostTypes = {"UNSPEC",   "INPUT",  "OUTPUT",   "BIDIR", "OC",
+                                             "OC_BIDIR", "OE",     "OE_BIDIR", "TS",    "TS_BIDIR",
+                                             "POWER",    "GROUND", "NC",       "ANALOG"};
+const std::vector<std::string> kTexts = {
+    "",     "U?",   "74X00",     "\xC3\x84nderung",  "\xCE\xA9 10k", "\xE2\x86\x92 out",
+    "a\"b", "x\\y", "tab\there", "\xF0\x9F\x94\x8C", "line\nbreak",  "*/:~_"};
 
 class Builder {
  public:
@@ -190,9 +191,9 @@ std::string Builder::spell(const Port &port, bool whole, int from, int to) {
   if (port.bus) {
     const bool square = draw.chance(25);
     const std::string range =
-        whole ? std::to_string(port.first) + ":" + std::to_string(port.last)
-              : (from == to ? std::to_string(from)
-                            : std::to_string(from) + ":" + std::to_string(to));
+        whole
+            ? std::to_string(port.first) + ":" + std::to_string(port.last)
+            : (from == to ? std::to_string(from) : std::to_string(from) + ":" + std::to_string(to));
     name += (square ? "[" : "(") + range + (square ? "]" : ")");
   }
   if (!port.low) return name;
@@ -236,7 +237,8 @@ json Builder::text(double unitsPerGrid, bool property) {
   // Even, so that the half height a centred text's anchor moves by is a whole host unit.
   out["height"] = 2 * draw.between(2, 10) * unitsPerGrid / kHostGrid;
   out["at"] = point(unitsPerGrid, 150);
-  if (draw.chance(30)) out["font"] = draw.pick(std::vector<std::string>{"ARIEL", "stroke", "\xC2\xB5"});
+  if (draw.chance(30))
+    out["font"] = draw.pick(std::vector<std::string>{"ARIEL", "stroke", "\xC2\xB5"});
   if (draw.chance(20)) {
     const json low = point(unitsPerGrid, 100);
     out["extent"] = json::array({low[0], low[1], low[0].get<double>() + unitsPerGrid,
@@ -278,8 +280,8 @@ json Builder::pinItem(std::size_t s, Port &port, std::set<std::pair<int, int>> &
   json name = text(step, false);
   name["name"] = "PIN";
   name["value"] = pin.spelling;
-  name["at"] = json::array({x + draw.between(-10, 10) * step / kHostGrid,
-                            y + draw.between(-10, 10) * step / kHostGrid});
+  name["at"] = json::array(
+      {x + draw.between(-10, 10) * step / kHostGrid, y + draw.between(-10, 10) * step / kHostGrid});
   if (draw.chance(5)) {
     name["hidden"] = 1;
     pin.nameHidden = true;
@@ -289,8 +291,8 @@ json Builder::pinItem(std::size_t s, Port &port, std::set<std::pair<int, int>> &
   const int typing = draw.below(100);
   if (typing < 65) {
     static const std::vector<std::pair<std::string, std::string>> vendorTypes = {
-        {"IN", "INPUT"}, {"OUT", "OUTPUT"}, {"IXO", "BIDIR"}, {"in", "INPUT"}, {"Out", "OUTPUT"},
-        {"ixo", "BIDIR"}};
+        {"IN", "INPUT"}, {"OUT", "OUTPUT"}, {"IXO", "BIDIR"},
+        {"in", "INPUT"}, {"Out", "OUTPUT"}, {"ixo", "BIDIR"}};
     const auto &chosen = draw.pick(vendorTypes);
     type = {{"name", "PINTYPE"}, {"value", chosen.first}, {"hidden", 1}};
     pin.hostType = chosen.second;
@@ -361,7 +363,7 @@ json Builder::element(std::size_t s, const std::string &file) {
     case 0: {
       // Three points on a circle round its centre, all in whole host units: the host keeps an
       // arc by its points, and the export gives the centre they make.
-      static const int onCircle[][2] = {{5, 0}, {4, 3}, {3, 4}, {0, 5}, {-3, 4}, {-4, 3},
+      static const int onCircle[][2] = {{5, 0},  {4, 3},   {3, 4},   {0, 5},  {-3, 4}, {-4, 3},
                                         {-5, 0}, {-4, -3}, {-3, -4}, {0, -5}, {3, -4}, {4, -3}};
       const int scale = draw.between(1, 8);
       const int cx = draw.between(-100, 100);
@@ -372,7 +374,8 @@ json Builder::element(std::size_t s, const std::string &file) {
       json list = json::array();
       for (int i = 0; i < 3; ++i) {
         const int *at = onCircle[chosen[static_cast<std::size_t>(i)]];
-        list.push_back({(cx + scale * at[0]) * step / kHostGrid, (cy + scale * at[1]) * step / kHostGrid});
+        list.push_back(
+            {(cx + scale * at[0]) * step / kHostGrid, (cy + scale * at[1]) * step / kHostGrid});
       }
       return lineWords({{"kind", "arc"},
                         {"points", list},
@@ -381,8 +384,9 @@ json Builder::element(std::size_t s, const std::string &file) {
     case 1:
       return lineWords({{"kind", "line"}, {"from", point(step, 200)}, {"to", point(step, 200)}});
     case 2: {
-      json out = lineWords({{"kind", "polyline"},
-                            {"points", points(draw.chance(5) ? draw.below(2) : draw.between(2, 6))}});
+      json out =
+          lineWords({{"kind", "polyline"},
+                     {"points", points(draw.chance(5) ? draw.below(2) : draw.between(2, 6))}});
       if (draw.chance(20)) out["aux"] = draw.below(4);
       return out;
     }
@@ -415,8 +419,9 @@ json Builder::element(std::size_t s, const std::string &file) {
     case 6:
       return {{"kind", "dot"}, {"at", point(step, 200)}};
     case 7: {
-      json out = lineWords(
-          {{"kind", "circle"}, {"center", point(step, 150)}, {"radius", draw.between(1, 60) * step / kHostGrid}});
+      json out = lineWords({{"kind", "circle"},
+                            {"center", point(step, 150)},
+                            {"radius", draw.between(1, 60) * step / kHostGrid}});
       if (draw.chance(20)) out["attr1"] = draw.below(3);
       return out;
     }
@@ -460,7 +465,12 @@ json Builder::symbolFile(std::size_t s) {
   };
   property("REF", "U?");
   if (draw.chance(80)) property("COMP", draw.pick(kTexts));
-  if (draw.chance(30)) property("\xC3\x9C" "BERSICHT" + std::to_string(++propertyNames), draw.pick(kTexts));
+  if (draw.chance(30))
+    property(
+        "\xC3\x9C"
+        "BERSICHT" +
+            std::to_string(++propertyNames),
+        draw.pick(kTexts));
   if (draw.chance(10)) {
     const bool overLimit = draw.chance(40);
     property("NOTE", longText(overLimit));
@@ -545,13 +555,26 @@ void Builder::writeMap() {
     for (int i = 0; i < supplies; ++i) {
       std::string signal = draw.pick(cores) + std::to_string(++bases);
       switch (draw.below(8)) {
-        case 0: signal = "_" + signal; break;
-        case 1: signal = "~" + signal; break;
-        case 2: signal += "_N"; break;
-        case 3: signal = "*" + signal; break;
-        case 4: signal += draw.chance(50) ? "[1]" : "(2)"; break;
-        case 5: signal = decorate(signal); break;
-        default: break;
+        case 0:
+          signal = "_" + signal;
+          break;
+        case 1:
+          signal = "~" + signal;
+          break;
+        case 2:
+          signal += "_N";
+          break;
+        case 3:
+          signal = "*" + signal;
+          break;
+        case 4:
+          signal += draw.chance(50) ? "[1]" : "(2)";
+          break;
+        case 5:
+          signal = decorate(signal);
+          break;
+        default:
+          break;
       }
       const std::string pin = nextPackagePin();
       const bool quoted = draw.chance(85);
@@ -584,8 +607,8 @@ void Builder::writeMap() {
       component.signals[signalLine++].line = at;
     }
     if (draw.chance(3)) {
-      expect(mapFile, add("POWER \"VX" + std::to_string(++bases) + "\" \"" + nextPackagePin() +
-                              "\" extra"),
+      expect(mapFile,
+             add("POWER \"VX" + std::to_string(++bases) + "\" \"" + nextPackagePin() + "\" extra"),
              "a POWER line with a field too many");
       component.mapExact = false;
     }
@@ -627,7 +650,8 @@ void Builder::writeMap() {
       if (!port.bus || shape < 5) {
         spellings.push_back(spell(port, true, 0, 0));
       } else if (shape < 8) {
-        for (int bit = lowBit; bit <= highBit; ++bit) spellings.push_back(spell(port, false, bit, bit));
+        for (int bit = lowBit; bit <= highBit; ++bit)
+          spellings.push_back(spell(port, false, bit, bit));
       } else {
         const int middle = lowBit + (highBit - lowBit) / 2;
         spellings.push_back(spell(port, false, lowBit, middle));

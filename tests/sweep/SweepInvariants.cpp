@@ -82,9 +82,9 @@ bool namesPin(const std::string &port, const std::set<std::string> &pins) {
     const std::size_t colon = inner.find(':');
     char *end = nullptr;
     low = static_cast<int>(std::strtol(inner.c_str(), &end, 10));
-    high = colon == std::string::npos ? low
-                                      : static_cast<int>(std::strtol(inner.c_str() + colon + 1,
-                                                                     nullptr, 10));
+    high = colon == std::string::npos
+               ? low
+               : static_cast<int>(std::strtol(inner.c_str() + colon + 1, nullptr, 10));
     if (low > high) std::swap(low, high);
   };
   int low = 0;
@@ -120,7 +120,7 @@ class Judgement {
   }
   // A place the check may name: a follow-on of something it names elsewhere.
   void allowed(const std::string &file, int line) { mayName.push_back({file, line, ""}); }
-  void judgePorts(TqCell &cell, const json &dump);
+  void judgePorts(const json &dump);
   void judgePortMaps(TqCell &cell, const json &dump);
   void judgeSignals(const json &dump);
   void judgeRoundTrip(LibraryStore &first, const json &dump);
@@ -151,10 +151,13 @@ std::string Judgement::hostNameOfPin(const std::string &spelling) {
       spellings.push_back(signal.spelling);
       const int at = static_cast<int>(items.size());
       items.push_back(
-          {{"pin", {{"handle", "P" + std::to_string(at + 1)}, {"at", {at, 0}},
-                    {"properties", json::array({{{"name", "PIN"}, {"value", signal.spelling}}})}}}});
+          {{"pin",
+            {{"handle", "P" + std::to_string(at + 1)},
+             {"at", {at, 0}},
+             {"properties", json::array({{{"name", "PIN"}, {"value", signal.spelling}}})}}}});
     }
-    json symbol = {{"format", "ddp-symbol"}, {"version", 1},
+    json symbol = {{"format", "ddp-symbol"},
+                   {"version", 1},
                    {"coord", {{"text", "inch"}, {"value", 0.0}, {"units_per_grid", 1.0}}},
                    {"items", items}};
     writeText(probeDir + "/p.sym.json", symbol.dump(2));
@@ -174,7 +177,7 @@ std::string Judgement::hostNameOfPin(const std::string &spelling) {
 }
 
 // The port's type is the one its PINTYPE or override asks for; a hidden name stays hidden.
-void Judgement::judgePorts(TqCell &cell, const json &dump) {
+void Judgement::judgePorts(const json &dump) {
   const json &symbols = dump["symbols"];
   if (symbols.size() != component.symbols.size()) {
     fail("map lines", "the import made another number of symbols than the component has",
@@ -185,8 +188,9 @@ void Judgement::judgePorts(TqCell &cell, const json &dump) {
     const SweepComponent::Symbol &symbol = component.symbols[s];
     const json &ports = symbols[s]["ports"];
     if (ports.size() != symbol.pins.size()) {
-      observed(symbol.file, 0, "pins the import dropped: " + std::to_string(ports.size()) +
-                                   " ports of " + std::to_string(symbol.pins.size()) + " pins");
+      observed(symbol.file, 0,
+               "pins the import dropped: " + std::to_string(ports.size()) + " ports of " +
+                   std::to_string(symbol.pins.size()) + " pins");
       continue;
     }
     for (std::size_t p = 0; p < ports.size(); ++p) {
@@ -201,7 +205,6 @@ void Judgement::judgePorts(TqCell &cell, const json &dump) {
         observed(symbol.file, 0, "a hidden PIN whose port's name shows: " + pin.spelling);
       }
     }
-    (void)cell;
     const json &graphics = symbols[s]["graphics"];
     if (static_cast<int>(graphics.size()) < symbol.elements) {
       observed(symbol.file, 0,
@@ -213,8 +216,8 @@ void Judgement::judgePorts(TqCell &cell, const json &dump) {
         if (graphic.value("kind", "") != "text") continue;
         if (texts < symbol.textMirrored.size() && symbol.textMirrored[texts] &&
             !graphic.value("mirrored", false)) {
-          observed(symbol.file, 0, "a text's mirroring the import dropped: text " +
-                                       std::to_string(texts + 1));
+          observed(symbol.file, 0,
+                   "a text's mirroring the import dropped: text " + std::to_string(texts + 1));
         }
         ++texts;
       }
@@ -242,7 +245,8 @@ void Judgement::judgePortMaps(TqCell &cell, const json &dump) {
   const json &maps = (*part)["port_maps"];
   std::size_t next = 0;
   for (const SweepComponent::MapPin &line : component.mapPins) {
-    const std::string place = mapFile + ":" + std::to_string(line.line) + " (" + line.spelling + ")";
+    const std::string place =
+        mapFile + ":" + std::to_string(line.line) + " (" + line.spelling + ")";
     if (next >= maps.size()) {
       fail("map lines", "a PIN line gives no port map", place);
       observed(mapFile, line.line, "a PIN line that gave no port map");
@@ -281,11 +285,13 @@ void Judgement::judgePortMaps(TqCell &cell, const json &dump) {
     }
     TqSymbol *own = line.symbol < cell.getSymbolCount() ? cell.getSymbolAt(line.symbol) : nullptr;
     TqPort *holder = own != nullptr ? own->findPortHolding(name.c_str()) : nullptr;
-    TqPort *meant = own != nullptr && line.pin < own->getPortCount() &&
-                            own->getPortCount() ==
-                                static_cast<int>(component.symbols[static_cast<std::size_t>(line.symbol)].pins.size())
-                        ? own->getPortAt(line.pin)
-                        : nullptr;
+    TqPort *meant =
+        own != nullptr && line.pin < own->getPortCount() &&
+                own->getPortCount() ==
+                    static_cast<int>(
+                        component.symbols[static_cast<std::size_t>(line.symbol)].pins.size())
+            ? own->getPortAt(line.pin)
+            : nullptr;
     if (meant != nullptr && holder != meant) {
       fail("map lines", "a PIN line maps another port than the pin it names",
            place + " -> " + name + ", not " + meant->getName()->c_str());
@@ -294,9 +300,9 @@ void Judgement::judgePortMaps(TqCell &cell, const json &dump) {
       continue;
     }
     const int s = holder != nullptr ? line.symbol : holders.front();
-    const std::string holderName = holder != nullptr
-                                       ? holder->getName()->c_str()
-                                       : cell.getSymbolAt(s)->findPortHolding(name.c_str())->getName()->c_str();
+    const std::string holderName =
+        holder != nullptr ? holder->getName()->c_str()
+                          : cell.getSymbolAt(s)->findPortHolding(name.c_str())->getName()->c_str();
     const int portType = typeOf(s, holderName);
     if (paired["pin_type"].get<int>() != portType) {
       fail("pin types", "a port map's pin type is not its port's",
@@ -304,7 +310,8 @@ void Judgement::judgePortMaps(TqCell &cell, const json &dump) {
                " has " + std::to_string(portType));
     }
   }
-  for (; next < maps.size(); ++next) fail("map lines", "a port map of no PIN line", maps[next].dump());
+  for (; next < maps.size(); ++next)
+    fail("map lines", "a port map of no PIN line", maps[next].dump());
 }
 
 // Each POWER and NC line gives a global port map of its pin, the signal named as a pin of that
@@ -320,7 +327,8 @@ void Judgement::judgeSignals(const json &dump) {
   for (const SweepComponent::Signal &signal : component.signals) {
     const std::string place =
         mapFile + ":" + std::to_string(signal.line) + " (" + signal.spelling + ")";
-    const std::string wanted = signal.noConnect ? noConnect.c_str() : hostNameOfPin(signal.spelling);
+    const std::string wanted =
+        signal.noConnect ? noConnect.c_str() : hostNameOfPin(signal.spelling);
     std::string got;
     for (const json &global : (*part)["global_port_maps"])
       if (global["pin"] == signal.packagePin) got = global["signal"].get<std::string>();
@@ -370,7 +378,8 @@ void Judgement::judgeRoundTrip(LibraryStore &first, const json &dump) {
   for (const json &symbol : dump["symbols"]) {
     std::string vendorName = symbol["name"].get<std::string>();
     for (const json &property : symbol["properties"])
-      if (property["name"] == "KTR_MENTOR_SYM_NAME") vendorName = property["value"].get<std::string>();
+      if (property["name"] == "KTR_MENTOR_SYM_NAME")
+        vendorName = property["value"].get<std::string>();
     if (files.count(vendorName)) continue;
     allWritten = false;
     if (exportMessages.find(vendorName) == std::string::npos &&
@@ -396,8 +405,8 @@ void Judgement::judgeRoundTrip(LibraryStore &first, const json &dump) {
   LibraryStore second("");
   second.createInMemory(kLibrary);
   KxStatus againStatus;
-  const bool again = ImportJob::importComponent(second.getDmpi(), kLibrary, written,
-                                                component.cell, "", againStatus);
+  const bool again = ImportJob::importComponent(second.getDmpi(), kLibrary, written, component.cell,
+                                                "", againStatus);
   if (!again) {
     fail("round trip", "the exported component does not import again",
          messagesOf(againStatus) + " " + messagesOf(*second.getDmpi().getStatus()));
@@ -464,9 +473,13 @@ void Judgement::judgeCheck(bool imported) {
   }
   for (const CheckFinding &finding : findings) {
     bool caused = false;
-    for (const SweepComponent::Expected &place : expected) caused = caused || matches(finding, place);
-    for (const SweepComponent::Expected &place : mayName) caused = caused || matches(finding, place);
-    if (!caused) fail("check", "a finding where the import keeps everything: " + finding.code, finding.format());
+    for (const SweepComponent::Expected &place : expected)
+      caused = caused || matches(finding, place);
+    for (const SweepComponent::Expected &place : mayName)
+      caused = caused || matches(finding, place);
+    if (!caused)
+      fail("check", "a finding where the import keeps everything: " + finding.code,
+           finding.format());
   }
 }
 
@@ -475,8 +488,8 @@ std::vector<SweepInvariants::Violation> Judgement::run() {
   LibraryStore first("");
   first.createInMemory(kLibrary);
   KxStatus importStatus;
-  const bool imported = ImportJob::importComponent(first.getDmpi(), kLibrary, dir, component.cell,
-                                                   "", importStatus);
+  const bool imported =
+      ImportJob::importComponent(first.getDmpi(), kLibrary, dir, component.cell, "", importStatus);
   if (!imported) {
     fail("map lines", "the import refused a component the formats allow",
          messagesOf(importStatus) + " " + messagesOf(*first.getDmpi().getStatus()));
@@ -486,7 +499,7 @@ std::vector<SweepInvariants::Violation> Judgement::run() {
   TqCell *cell = first.findCell(component.cell);
   if (cell != nullptr) {
     const json dump = first.dumpCell(component.cell);
-    judgePorts(*cell, dump);
+    judgePorts(dump);
     judgePortMaps(*cell, dump);
     judgeSignals(dump);
     if (imported) judgeRoundTrip(first, dump);

@@ -125,7 +125,8 @@ TEST_F(Sweep, EveryGeneratedComponentHoldsTheInvariants) {
     if (printed++ < show || one != 0) {
       std::string shown;
       for (const SweepInvariants::Violation &violation : violations)
-        shown += "  " + violation.invariant + ": " + violation.kind + ": " + violation.detail + "\n";
+        shown +=
+            "  " + violation.invariant + ": " + violation.kind + ": " + violation.detail + "\n";
       ADD_FAILURE() << "component " << componentSeed << " (ORVEX_SWEEP_COMPONENT=" << componentSeed
                     << "), files in " << kept << ":\n"
                     << shown;
