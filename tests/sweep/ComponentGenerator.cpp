@@ -82,6 +82,7 @@ class Builder {
     bool hasStep = true;
     double unitsPerGrid = 1.0;
     int dotStyle = 0;
+    int farSteps = 0;        // steps the pins lie right of the origin
     std::vector<int> ports;  // indexes into ports
   };
 
@@ -266,12 +267,14 @@ json Builder::pinItem(std::size_t s, Port &port, std::set<std::pair<int, int>> &
     gx = draw.between(-8, 8);
     gy = draw.between(-8, 8);
   } while (!taken.insert({gx, gy}).second);
-  double x = gx * step;
+  // A symbol drawn far from its origin: a check that judges the grid relative to the
+  // coordinate would miss half a step there.
+  double x = (gx + plan.farSteps) * step;
   const double y = gy * step;
-  if (draw.chance(3)) {
+  if (draw.chance(plan.farSteps != 0 ? 30 : 3)) {
     // Half a step off: the net ends off the host's grid.
     x += step / 2;
-    expect(file, 0, "pin off the grid");
+    expect(file, 0, "pin off the grid: " + std::to_string(gx + plan.farSteps) + ".5 steps");
     component.vendorExact = false;
   }
 
@@ -709,7 +712,9 @@ SweepComponent Builder::build() {
   component.cell = "sweep" + std::to_string(component.seed % 100000);
   bga = draw.chance(5);
   const int symbolCount = draw.between(1, 3) + (draw.chance(10) ? 1 : 0);
-  static const std::vector<std::string> suffixes = {"", "", "", "_gate", "-\xC2\xB5", ".x"};
+  // ASCII: the Windows build opens symbol files by narrow names, and a seed gives the same
+  // component on every platform.
+  static const std::vector<std::string> suffixes = {"", "", "", "_gate", "-b", ".x"};
   static const std::vector<double> steps = {1, 1, 1, 2, 10, 0.5, 4, 5, 25, 100, 3, 0.3, 7, 0.1};
   for (int s = 0; s < symbolCount; ++s) {
     SymbolPlan plan;
@@ -717,6 +722,11 @@ SweepComponent Builder::build() {
     plan.hasStep = !draw.chance(4);
     plan.unitsPerGrid = plan.hasStep ? draw.pick(steps) : 1.0;
     plan.dotStyle = draw.chance(10) ? 2 : draw.below(2);
+    if (draw.chance(3)) {
+      plan.farSteps = 700000;
+      // Values that far out are compared at a precision the vendor side does not promise.
+      component.vendorExact = false;
+    }
     plans.push_back(plan);
     SweepComponent::Symbol symbol;
     symbol.file = plan.name + ".sym.json";
@@ -732,6 +742,10 @@ SweepComponent Builder::build() {
   }
   if (draw.chance(3)) {
     expect("", 0, "no map file");
+    component.vendorExact = false;
+  } else if (draw.chance(1)) {
+    component.mapIsDirectory = true;
+    expect(component.mapFileName(), 0, "a map file that is a directory");
     component.vendorExact = false;
   } else {
     writeMap();

@@ -65,6 +65,8 @@ struct SweepComponent {
   bool vendorExact = true;
   // The same for the map file alone.
   bool mapExact = true;
+  // A directory stands where the map file named after the cell would be.
+  bool mapIsDirectory = false;
 
   std::string mapFileName() const { return cell + ".map"; }
 };

@@ -353,6 +353,17 @@ void Judgement::judgeRoundTrip(LibraryStore &first, const json &dump) {
   if (!exported) {
     if (messageCount(exportStatus) + messageCount(*first.getDmpi().getStatus()) == 0)
       fail("round trip", "the export failed without a message", component.cell);
+    // A refusal comes before anything is written; only a failed write leaves files behind.
+    bool writeFailed = false;
+    for (int i = 0; i < exportStatus.getMessageCount(); ++i) {
+      const std::string number = exportStatus.getMessage(i)->getNumber().c_str();
+      writeFailed = writeFailed || number == "376" || number == "390";
+    }
+    std::error_code ignored;
+    if (!writeFailed && !fs::is_empty(outDir + "/" + component.cell, ignored) &&
+        fs::exists(outDir + "/" + component.cell)) {
+      fail("round trip", "the export refused the cell after writing some of it", exportMessages);
+    }
     return;
   }
   const std::string written = outDir + "/" + component.cell;
@@ -490,9 +501,13 @@ std::vector<SweepInvariants::Violation> Judgement::run() {
   KxStatus importStatus;
   const bool imported =
       ImportJob::importComponent(first.getDmpi(), kLibrary, dir, component.cell, "", importStatus);
-  if (!imported) {
+  if (!imported && !component.mapIsDirectory) {
     fail("map lines", "the import refused a component the formats allow",
          messagesOf(importStatus) + " " + messagesOf(*first.getDmpi().getStatus()));
+  }
+  if (component.mapIsDirectory && messageCount(importStatus) == 0) {
+    fail("map lines", "the import is silent on a map file that is a directory",
+         component.mapFileName());
   }
   // What a refused import made is judged too: the places it dropped something are the places
   // the check must name.

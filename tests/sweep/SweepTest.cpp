@@ -43,6 +43,7 @@ void writeComponent(const SweepComponent &component, const fs::path &dir) {
     std::ofstream out(dir / fs::u8path(file.name), std::ios::binary);
     out << file.content;
   }
+  if (component.mapIsDirectory) fs::create_directories(dir / fs::u8path(component.mapFileName()));
 }
 
 // What failed over the sweep, one entry per kind of violation, with the first component it came on.
@@ -194,6 +195,7 @@ TEST(SweepGenerator, TheSweepDrawsEveryForm) {
       {"a map line bit low by ~", "PIN \"~"},
       {"a map line low by _N", "_N\" \""},
       {"a pin group", "\" 3\n"},
+      {"a pin far from the origin", "70000"},
   };
   std::string all;
   for (std::uint64_t i = 0; i < 2000; ++i) {
