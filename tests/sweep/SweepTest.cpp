@@ -7,7 +7,7 @@
 //                          and its files are kept
 //   ORVEX_SWEEP_SHOW       how many failing components are shown whole (default 10)
 //
-// A failing component's files are kept under <build>/scratch/sweep/failed/<seed>/.
+// The files of each failing component shown are kept under <build>/scratch/sweep/failed/<seed>/.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -79,24 +79,25 @@ struct Tally {
   }
 };
 
-// Judges one component in a directory of its own; keeps its files when it fails.
-std::vector<SweepInvariants::Violation> sweepOne(std::uint64_t seed, bool keep, std::string &kept) {
-  const SweepComponent component = ComponentGenerator::generate(seed);
-  const fs::path work = kScratch / "run" / std::to_string(seed);
+// Judges one component in a directory of its own, removed afterwards.
+std::vector<SweepInvariants::Violation> sweepOne(const SweepComponent &component) {
+  const fs::path work = kScratch / "run" / std::to_string(component.seed);
   const fs::path dir = work / component.cell;
   writeComponent(component, dir);
   const std::vector<SweepInvariants::Violation> violations =
       SweepInvariants::judge(component, dir.generic_string(), (work / "work").generic_string());
   std::error_code ignored;
-  if (!violations.empty() || keep) {
-    const fs::path target = kScratch / "failed" / std::to_string(seed);
-    fs::remove_all(target, ignored);
-    fs::create_directories(target);
-    writeComponent(component, target / component.cell);
-    kept = (target / component.cell).generic_string();
-  }
   fs::remove_all(work, ignored);
   return violations;
+}
+
+// Leaves the component's files where a developer finds them by its seed.
+std::string keep(const SweepComponent &component) {
+  const fs::path target = kScratch / "failed" / std::to_string(component.seed);
+  std::error_code ignored;
+  fs::remove_all(target, ignored);
+  writeComponent(component, target / component.cell);
+  return (target / component.cell).generic_string();
 }
 
 class Sweep : public ::testing::Test {
@@ -116,14 +117,16 @@ TEST_F(Sweep, EveryGeneratedComponentHoldsTheInvariants) {
   std::uint64_t printed = 0;
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::uint64_t componentSeed = one != 0 ? one : ComponentGenerator::componentSeed(seed, i);
-    std::string kept;
-    const std::vector<SweepInvariants::Violation> violations =
-        sweepOne(componentSeed, one != 0, kept);
-    if (one != 0) std::cout << "component " << componentSeed << " is in " << kept << "\n";
+    const SweepComponent component = ComponentGenerator::generate(componentSeed);
+    const std::vector<SweepInvariants::Violation> violations = sweepOne(component);
+    if (one != 0)
+      std::cout << "component " << componentSeed << " is in " << keep(component) << "\n";
     if (violations.empty()) continue;
     ++tally.failedComponents;
     tally.add(componentSeed, violations);
+    // The files of the components shown are kept; any other is made again from its seed.
     if (printed++ < show || one != 0) {
+      const std::string kept = keep(component);
       std::string shown;
       for (const SweepInvariants::Violation &violation : violations)
         shown +=
