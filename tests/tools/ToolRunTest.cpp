@@ -835,9 +835,10 @@ TEST_F(ToolRunTest, AVendorRoundTripPrintsOnlyWhatTheTranslationRulesDoNotExplai
        {"--grid", "100", "roundtrip", kToolData + "/unit2", "--vendor"}, 0, "",
        "vendor side: nothing differs\n"},
       // Vendor spellings of one host name (~RD and _RD, A:B and A..B, X_STAR_Y and X*Y, CS_N and
-      // _CS, D[0] and D(0), ~VPP and _VPP), a bare SYMBOL going on in its function, and what the
-      // import does not read or keeps as the export writes it (a SYMBOL line's second number,
-      // pin groups that are no numbers, fields past the last read, PINSET, PASSIVE as BIDIR).
+      // _CS, D[0] and D(0), ~VPP and _VPP), a bare SYMBOL going on in its function, a SYMBOL
+      // with no PIN line, which makes no function, and what the import does not read or keeps
+      // as the export writes it (a SYMBOL line's second number, pin groups that are no numbers,
+      // fields past the last read, PINSET, PASSIVE as BIDIR).
       {"spellings the host holds alike", {"roundtrip", kToolData + "/spellings", "--vendor"}, 0,
        "", "vendor side: nothing differs\n"},
       {"lines that end in CR LF", {"--grid", "100", "roundtrip", crlf, "--vendor"}, 0, "",

@@ -368,6 +368,8 @@ json VendorDiff::viewSymbol(const std::string &name, const json &file) const {
 json VendorDiff::viewMap(const std::string &text) {
   json lines = json::array();
   std::set<long> functions;
+  std::set<long> mapped;                    // functions with a PIN line
+  std::map<std::size_t, long> symbolLines;  // index in lines of each SYMBOL line, its number
   long symbol = 0;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -418,7 +420,14 @@ json VendorDiff::viewMap(const std::string &text) {
     }
     // Pin lines belong to the SYMBOL line before them.
     if (keyword == "PIN" && symbol != 0) line = "SYMBOL " + std::to_string(symbol) + "/" + line;
+    if (keyword == "PIN") mapped.insert(symbol);
+    if (keyword == "SYMBOL") symbolLines.emplace(lines.size(), symbol);
     lines.push_back({{"name", line}});
+  }
+  // A function is made of its port maps: a SYMBOL line with no PIN line of its number makes none,
+  // and nothing comes back of it.
+  for (auto at = symbolLines.rbegin(); at != symbolLines.rend(); ++at) {
+    if (!mapped.count(at->second)) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at->first));
   }
   return lines;
 }
