@@ -56,8 +56,9 @@ struct Port {
 
 // Characters the host or the export rewrites, and others names may hold. None is a digit: a
 // base's number keeps it apart from every other base.
+// No "!" or "~": leading, the host takes them for its low-assertion marks.
 const std::vector<std::string> kLeading = {"*", "/",        "$",        "#", "+", "-",
-                                           ".", "\xC2\xB5", "\xCE\xA9", "!", "'", "%",
+                                           ".", "\xC2\xB5", "\xCE\xA9", "'", "%",
                                            "&", "@",        "^",        "|", "?", ":"};
 const std::vector<std::string> kTrailing = {
     "*", "/",        ":", "-", "+", ".", "$", "#", "=", "*N", "_STAR_", "\xC3\xA9", "\xE2\x86\x92",
@@ -186,7 +187,8 @@ void Builder::addTwin(const Port &port) {
 }
 
 // A spelling of the port, of a bit of it (from == to), or of a sub-range: the low assertion as a
-// leading "_", a leading "~" or a trailing "_N", brackets round or square.
+// leading "_", a leading "~" or "!" (the host's marks) or a trailing "_N", brackets round or
+// square.
 std::string Builder::spell(const Port &port, bool whole, int from, int to) {
   std::string name = port.base;
   if (port.bus) {
@@ -198,11 +200,13 @@ std::string Builder::spell(const Port &port, bool whole, int from, int to) {
     name += (square ? "[" : "(") + range + (square ? "]" : ")");
   }
   if (!port.low) return name;
-  switch (draw.below(3)) {
+  switch (draw.below(4)) {
     case 0:
       return "_" + name;
     case 1:
       return "~" + name;
+    case 2:
+      return "!" + name;
     default:
       return name + "_N";
   }
