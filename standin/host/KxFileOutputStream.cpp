@@ -6,6 +6,7 @@
 #include "KxMessage.h"
 #include "KxStatus.h"
 #include "SafeFileWriter.h"
+#include "SystemCalls.h"
 
 namespace {
 const std::size_t kBlock = 64 * 1024;
@@ -34,12 +35,13 @@ KxStatus *KxFileOutputStream::open(KxStatus *status) {
       writer = nullptr;
     } else if ((fileMode & Append) != 0) {
       // The earlier content first, copied into the new file.
-      if (std::FILE *earlier = std::fopen(path.c_str(), "rb")) {
+      if (std::FILE *earlier = SystemCalls::openForReading(path.c_str())) {
         char block[65536];
         std::size_t count;
-        while ((count = std::fread(block, 1, sizeof block, earlier)) > 0) pending.append(block, count);
-        if (std::ferror(earlier) != 0) fail("the earlier content cannot be read");
-        std::fclose(earlier);
+        while ((count = SystemCalls::read(block, sizeof block, earlier)) > 0)
+          pending.append(block, count);
+        if (SystemCalls::readFailed(earlier)) fail("the earlier content cannot be read");
+        SystemCalls::closeReading(earlier);
       }
     }
   }

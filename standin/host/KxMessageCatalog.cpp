@@ -43,6 +43,7 @@ std::map<CatalogKey, KxString> &catalog() {
       {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},
       {{"kx", "2"}, KxString("Cannot open the file %1 for writing: %2")},
       {{"kx", "3"}, KxString("Cannot write the file %1: %2; it was left as it was")},
+      {{"kx", "4"}, KxString("Cannot read the file %1: %2; what follows in it was not read")},
   };
   return entries;
 }

@@ -154,6 +154,16 @@ struct Arm {
   int nth;
 };
 
+// The host's file system calls the sweep fails, each at the first and at a later call of its kind.
+const struct {
+  KxWriteFaults::Fault fault;
+  const char *name;
+} kHostFaults[] = {
+    {KxWriteFaults::OpenFails, "open_fails"},   {KxWriteFaults::ShortWrite, "short_write"},
+    {KxWriteFaults::DiskFull, "disk_full"},     {KxWriteFaults::FsyncFails, "fsync_fails"},
+    {KxWriteFaults::CloseFails, "close_fails"}, {KxWriteFaults::RenameFails, "rename_fails"},
+    {KxWriteFaults::ReadFails, "read_fails"}};
+
 struct HostArm {
   KxWriteFaults::Fault fault = KxWriteFaults::None;
   int nth = 0;
@@ -164,8 +174,8 @@ struct JobRun {
   int shown377 = 0;
   int shown = 0;  // messages shown on the host's sink
   std::map<std::string, int> calls;
-  int hostWrites = 0;  // the host's file writes and commits the job made
-  int hostCommits = 0;
+  std::map<KxWriteFaults::Fault, int>
+      hostCalls;  // the host's file system calls the job made, per fault kind
   // Vendor objects the job left held: those still held at its end and those the library's end
   // found held and freed, per kind ("ddp strings", "cfpi iterators", ...); "cfpi unended": objects
   // of a catalog library the job did not end.
@@ -213,8 +223,8 @@ JobRun runJob(SweepJob &job, const std::vector<Arm> &arms, const std::vector<Ent
   run.held = heldObjects();
   run.shown377 = shown377();
   run.shown = KxMessageSink::getLog().size();
-  run.hostWrites = KxWriteFaults::writeCount();
-  run.hostCommits = KxWriteFaults::commitCount();
+  for (const auto &kind : kHostFaults)
+    run.hostCalls[kind.fault] = KxWriteFaults::callCount(kind.fault);
   KxWriteFaults::reset();
   for (const Entry &entry : entries) {
     run.calls[entry.name] = entry.library == Library::Ddp ? controls->ddp.calls(entry.name.c_str())
@@ -396,9 +406,7 @@ class SweepCase : public ::testing::Test {
     SCOPED_TRACE(std::string(faulty.status.getMessageText().c_str()));
 
     if (hostCase) {
-      const bool writeFault =
-          c.hostFault == KxWriteFaults::ShortWrite || c.hostFault == KxWriteFaults::DiskFull;
-      ASSERT_GE(writeFault ? run.hostWrites : run.hostCommits, c.nth) << "the armed write was never made";
+      ASSERT_GE(run.hostCalls.at(c.hostFault), c.nth) << "the armed call was never made";
       // A host write that fails is a failure the job must report.
       EXPECT_FALSE(faulty.status.isSuccess(1)) << "a failed write reported as success";
     } else {
@@ -562,20 +570,12 @@ int main(int argc, char **argv) {
     }
     if (!called) uncalled.push_back(entry.name);
   }
-  // The host's own file writes: each kind of failure at the first and at a later write or commit
-  // of every job that makes them.
-  const struct {
-    KxWriteFaults::Fault fault;
-    const char *name;
-    bool atWrite;
-  } hostFaults[] = {{KxWriteFaults::ShortWrite, "short_write", true},
-                    {KxWriteFaults::DiskFull, "disk_full", true},
-                    {KxWriteFaults::CloseFails, "close_fails", false},
-                    {KxWriteFaults::RenameFails, "rename_fails", false}};
+  // The host's own file system calls: each kind of failure at the first and at a later call of
+  // its kind in every job that makes them.
   for (const auto &job : jobs) {
     const JobRun &clean = cleanRuns.at(job->name());
-    for (const auto &host : hostFaults) {
-      const int count = host.atWrite ? clean.hostWrites : clean.hostCommits;
+    for (const auto &host : kHostFaults) {
+      const int count = clean.hostCalls.at(host.fault);
       if (count == 0) continue;
       const std::string suite = std::string("FaultSweep_host_") + job->name();
       Case first{job.get(), Entry{Library::Ddp, host.name}, 1, nullptr, host.fault};
