@@ -28,6 +28,8 @@ SystemCalls::Call callOf(KxWriteFaults::Fault fault) {
       return SystemCalls::Call::Fsync;
     case KxWriteFaults::OpenFails:
       return SystemCalls::Call::Open;
+    case KxWriteFaults::OpenReadFails:
+      return SystemCalls::Call::OpenForReading;
     case KxWriteFaults::ReadFails:
       return SystemCalls::Call::Read;
     default:
@@ -44,8 +46,11 @@ int codeOf(KxWriteFaults::Fault fault) {
     case KxWriteFaults::RenameFails:
     case KxWriteFaults::OpenFails:
       return kDenied;
+    // The stdio calls take errno values everywhere.
+    case KxWriteFaults::OpenReadFails:
+      return EACCES;
     case KxWriteFaults::ReadFails:
-      return EIO;  // stdio: an errno value everywhere
+      return EIO;
     default:
       return kIoError;
   }

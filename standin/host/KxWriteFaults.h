@@ -12,7 +12,8 @@ class HOST_API KxWriteFaults {
   // and fails the write after it (file too large); DiskFull a write (no space); CloseFails and
   // FsyncFails the close and the flush to disk of a file written (input/output error);
   // RenameFails the rename over the target (permission denied); OpenFails the creation of a file
-  // (permission denied); ReadFails a read of a file the host reads (input/output error).
+  // (permission denied); OpenReadFails the open of a file the host reads (permission denied) and
+  // ReadFails a read of it (input/output error).
   enum Fault {
     None,
     ShortWrite,
@@ -21,6 +22,7 @@ class HOST_API KxWriteFaults {
     RenameFails,
     FsyncFails,
     OpenFails,
+    OpenReadFails,
     ReadFails
   };
 
