@@ -118,7 +118,14 @@ std::string textOf(const json &object, const char *key, const std::string &file,
   if (!value->is_string()) {
     invalid(file, where + "/" + key, std::string("expected a string, found ") + typeName(*value));
   }
-  return value->get<std::string>();
+  const std::string &text = value->get_ref<const std::string &>();
+  // Texts leave the library as C strings: one would end at its first NUL, the rest dropped.
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string::npos) {
+    invalid(file, where + "/" + key,
+            "a NUL character at byte " + std::to_string(nul + 1) + " of the text");
+  }
+  return text;
 }
 
 // A fixed number of numbers: [x, y] or [x1, y1, x2, y2].

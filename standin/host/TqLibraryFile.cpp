@@ -561,7 +561,12 @@ class Reader {
   }
   std::string asText() const {
     if (!node.is_string()) fail("a text is expected");
-    return node.get<std::string>();
+    const std::string &text = node.get_ref<const std::string &>();
+    // The model keeps texts as C strings: one would end at its first NUL, the rest dropped.
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos)
+      fail("a NUL character at byte " + std::to_string(nul + 1) + " of the text");
+    return text;
   }
   int integer(const char *key, int fallback = 0) const {
     const Json *found = member(key);

@@ -456,7 +456,7 @@ class SweepCase : public ::testing::Test {
     if (fileCase) {
       ASSERT_GE(run.fileCalls.at(c.fileFault), c.nth) << "the armed call was never made";
       // A host write that fails is a failure the job must report.
-      EXPECT_FALSE(faulty.status.isSuccess(1)) << "a failed write reported as success";
+      EXPECT_FALSE(faulty.status.isSuccess(1)) << "a failed file call reported as success";
     } else {
       ASSERT_GE(run.calls.at(c.entry.name), c.nth) << "the armed call was never made";
     }

@@ -50,6 +50,13 @@ std::string shown(const json &value) {
 
 std::string field(const char *name) { return std::string("field \"") + name + "\""; }
 
+// The catalog library refuses a text that would end at a NUL as the C string it hands out.
+std::string nulIn(const json &text) {
+  const std::size_t at = text.get_ref<const std::string &>().find('\0');
+  return at == std::string::npos ? std::string()
+                                 : "holds a NUL character at byte " + std::to_string(at + 1);
+}
+
 std::string entryName(const json &entry, std::size_t index) {
   const std::string position = "entry " + std::to_string(index + 1);
   if (entry.is_object()) {
@@ -115,6 +122,7 @@ std::string findShapeProblem(const json &property, const std::string &where) {
   const auto name = property.find("name");
   if (name == property.end()) return where + ": " + field("name") + ": missing";
   if (!name->is_string()) return where + ": " + field("name") + ": " + kindOf(*name) + ", not a text";
+  if (!nulIn(*name).empty()) return where + ": " + field("name") + ": " + nulIn(*name);
   const auto values = property.find("values");
   if (values == property.end()) return std::string();
   if (!values->is_array()) {
@@ -126,6 +134,10 @@ std::string findShapeProblem(const json &property, const std::string &where) {
       return where + ": " + field("values") + ": value " + std::to_string(i + 1) + " is " +
              kindOf(value) + ", not a text";
     }
+    if (!nulIn(value).empty()) {
+      return where + ": " + field("values") + ": value " + std::to_string(i + 1) + " " +
+             nulIn(value);
+    }
   }
   return std::string();
 }
@@ -135,6 +147,12 @@ std::string findEntryShapeProblem(const json &entry, const std::string &where) {
   const auto key = entry.find("key");
   if (key != entry.end() && !key->is_null() && !key->is_string()) {
     return where + ": " + field("key") + ": " + kindOf(*key) + ", not a text";
+  }
+  if (key != entry.end() && key->is_string()) {
+    if (key->get_ref<const std::string &>().empty()) {
+      return where + ": " + field("key") + ": empty; every entry needs a key";
+    }
+    if (!nulIn(*key).empty()) return where + ": " + field("key") + ": " + nulIn(*key);
   }
   const auto properties = entry.find("properties");
   if (properties == entry.end()) return std::string();
