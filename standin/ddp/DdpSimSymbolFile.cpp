@@ -1,5 +1,6 @@
 #include "DdpSimSymbolFile.h"
 
+#include "BoundedText.h"
 #include "DdpSimError.h"
 #include "DdpSimStatus.h"
 #include "DdpSimSymbolReader.h"
@@ -22,8 +23,12 @@ const char *const kFormat = "ddp-symbol";
 const int kVersion = 1;
 
 [[noreturn]] void invalid(const std::string &file, const std::string &where, const std::string &why) {
-  throw DdpSimError(kDdpSimInvalidFile, "invalid symbol file '" + file + "' at " +
-                                            (where.empty() ? std::string("/") : where) + ": " + why);
+  // Each part may name a key or a text of any length: each is cut on its own, so that the
+  // message keeps all three.
+  throw DdpSimError(kDdpSimInvalidFile,
+                    "invalid symbol file '" + BoundedText::cut(file) + "' at " +
+                        BoundedText::cut(where.empty() ? std::string("/") : where) + ": " +
+                        BoundedText::cut(why));
 }
 
 const char *typeName(const json &value) { return value.type_name(); }

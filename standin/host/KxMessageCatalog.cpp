@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "BoundedText.h"
 #include "KxMessage.h"
 
 namespace {
@@ -52,6 +53,19 @@ CatalogKey keyOf(const char *group, const char *number) {
   return CatalogKey(group != nullptr ? group : "", number != nullptr ? number : "");
 }
 
+// An argument as a message shows it: a few kilobytes at most, whatever it names. (Who puts a
+// name in an argument beside other text cuts the name itself, so that the rest is kept.)
+void appendArgument(KxString &text, const KxString &arg) {
+  const std::size_t limit = 4 * BoundedText::kLimit;
+  const std::size_t size = static_cast<std::size_t>(arg.length());
+  if (size <= limit) {
+    text.append(arg);
+    return;
+  }
+  const std::string cut = BoundedText::cut(arg.c_str(), size, limit);
+  text.append(KxString(cut.c_str(), static_cast<int>(cut.size())));
+}
+
 }  // namespace
 
 bool KxMessageCatalog::registerText(const char *group, const char *number, const char *text) {
@@ -73,7 +87,7 @@ KxString KxMessageCatalog::getText(const KxMessage &message) {
   text.format("%s %s", message.getGroup().c_str(), message.getNumber().c_str());
   for (int i = 0; i < 3; ++i) {
     const KxString *arg = message.getArg(i);
-    if (arg != nullptr) text.append(' ').append(*arg);
+    if (arg != nullptr) appendArgument(text.append(' '), *arg);
   }
   return text;
 }
@@ -86,7 +100,7 @@ KxString KxMessageCatalog::expand(const char *pattern, const KxString *arg1, con
   for (const char *p = pattern; *p != '\0'; ++p) {
     if (*p == '%' && p[1] >= '1' && p[1] <= '3') {
       const KxString *arg = args[p[1] - '1'];
-      if (arg != nullptr) text.append(*arg);
+      if (arg != nullptr) appendArgument(text, *arg);
       ++p;
     } else if (*p == '%' && p[1] == '%') {
       text.append('%');

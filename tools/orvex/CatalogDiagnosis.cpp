@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "BoundedText.h"
 #include "ToolPaths.h"
 
 namespace {
@@ -35,7 +36,8 @@ std::string kindOf(const json &value) {
   return "no JSON value";
 }
 
-std::string inQuotes(const std::string &text) { return json(text).dump(); }
+// A name as the message quotes it: one of any length is cut to its ends and its length.
+std::string inQuotes(const std::string &text) { return json(BoundedText::cut(text)).dump(); }
 
 // How nlohmann's text of a lexer error goes on.
 const char *const kLastRead = "; last read: ";
