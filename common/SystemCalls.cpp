@@ -134,6 +134,12 @@ BOOL SystemCalls::removeDirectory(const char *path) {
 }
 
 bool SystemCalls::removeFile(const char *path) { return deleteFile(path) != 0; }
+
+bool SystemCalls::makePrivateDirectory(const char *path) {
+  int code = 0;
+  if (consult(Call::MakeDirectory, code) == Act::Fail) return failWith(code) != 0;
+  return CreateDirectoryA(path, nullptr) != 0;
+}
 bool SystemCalls::removeEmptyDirectory(const char *path) { return removeDirectory(path) != 0; }
 
 void SystemCalls::syncDirectory(const char *) {
@@ -188,6 +194,12 @@ int SystemCalls::rmdir(const char *path) {
 }
 
 bool SystemCalls::removeFile(const char *path) { return unlink(path) == 0; }
+
+bool SystemCalls::makePrivateDirectory(const char *path) {
+  int code = 0;
+  if (consult(Call::MakeDirectory, code) == Act::Fail) return failWith(code) == 0;
+  return ::mkdir(path, 0700) == 0;
+}
 bool SystemCalls::removeEmptyDirectory(const char *path) { return rmdir(path) == 0; }
 
 void SystemCalls::syncDirectory(const char *directory) {

@@ -27,6 +27,7 @@ class SystemCalls {
     Rename,
     Unlink,
     RemoveDirectory,
+    MakeDirectory,
     OpenForReading,
     Read
   };
@@ -65,6 +66,9 @@ class SystemCalls {
   static bool removeFile(const char *path);
   // Removes an empty directory (rmdir, RemoveDirectoryA); false with errno or the last error set.
   static bool removeEmptyDirectory(const char *path);
+  // Makes a directory for its owner alone (mkdir 0700, CreateDirectoryA); false with errno or the
+  // last error set, EEXIST (ERROR_ALREADY_EXISTS) when something is at the name.
+  static bool makePrivateDirectory(const char *path);
 
   // Files read through stdio. A failed read answers a short count, with readFailed true for that
   // file as std::ferror would be and errno set.

@@ -77,6 +77,36 @@ TEST_F(SystemCallsTest, AFailingCallLeavesWhatTheRealFailureLeaves) {
 
 #endif
 
+// Directories: made private, removed only when empty, and a failing call changes nothing.
+TEST_F(SystemCallsTest, DirectoriesAreMadeAndRemovedThroughTheLayer) {
+#if defined(_WIN32)
+  const int denied = ERROR_ACCESS_DENIED;
+  const auto lastCode = [] { return static_cast<int>(GetLastError()); };
+#else
+  const int denied = EACCES;
+  const auto lastCode = [] { return errno; };
+#endif
+  const std::string dir = scratch("layer-dirs") + "/made";
+  SystemCalls::inject(SystemCalls::Call::MakeDirectory, 1, denied);
+  EXPECT_FALSE(SystemCalls::makePrivateDirectory(dir.c_str()));
+  EXPECT_EQ(lastCode(), denied);
+  EXPECT_FALSE(fs::exists(dir));
+  ASSERT_TRUE(SystemCalls::makePrivateDirectory(dir.c_str()));
+  EXPECT_FALSE(SystemCalls::makePrivateDirectory(dir.c_str())) << "made over what is there";
+#if !defined(_WIN32)
+  EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
+  std::ofstream(dir + "/kept", std::ios::binary) << "x";
+  EXPECT_FALSE(SystemCalls::removeEmptyDirectory(dir.c_str()));
+  EXPECT_TRUE(SystemCalls::removeFile((dir + "/kept").c_str()));
+  SystemCalls::inject(SystemCalls::Call::RemoveDirectory, 1, denied);
+  EXPECT_FALSE(SystemCalls::removeEmptyDirectory(dir.c_str()));
+  EXPECT_EQ(lastCode(), denied);
+  EXPECT_TRUE(fs::exists(dir));
+  EXPECT_TRUE(SystemCalls::removeEmptyDirectory(dir.c_str()));
+  EXPECT_FALSE(fs::exists(dir));
+}
+
 // A failed read of a stdio file answers a short count and is told apart from the file's end.
 TEST_F(SystemCallsTest, AFailingReadIsNotTheEndOfTheFile) {
   const std::string dir = scratch("layer-read");
