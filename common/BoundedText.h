@@ -14,7 +14,9 @@ class BoundedText {
 
   // The text itself when it has at most limit bytes; otherwise its first three quarters of limit
   // and its last quarter, each at whole UTF-8 characters, around "... (<n> bytes in all) ...".
-  static std::string cut(const char *text, std::size_t size, std::size_t limit = kLimit);
+  // size bytes at text (NULs included); limit has no default, so that a C string and a limit
+  // never pass for a text and its size.
+  static std::string cut(const char *text, std::size_t size, std::size_t limit);
   static std::string cut(const std::string &text, std::size_t limit = kLimit) {
     return cut(text.data(), text.size(), limit);
   }

@@ -164,7 +164,7 @@ std::string describeUnknownOption(const std::string &unknown, const CLI::App &ap
 
 // A reason as one line of a few kilobytes, whatever the names in it.
 std::string shownReason(const std::exception &error) {
-  return BoundedText::cut(error.what(), 4 * BoundedText::kLimit);
+  return BoundedText::cut(std::string(error.what()), 4 * BoundedText::kLimit);
 }
 
 // The first line of CLI11's message, with a pointer to the help.
