@@ -1,5 +1,6 @@
 #include "KxFileOutputStream.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +43,10 @@ KxStatus *KxFileOutputStream::open(KxStatus *status) {
           pending.append(block, count);
         if (SystemCalls::readFailed(earlier)) fail("the earlier content cannot be read");
         SystemCalls::closeReading(earlier);
+      } else if (errno != ENOENT) {
+        // Only a file that is not there has no earlier content: one that cannot be read is not
+        // replaced by the lines alone.
+        fail(std::string("the earlier content cannot be read: ") + std::strerror(errno));
       }
     }
   }
