@@ -10,6 +10,10 @@
 #include <cstdio>
 
 #if defined(_WIN32)
+// The users of this header use std::min and std::max.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <sys/stat.h>

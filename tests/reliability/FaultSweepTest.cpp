@@ -481,6 +481,10 @@ class SweepCase : public ::testing::Test {
     }
     if (reported && fileCase) {
       if (!c.job->writeOrder().empty()) checkNothingHalfWritten(*c.job, clean, faulty);
+      // A library file that cannot be read is not loaded in part.
+      if (job == "load") {
+        EXPECT_TRUE(faulty.facts.empty()) << "a library was loaded";
+      }
     } else if (reported) {
       if (job == "read") checkRead(clean, faulty, expect, c.entry.name);
       if (job == "import") checkImport(clean, faulty, expect);
@@ -568,6 +572,7 @@ int main(int argc, char **argv) {
   jobs.push_back(std::make_unique<sweep::ExportJob>());
   jobs.push_back(std::make_unique<sweep::WriteJob>());
   jobs.push_back(std::make_unique<sweep::SaveJob>());
+  jobs.push_back(std::make_unique<sweep::LoadJob>());
   jobs.push_back(std::make_unique<sweep::ScratchSaveJob>());
   jobs.push_back(std::make_unique<sweep::MergeSaveJob>());
   jobs.push_back(std::make_unique<sweep::PlanJob>());

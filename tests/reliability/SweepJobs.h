@@ -1,7 +1,7 @@
 // The jobs of the fault sweep, each run over a small fixture: read (the parser driver), import,
 // export (the writer visitor over an imported cell), write (the symbol writer driven directly, as a
-// host may), save and catalog (ParallelImportSweepJobs.h adds the files of `import --jobs`). A job
-// leaves what it produced as a list of facts, so that a run with an injected failure can be
+// host may), save, load and catalog (ParallelImportSweepJobs.h adds the files of `import --jobs`).
+// A job leaves what it produced as a list of facts, so that a run with an injected failure can be
 // compared with a clean one.
 #pragma once
 
@@ -214,6 +214,30 @@ class SaveJob : public ImportedCellJob {
     dmpi.reset();
   }
   std::vector<std::string> writeOrder() const override { return {"lib.json"}; }
+};
+
+// The host loading a library file, as the tool does before an import into it: what it reads is
+// the library file's bytes through the host's copy of the common unit.
+class LoadJob : public SweepJob {
+ public:
+  LoadJob() { dir = scratchDir("sweep-load-" + processTag()); }
+  const char *name() const override { return "load"; }
+  void prepare() override {
+    if (!std::filesystem::exists(dir + "/lib.json")) {
+      freshDir(dir);
+      TqLibDMPI imported;
+      KxStatus status;
+      importFixture(imported, status);
+      TqLibraryFile::save(imported, kLibrary, (dir + "/lib.json").c_str(), &status);
+    }
+  }
+  // The library loaded, as its dump; nothing when none was.
+  void run(Outcome &out) override {
+    TqLibDMPI dmpi;
+    TqLibraryFile::load(dmpi, (dir + "/lib.json").c_str(), &out.status);
+    const TqLibrary *library = dmpi.findLibrary(kLibrary);
+    if (library != nullptr) out.facts.push_back(TqLibraryFile::dump(*library).c_str());
+  }
 };
 
 // The symbol writer driven the way a host may drive it: every draw operation, pins and the three
