@@ -22,6 +22,17 @@ namespace {
 HANDLE asHandle(long long handle) {
   return reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle));
 }
+#else
+// What stands at a name that is no regular file, for the refusal.
+std::string kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  return "something else";
+}
 #endif
 
 }  // namespace
@@ -79,7 +90,13 @@ FileLock::Result FileLock::acquire(bool wait) {
 #else
   // O_NOFOLLOW: a link planted at the name is refused, never followed to a file of someone
   // else's choosing. O_NONBLOCK only keeps a fifo planted there from hanging the open.
-  const int common = O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+  const int common = O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  // A device or anything else that is no file is refused before it is opened: opening some
+  // devices already acts on them. A link is left to O_NOFOLLOW.
+  struct stat seen;
+  if (lstat(lockPath.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode) && !S_ISLNK(seen.st_mode)) {
+    return fail("refusing the lock file", "it is " + kindOf(seen.st_mode) + ", not a regular file");
+  }
   int fd = SystemCalls::open(lockPath.c_str(), O_RDWR | common, 0666);
   // A lock file made by another user with a stricter umask can still be locked read-only
   // (except where the lock is emulated with byte-range locks, which then says so).
@@ -94,7 +111,7 @@ FileLock::Result FileLock::acquire(bool wait) {
   }
   if (!S_ISREG(info.st_mode)) {
     SystemCalls::close(fd);
-    return fail("refusing the lock file", "it is not a regular file");
+    return fail("refusing the lock file", "it is " + kindOf(info.st_mode) + ", not a regular file");
   }
   // flock, not fcntl: its lock belongs to this open file, so closing another descriptor of the
   // same file elsewhere in the process never drops it, and two locks in one process exclude

@@ -36,6 +36,8 @@ const int kDenied = ERROR_ACCESS_DENIED;
 const int kNotOpen = ERROR_INVALID_HANDLE;
 const int kLoop = ERROR_CANT_RESOLVE_FILENAME;
 const int kNoName = ERROR_INVALID_NAME;
+// What Windows answers for a directory opened as a file.
+const int kIsDirectory = ERROR_ACCESS_DENIED;
 #else
 const char kSeparators[] = "/";
 unsigned long processId() { return static_cast<unsigned long>(getpid()); }
@@ -44,6 +46,7 @@ const int kDenied = EACCES;
 const int kNotOpen = EBADF;
 const int kLoop = ELOOP;
 const int kNoName = ENOENT;
+const int kIsDirectory = EISDIR;
 #endif
 
 #if defined(_WIN32)
@@ -164,6 +167,7 @@ SafeFileWriter::SafeFileWriter(const std::string &targetPath, TargetLink targetL
       handle(-1),
       committed(false),
       privateFile(false),
+      inPlace(false),
       lifetime(Lifetime::Kept),
       copySource(nullptr) {}
 
@@ -194,12 +198,15 @@ bool SafeFileWriter::open() {
   reasonText.clear();
   temporary.clear();
   committed = false;
+  inPlace = false;
   if (target.empty() || baseOf(target).empty()) return fail("\"" + target + "\"", kNoName);
   destination = target;
   if (link == TargetLink::WriteThrough) {
     int code = 0;
     if (!resolveLinks(target, destination, code)) return fail(target, code);
   }
+  bool opened = false;
+  if (openInPlace(opened)) return opened;
   removeStaleTemporaries(destination);
   const std::string prefix = directoryOf(destination) + prefixOf(baseOf(destination));
   const std::string pid = std::to_string(processId());
@@ -265,6 +272,50 @@ bool SafeFileWriter::open() {
 #endif
 }
 
+bool SafeFileWriter::openInPlace(bool &opened) {
+#if defined(_WIN32)
+  const DWORD attributes = GetFileAttributesA(destination.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    opened = fail(target, kIsDirectory);
+    return true;
+  }
+  // A device (NUL, CON, a pipe) opens as one; a file opened here is left to the temporary. A
+  // look, made for every target, not the write: its calls are not among those a test fails.
+  HANDLE file = CreateFileA(destination.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  if (GetFileType(file) == FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return false;
+  }
+  handle = static_cast<long long>(reinterpret_cast<intptr_t>(file));
+#else
+  // stat follows a link: one to a device (as /dev/stdout is) writes the device, and stays.
+  struct stat info;
+  if (stat(destination.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return false;
+  if (S_ISDIR(info.st_mode)) {
+    opened = fail(target, kIsDirectory);
+    return true;
+  }
+  // O_NOCTTY: a terminal given as the output never becomes the run's controlling terminal. A
+  // FIFO waits here for its reader, as a shell's redirection does.
+  const int fd = SystemCalls::open(destination.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    opened = fail(target, errno);
+    return true;
+  }
+  // Made a file since the look: the temporary replaces it as any file.
+  if (fstat(fd, &info) != 0 || S_ISREG(info.st_mode)) {
+    SystemCalls::close(fd);
+    return false;
+  }
+  handle = fd;
+#endif
+  inPlace = true;
+  opened = true;
+  return true;
+}
+
 bool SafeFileWriter::write(const void *data, std::size_t size) {
   if (!errorText.empty()) return false;
   if (!isOpen()) return fail(target, kNotOpen);
@@ -307,28 +358,31 @@ bool SafeFileWriter::commit() {
 #if defined(_WIN32)
   HANDLE file = reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle));
   handle = -1;
-  const bool kept = lifetime == Lifetime::Kept;
+  // A device has no file to flush or rename: what it took is written once it is closed.
+  const bool kept = lifetime == Lifetime::Kept && !inPlace;
   bool ok = !kept || SystemCalls::flushFileBuffers(file) != 0 || fail(target, lastError());
   ok = (SystemCalls::closeHandle(file) != 0 || fail(target, lastError())) && ok;
-  if (ok && SystemCalls::moveFileEx(
-                temporary.c_str(), destination.c_str(),
-                MOVEFILE_REPLACE_EXISTING | (kept ? MOVEFILE_WRITE_THROUGH : 0)) == 0) {
+  if (ok && !inPlace &&
+      SystemCalls::moveFileEx(temporary.c_str(), destination.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | (kept ? MOVEFILE_WRITE_THROUGH : 0)) == 0) {
     ok = fail(target, lastError());
   }
 #else
   const int fd = static_cast<int>(handle);
   handle = -1;
-  const bool kept = lifetime == Lifetime::Kept;
+  // A device or FIFO has no file to sync or rename: what it took is written once it is closed.
+  const bool kept = lifetime == Lifetime::Kept && !inPlace;
   bool ok = !kept || SystemCalls::fsync(fd) == 0 || fail(target, errno);
   // Not retried on EINTR: the descriptor is gone either way.
   ok = (SystemCalls::close(fd) == 0 || fail(target, errno)) && ok;
-  if (ok && SystemCalls::rename(temporary.c_str(), destination.c_str()) != 0)
+  if (ok && !inPlace && SystemCalls::rename(temporary.c_str(), destination.c_str()) != 0) {
     ok = fail(target, errno);
+  }
   // The rename itself reaches the disk with its directory.
   if (ok && kept) SystemCalls::syncDirectory(directoryOf(destination).c_str());
 #endif
   if (!ok) {
-    removeFile(temporary);
+    if (!inPlace) removeFile(temporary);
     return false;
   }
   committed = true;
@@ -385,7 +439,7 @@ void SafeFileWriter::discard() {
   SystemCalls::close(static_cast<int>(handle));
 #endif
   handle = -1;
-  removeFile(temporary);
+  if (!inPlace) removeFile(temporary);
 }
 
 bool SafeFileWriter::writeFile(const std::string &target, const std::string &content,

@@ -1,7 +1,8 @@
 // Writes a file so that nothing is lost and nothing is written through a link: an exclusive
 // temporary beside the target, every write and the close checked, flushed to disk (a scratch file
 // excepted), then renamed over the target, keeping the replaced file's mode (and, where
-// permitted, owner).
+// permitted, owner). A target that is no file (a device, a FIFO) is written as it is, never
+// replaced; a directory there is refused.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +33,8 @@ class SafeFileWriter {
   void makeScratch() { lifetime = Lifetime::Scratch; }
 
   // Creates the temporary; false with error() set. Removes stale temporaries of the same target
-  // that no live process holds.
+  // that no live process holds. A device, FIFO or socket at the target (or at the end of a link
+  // there) is opened itself instead, and written without temporary, sync or rename.
   bool open();
   bool write(const void *data, std::size_t size);
   bool write(const std::string &text) { return write(text.data(), text.size()); }
@@ -53,7 +55,10 @@ class SafeFileWriter {
   // (for a source copyFrom could not read, "cannot read <source>: <reason>").
   const std::string &reason() const { return reasonText; }
   const std::string &getTarget() const { return target; }
+  // Empty while writing a target that is no file.
   const std::string &getTemporary() const { return temporary; }
+  // Whether open() found a device, FIFO or socket at the target and writes it as it is.
+  bool writesInPlace() const { return inPlace; }
 
   // The whole of content as the file target, in one call; false with error set.
   static bool writeFile(const std::string &target, const std::string &content, std::string &error,
@@ -67,6 +72,9 @@ class SafeFileWriter {
   bool fail(const std::string &what, int code);
   bool failReading(const std::string &source, const std::string &reason);
   bool openCopySource(const std::string &source);
+  // open() of a target that is no file: true when it is one (handled, error() set on failure),
+  // false for a file or nothing, which the temporary replaces.
+  bool openInPlace(bool &opened);
   void closeCopySource();
 
   std::string target;
@@ -78,6 +86,7 @@ class SafeFileWriter {
   long long handle;  // file descriptor or Windows handle; -1 while closed
   bool committed;
   bool privateFile;
+  bool inPlace;
   Lifetime lifetime;
   std::FILE *copySource;
   std::string copySourcePath;

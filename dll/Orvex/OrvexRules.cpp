@@ -5,6 +5,7 @@
 #include "KxMessage.h"
 #include "KxStatus.h"
 #include "TqStrategyPort.h"
+#include "TqUtil.h"
 
 namespace OrvexRules {
 
@@ -164,6 +165,24 @@ bool isCleanText(const KxString &text) {
     i += extra + 1;
   }
   return true;
+}
+
+// Composite names -----------------------------------------------------------------------------
+
+KxString hostPinName(const KxString &vendor) {
+  KxString name(vendor);
+  const bool lowAsserted = toHostPinName(name);
+  toHostLowAsserted(name, lowAsserted);
+  return name;
+}
+
+KxString hostMapPortName(const KxString &vendor) { return hostPinName(vendor); }
+
+KxString hostSignalName(const KxString &vendor) {
+  KxString signal(vendor);
+  if (signal.equalsNoCase("NC")) TqUtil::getNCPinInternalName(signal);
+  toHostLowAsserted(signal, signal.startsWith("_"));
+  return signal;
 }
 
 }  // namespace OrvexRules

@@ -58,4 +58,11 @@ int cutPointCount(int count, KxStatus *status);
 // Whether text is valid UTF-8 without a NUL byte: what a map-file line must be.
 bool isCleanText(const KxString &text);
 
+// The host name the import gives a vendor name, each kind in one call: a symbol pin's "PIN"
+// value, the port of a PIN line, the signal of a POWER or NC line (NC in any case is the host's
+// no-connect signal).
+KxString hostPinName(const KxString &vendor);
+KxString hostMapPortName(const KxString &vendor);
+KxString hostSignalName(const KxString &vendor);
+
 }  // namespace OrvexRules

@@ -408,8 +408,21 @@ void OrvexToDM::processMapFileStart() {
 void OrvexToDM::processMapFileSymbolLine(KxString &line) {
   const MapFields fields(line);
   if (!fields.has(2)) return;
-  const int number = fields.field(2).toInt();
-  mapSymbolIndex = number != 0 ? number : steppedBy(mapSymbolIndex, 1);
+  const KxString text = fields.field(2);
+  const int number = text.toInt();
+  if (number == 0) {
+    // "The one after the last" has no number past the last the host counts.
+    if (mapSymbolIndex == INT_MAX) warn("417", KxString::fromInt(INT_MAX).c_str(), nullptr);
+    mapSymbolIndex = steppedBy(mapSymbolIndex, 1);
+    return;
+  }
+  // A number the host cannot count to is read at the end of its range: said, not silent. (An
+  // overflow of strtoll saturates, past the int range too.)
+  const long long given = std::strtoll(text.c_str(), nullptr, 10);
+  if (given > INT_MAX || given < INT_MIN) {
+    warn("416", text.c_str(), KxString::fromInt(number).c_str());
+  }
+  mapSymbolIndex = number;
 }
 
 void OrvexToDM::processMapFilePinLine(KxString &line) {

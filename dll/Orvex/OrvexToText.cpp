@@ -17,6 +17,7 @@
 #include <unistd.h>
 #endif
 
+#include "KxStatus.h"
 #include "OrvexClassIdentity.h"
 #include "OrvexReportNumber.h"
 #include "OrvexStatus.h"
@@ -156,9 +157,16 @@ KxString OrvexToText::getDefaultReportPath() {
 
 struct OrvexToText::ReportFile {
   explicit ReportFile(const char *path) : writer(path, SafeFileWriter::TargetLink::Replace) {}
-  // A report nobody closed is still put in place, as its file used to be complete at the end.
+  // A report nobody closed is still put in place, as its file used to be complete at the end;
+  // one whose read failed is not.
   ~ReportFile() {
-    if (flush()) writer.commit();
+    if (!abandoned && flush()) writer.commit();
+  }
+  // A report that failed is no report: the earlier file stays as it was.
+  void abandon() {
+    abandoned = true;
+    pending.clear();
+    writer.discard();
   }
   bool flush() {
     const bool ok = pending.empty() || writer.write(pending);
@@ -168,6 +176,7 @@ struct OrvexToText::ReportFile {
 
   SafeFileWriter writer;
   std::string pending;  // written in blocks, not a system call per field
+  bool abandoned = false;
 };
 
 void OrvexToText::openReport(const char *path, bool sharedDirectory) {
@@ -289,8 +298,21 @@ KxStatus *OrvexToText::init(KxStatus *status) {
   return status;
 }
 
+KxStatus *OrvexToText::read(KxStatus *status) {
+  KxStatus scratch;
+  KxStatus *const seen = status != nullptr ? status : &scratch;
+  OrvexParser::read(seen);
+  // Seen here, not only at close: a report nobody closes must not be put in place either.
+  if (!seen->isSuccess(1) && reportFile != nullptr) reportFile->abandon();
+  return status;
+}
+
 KxStatus *OrvexToText::close(KxStatus *status) {
   if (!isReportOpen()) return status;
+  if (status != nullptr && !status->isSuccess(1)) {
+    reportFile->abandon();
+    return status;
+  }
   // The commit runs after a failed write as well: it drops the unfinished temporary at once.
   const bool flushed = reportFile->flush();
   const bool ok = reportFile->writer.commit() && flushed;

@@ -25,8 +25,12 @@ class ORVEX_API OrvexToText : public OrvexParser {
 
   // Marks status failed when the report file could not be opened (with qlx 391 and the reason).
   KxStatus *init(KxStatus *status) override;
-  // Puts the report file in place (until then an earlier file stays as it was); when it cannot be
-  // written, adds qlx 391 with the reason and marks status failed. Copies write nothing after it.
+  // The parser's read; a read that fails (a symbol file the library refuses, a vendor library
+  // that cannot be loaded) abandons the report: its file is not written, an earlier one stays.
+  KxStatus *read(KxStatus *status) override;
+  // Puts the report file in place (until then an earlier file stays as it was) when status
+  // holds no failure, else abandons it; when it cannot be written, adds qlx 391 with the reason
+  // and marks status failed. Copies write nothing after it.
   KxStatus *close(KxStatus *status) override;
 
   bool isReportOpen() const;

@@ -4,6 +4,7 @@
 #include "KxObjFind.h"
 #include "KxStatus.h"
 #include "OrvexClassIdentity.h"
+#include "OrvexRules.h"
 
 OrvexUtils::OrvexUtils() = default;
 
@@ -32,4 +33,16 @@ KxString *OrvexUtils::getDllName(const KxString &baseName, KxString &result, boo
   name.format("%s%s.%s", baseName.c_str(), version, extension);
   result = name;
   return &result;
+}
+
+KxString OrvexUtils::getHostPinName(const KxString &vendorName) {
+  return OrvexRules::hostPinName(vendorName);
+}
+
+KxString OrvexUtils::getHostMapPortName(const KxString &vendorName) {
+  return OrvexRules::hostMapPortName(vendorName);
+}
+
+KxString OrvexUtils::getHostSignalName(const KxString &vendorName) {
+  return OrvexRules::hostSignalName(vendorName);
 }

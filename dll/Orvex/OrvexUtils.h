@@ -1,4 +1,5 @@
-// Helpers shared by the readers and writers: the file names of the vendor libraries.
+// Helpers shared by the readers and writers: the file names of the vendor libraries, and the
+// host's names of vendor names.
 #pragma once
 
 #include "KxObject.h"
@@ -18,4 +19,11 @@ class ORVEX_API OrvexUtils : public KxObject {
   // result = baseName + version + ".dll" with the version of the configuration node
   // "KOBA_CONFIG/MENTOR/VERSION" ("8_9" without one), or baseName + ".dll". Returns &result.
   static KxString *getDllName(const KxString &baseName, KxString &result, bool withVersion);
+
+  // The host name the import gives a vendor name, for callers outside the library that compare
+  // in the host's terms: a symbol pin's "PIN" value, the port of a map file's PIN line, the
+  // signal of a POWER or NC line.
+  static KxString getHostPinName(const KxString &vendorName);
+  static KxString getHostMapPortName(const KxString &vendorName);
+  static KxString getHostSignalName(const KxString &vendorName);
 };

@@ -34,8 +34,9 @@ KxStatus *KxFileOutputStream::open(KxStatus *status) {
       fail(writer->reason());
       delete writer;
       writer = nullptr;
-    } else if ((fileMode & Append) != 0) {
-      // The earlier content first, copied into the new file.
+    } else if ((fileMode & Append) != 0 && !writer->writesInPlace()) {
+      // The earlier content first, copied into the new file. A device or FIFO is appended to as
+      // it is: reading it back would wait on this very writer, or never end.
       if (std::FILE *earlier = SystemCalls::openForReading(path.c_str())) {
         char block[65536];
         std::size_t count;

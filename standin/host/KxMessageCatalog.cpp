@@ -41,6 +41,8 @@ std::map<CatalogKey, KxString> &catalog() {
       {{"qlx", "396"}, KxString("The default report file %1 can be read or written by other users (mode %2); the report was not written.")},
       {{"qlx", "397"}, KxString("The default report file %1 is %2, not a plain file; the report was not written.")},
       {{"qlx", "398"}, KxString("The default report file %1 cannot be examined: %2; the report was not written.")},
+      {{"qlx", "416"}, KxString("The SYMBOL number %1 of the map file lies past the host's range; it was read as %2.")},
+      {{"qlx", "417"}, KxString("A SYMBOL line without a number follows SYMBOL %1, the last the host can count; it was read as %1 again.")},
       {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},
       {{"kx", "2"}, KxString("Cannot open the file %1 for writing: %2")},
       {{"kx", "3"}, KxString("Cannot write the file %1: %2; it was left as it was")},

@@ -20,6 +20,7 @@
 #else
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -221,7 +222,13 @@ TEST_F(FileLockTest, WhatCannotBeLockedFailsWithTheLockFileAndTheReason) {
   // A fifo there would hang an open that waits for a writer.
   const std::string fifo = scratch + "/fifo.json";
   ASSERT_EQ(mkfifo((fifo + ".lock").c_str(), 0600), 0);
-  cases.push_back({"fifo at the lock file's name", fifo, "not a regular file"});
+  cases.push_back({"fifo at the lock file's name", fifo, "it is a FIFO, not a regular file"});
+  // A device of the test's own (a null device): refused before it is opened.
+  const std::string device = scratch + "/device.json";
+  if (mknod((device + ".lock").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    cases.push_back(
+        {"device at the lock file's name", device, "it is a character device, not a regular file"});
+  }
 #endif
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

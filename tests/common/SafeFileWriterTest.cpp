@@ -20,6 +20,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -478,4 +479,88 @@ TEST(SafeFileWriter, FileSizeLimitLeavesTheOldFileWholeAndSaysWhy) {
   EXPECT_EQ(namesIn(dir), std::set<std::string>({"big.txt"}));
 }
 
+#endif
+
+#if !defined(_WIN32)
+namespace {
+
+// A device of the test's own, never one of the machine's: a null device is 1,3, a full one 1,7.
+// False when this user may not make devices.
+bool makeDevice(const std::string &path, unsigned minor) {
+  return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0;
+}
+
+bool isCharacterDevice(const std::string &path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+}  // namespace
+
+TEST(SafeFileWriter, ADeviceIsWrittenAsItIsNeverReplaced) {
+  const std::string dir = scratch("device");
+  if (!makeDevice(dir + "/null", 3) || !makeDevice(dir + "/full", 7)) {
+    GTEST_SKIP() << "mknod is not permitted here";
+  }
+  // Through a link as well: the link stays, as /dev/stdout stays a link.
+  fs::create_symlink("null", dir + "/to-null");
+  for (const char *name : {"null", "to-null"}) {
+    SCOPED_TRACE(name);
+    for (const SafeFileWriter::TargetLink link :
+         {SafeFileWriter::TargetLink::Replace, SafeFileWriter::TargetLink::WriteThrough}) {
+      SafeFileWriter writer(dir + "/" + name, link);
+      ASSERT_TRUE(writer.open()) << writer.error();
+      EXPECT_TRUE(writer.writesInPlace());
+      EXPECT_EQ(writer.getTemporary(), "");
+      EXPECT_TRUE(writer.write(std::string(100000, 'x')));
+      EXPECT_TRUE(writer.commit()) << writer.error();
+    }
+  }
+  EXPECT_TRUE(isCharacterDevice(dir + "/null"));
+  EXPECT_TRUE(fs::is_symlink(dir + "/to-null"));
+
+  // A full device fails its write as a full disk does, with the path and the reason.
+  std::string error;
+  EXPECT_FALSE(SafeFileWriter::writeFile(dir + "/full", "text", error));
+  EXPECT_EQ(error, "cannot write " + dir + "/full: No space left on device");
+  EXPECT_TRUE(isCharacterDevice(dir + "/full"));
+  EXPECT_EQ(namesIn(dir), std::set<std::string>({"full", "null", "to-null"}));
+}
+
+TEST(SafeFileWriter, AFifoIsWrittenToItsReader) {
+  const std::string dir = scratch("fifo");
+  const std::string fifo = dir + "/pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string content(200000, 'f');  // more than a pipe holds: the reader must keep up
+  const pid_t reader = fork();
+  if (reader == 0) {
+    const std::string got = readFile(fifo);
+    _exit(got == content ? 0 : 1);
+  }
+  std::string error;
+  EXPECT_TRUE(SafeFileWriter::writeFile(fifo, content, error)) << error;
+  int status = 0;
+  ASSERT_EQ(waitpid(reader, &status, 0), reader);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader got other bytes";
+  struct stat info;
+  ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(namesIn(dir), std::set<std::string>({"pipe"}));
+}
+
+TEST(SafeFileWriter, ADirectoryOrALinkToOneIsRefused) {
+  const std::string dir = scratch("directory");
+  fs::create_directories(dir + "/sub");
+  plantFile(dir + "/sub/kept", "kept");
+  fs::create_directory_symlink("sub", dir + "/to-sub");
+  for (const char *name : {"sub", "to-sub"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    EXPECT_FALSE(SafeFileWriter::writeFile(dir + "/" + name, "text", error));
+    EXPECT_EQ(error, "cannot write " + dir + "/" + name + ": Is a directory");
+  }
+  EXPECT_TRUE(fs::is_symlink(dir + "/to-sub"));
+  EXPECT_EQ(readFile(dir + "/sub/kept"), "kept");
+  EXPECT_EQ(namesIn(dir), std::set<std::string>({"sub", "to-sub"}));
+}
 #endif

@@ -14,6 +14,12 @@
 #include "KxStatus.h"
 #include "KxWriteFaults.h"
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // A fresh scratch directory per test, under the build tree.
@@ -156,6 +162,37 @@ TEST_F(KxFileTest, AppendingToAFileThatCannotBeReadLeavesIt) {
       << message;
   EXPECT_EQ(readBytes(file), "old\n");
 }
+
+#if !defined(_WIN32)
+// A FIFO is appended to as it is: reading its earlier content back would wait on the stream's own
+// end of it.
+TEST_F(KxFileTest, OutputStreamAppendsToAFifoAsItIs) {
+  const std::string fifo = path("pipe.map");
+  std::remove(fifo.c_str());  // one an earlier run left
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    alarm(10);  // a stream that waits for ever fails the test instead of holding it
+    KxStatus status;
+    KxFileOutputStream stream(fifo.c_str(), KxFileOutputStream::Append);
+    stream.open(&status);
+    const bool ok = status.isSuccess(1) && stream.writeLine(KxString("y")) && stream.close();
+    _exit(ok ? 0 : 1);
+  }
+  std::string read;
+  if (std::FILE *in = std::fopen(fifo.c_str(), "rb")) {
+    char block[256];
+    std::size_t count;
+    while ((count = std::fread(block, 1, sizeof block, in)) > 0) read.append(block, count);
+    std::fclose(in);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(writer, &status, 0), writer);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(read, "y\n");
+  EXPECT_FALSE(std::filesystem::is_regular_file(fifo));
+}
+#endif
 
 TEST_F(KxFileTest, OutputStreamReplacesTheFileOnlyAtItsClose) {
   const std::string file = writeBytes("cell.map", "old\n");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -566,6 +567,35 @@ TEST_F(ImportTest, MapSymbolNumbersAtTheIntEdgesDoNotWrap) {
   EXPECT_FALSE(dmpi.getStatus()->isSuccess(1));
 }
 
+// A SYMBOL number past the host's range, given or stepped to, is read at the edge and said: the
+// PIN lines under it land in one function with those of the edge, which nothing else would tell.
+TEST_F(ImportTest, MapSymbolNumbersPastTheHostsRangeAreWarnedOf) {
+  const struct {
+    std::string directory;
+    const char *cell;
+    std::vector<std::vector<std::string>> warnings;  // number and arguments, in order
+  } cases[] = {
+      {kImport + "/edgenumbers", "edgenumbers", {{"417", "2147483647"}}},
+      {std::string(ORVEX_TEST_DATA) + "/check/symbolpastrange",
+       "symbolpastrange",
+       {{"416", "99999999999", "2147483647"}, {"417", "2147483647"}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.cell);
+    TqLibDMPI fresh;
+    KxStatus status;
+    runImport(fresh, c.directory, c.cell, status);
+    std::vector<std::vector<std::string>> warnings;
+    for (int i = 0; i < status.getMessageCount(); ++i) {
+      const KxMessage *message = status.getMessage(i);
+      std::vector<std::string> shown = {message->getNumber().c_str()};
+      for (int a = 0; a < message->getArgCount(); ++a) shown.push_back(message->getArg(a)->c_str());
+      warnings.push_back(shown);
+    }
+    EXPECT_EQ(warnings, c.warnings) << status.getMessageText().c_str();
+  }
+}
+
 // An origin beyond the host's range is held at its edge; the move back must not overflow.
 TEST_F(ImportTest, FarOriginIsMovedTowardsTheHostOrigin) {
   KxStatus status;
@@ -669,11 +699,12 @@ TEST_F(ImportTest, EveryExampleImportsWithoutRefusals) {
     int functions;
     int groups;
     int globals;
+    int packagePins;  // the part's package: every pin 1..N mapped once
   };
-  const Example examples[] = {{"74x00", 1, 12, 4, 1, 4},
-                              {"74x374", 1, 18, 1, 1, 2},
-                              {"lm358", 1, 6, 2, 1, 2},
-                              {"hdr2x20", 1, 40, 1, 1, 0}};
+  const Example examples[] = {{"74x00", 1, 12, 4, 1, 2, 14},
+                              {"74x374", 1, 18, 1, 1, 2, 20},
+                              {"lm358", 1, 6, 2, 1, 2, 8},
+                              {"hdr2x20", 1, 40, 1, 1, 0, 40}};
   for (const Example &example : examples) {
     SCOPED_TRACE(example.cell);
     KxStatus status;
@@ -692,6 +723,16 @@ TEST_F(ImportTest, EveryExampleImportsWithoutRefusals) {
     for (int i = 0; i < part->getFunctionCount(); ++i) {
       EXPECT_EQ(part->getFunctionAt(i)->getSymbol(), cell->getSymbolAt(0));
     }
+    std::multiset<std::string> mapped;
+    for (int i = 0; i < part->getPortMapCount(); ++i) {
+      mapped.insert(part->getPortMapAt(i)->getPinName()->c_str());
+    }
+    for (int i = 0; i < part->getGlobalPortMapCount(); ++i) {
+      mapped.insert(part->getGlobalPortMapAt(i)->getPinName()->c_str());
+    }
+    std::multiset<std::string> package;
+    for (int pin = 1; pin <= example.packagePins; ++pin) package.insert(std::to_string(pin));
+    EXPECT_EQ(mapped, package);
   }
   // Single bits of the register's buses map onto its bus ports.
   TqCell *reg = dmpi.findLibrary("LIB")->findCell("74x374");

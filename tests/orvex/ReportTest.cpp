@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -138,6 +139,37 @@ TEST(ReportTest, UnopenableFileWritesNothingAndInitFails) {
     EXPECT_FALSE(copy.isReportOpen());
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// A report whose read fails is no report: the earlier file stays as it was, whether the host
+// closes the report with the failed status or leaves it to the destructor.
+TEST(ReportTest, AFailedReadLeavesTheEarlierFileAsItWas) {
+  const std::string dir = freshDir("failed-read");
+  const std::string component = dir + "/every";
+  std::filesystem::copy(kEvery, component, std::filesystem::copy_options::recursive);
+  for (const auto &entry : std::filesystem::directory_iterator(component)) {
+    if (entry.path().extension() == ".json") writeFile(entry.path().string(), "{ \"format\": ");
+  }
+  const std::string path = dir + "/report.txt";
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "left to the destructor");
+    writeFile(path, "earlier");
+    {
+      KxString container(component.c_str());
+      KxString cell("every");
+      OrvexToText report(&container, &cell, path.c_str());
+      KxStatus status;
+      report.init(&status);
+      ASSERT_TRUE(status.isSuccess(1));
+      report.read(&status);
+      EXPECT_TRUE(status.isFailure());
+      if (closed) report.close(&status);
+    }
+    EXPECT_EQ(readFile(path), "earlier");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              2);  // no temporary beside it
+  }
 }
 
 TEST(ReportTest, ReadOnlyEarlierFileIsKeptAndTheReasonTold) {

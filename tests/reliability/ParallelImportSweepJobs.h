@@ -9,9 +9,9 @@
 
 #include "KxMessage.h"
 #include "SweepJobs.h"
-#include "ToolError.h"
 #include "ToolPaths.h"
 #include "TqLibrary.h"
+#include "WriteError.h"
 
 namespace sweep {
 
@@ -85,7 +85,7 @@ class PlanJob : public SweepJob {
       ToolPaths::writeScratchFile(
           dir + "/worker-0.plan.json",
           "{\"items\":[{\"cell\":\"sweep\",\"component\":\"" + kComponent + "\"}]}");
-    } catch (const ToolError &error) {
+    } catch (const WriteError &error) {
       out.status.addMessage(new KxMessage("tool", "error", error.what()));
       out.status.markFailure();
     }

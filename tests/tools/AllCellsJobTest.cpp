@@ -44,7 +44,7 @@ const ExampleCell kCells[] = {
     {"74x00", "nand2.sym.json", "1     3         8      1"},
     {"74x374", "reg8.sym.json", "1     4         7      1"},
     {"hdr2x20", "conn40.sym.json", "1    40        42      1"},
-    {"lm358", "opamp.sym.json", "1     3         6      1"},
+    {"lm358", "opamp.sym.json", "1     3         4      1"},
 };
 
 // Legal file names on every platform, but an ampersand to escape in HTML and a space, '#' and
@@ -141,7 +141,7 @@ TEST_F(AllCellsJobTest, ExportAllWritesWhatExportingEachCellWritesWithATableRowP
     EXPECT_EQ(filesUnder(path("all") + "/" + cell.name), filesUnder(one + "/" + cell.name));
   }
   EXPECT_NE(run.err.find("orvex export: 4 cells: 4 written, 0 failed; 4 symbols, 50 pins, "
-                         "63 graphics, 0 messages; 4 components written under " +
+                         "61 graphics, 0 messages; 4 components written under " +
                          path("all") + "\n"),
             std::string::npos)
       << run.err;
@@ -173,6 +173,15 @@ TEST_F(AllCellsJobTest, ACellThatCannotBeExportedFailsAloneAndTheJobExitsOne) {
 // symbols, pins, parts and the registration the export writes, every name escaped.
 TEST_F(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
   importExamples(true);
+  // One gate of the 74x00 in a package with pins left unconnected, both ways of saying so.
+  const std::string unconnected = path("unconnected.map");
+  writeFile(unconnected,
+            "SYMBOL 1 0\n PIN \"A\" \"1\"\n PIN \"B\" \"2\"\n PIN \"Y\" \"3\"\n"
+            "POWER \"VCC\" \"5\"\nNC NC \"4\"\nPOWER \"nc\" \"6\"\n");
+  ASSERT_EQ(orvex({"-q", "import", examples + "/74x00", "--cell", "single", "--map", unconnected,
+                   "--library", library})
+                .code,
+            0);
   const ToolRun run = orvex({"render", "--library", library, "--all", "--out", path("gallery")});
   ASSERT_EQ(run.code, 0) << run.err;
   const std::string page = readFile(path("gallery") + "/index.html");
@@ -203,9 +212,11 @@ TEST_F(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
       "<td>D&lt;0..7&gt;, Q&lt;0..7&gt;, CLK, OE_N</td>",
       "<td>sym_1</td><td>opamp</td><td>1[2]</td>",
       // A part: functions, pins, its ports' pins and its global pins.
-      "<tr><td>74x00</td><td class=\"count\">4</td><td class=\"count\">16</td>"
+      "<tr><td>74x00</td><td class=\"count\">4</td><td class=\"count\">14</td>"
       "<td>A 1, B 2, Y 3, A 4,",
-      "<td>VCC 16, GND 8, $NC 7, $NC 15</td>",
+      "<td>VCC 14, GND 7</td>",
+      "<tr><td>single</td><td class=\"count\">1</td><td class=\"count\">6</td>"
+      "<td>A 1, B 2, Y 3</td><td>VCC 5, $NC 4, $NC 6</td>",
   };
   for (const std::string &fragment : shown) {
     EXPECT_NE(page.find(fragment), std::string::npos) << fragment;
@@ -213,8 +224,8 @@ TEST_F(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
   // No name reaches the page unescaped.
   EXPECT_EQ(page.find("D<0..7>"), std::string::npos);
   EXPECT_EQ(page.find("R&D"), std::string::npos);
-  EXPECT_NE(run.err.find("orvex render: 5 cells: 5 drawn, 0 failed; 5 symbols, 0 messages; "
-                         "5 pictures written to " +
+  EXPECT_NE(run.err.find("orvex render: 6 cells: 6 drawn, 0 failed; 6 symbols, 0 messages; "
+                         "6 pictures written to " +
                          path("gallery") + ", page " + path("gallery") + "/index.html\n"),
             std::string::npos)
       << run.err;
@@ -327,12 +338,10 @@ TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryExitsAsAComparison) {
   const ToolRun differs = orvex({"roundtrip", examples});
   EXPECT_EQ(differs.code, 1) << differs.err;
   EXPECT_EQ(differs.out,
-            "74x00: /parts/74x00/global_port_maps/$NC=15: only in the first\n"
-            "74x00: /parts/74x00/global_port_maps/$NC=7: only in the first\n"
-            "74x00: /parts/74x00/global_port_maps/GND=8: only in the first\n"
-            "74x00: /parts/74x00/global_port_maps/VCC=16: only in the first\n");
+            "74x00: /parts/74x00/global_port_maps/GND=7: only in the first\n"
+            "74x00: /parts/74x00/global_port_maps/VCC=14: only in the first\n");
   EXPECT_TRUE(
-      std::regex_match(rowOf(differs.err, "74x00"), std::regex("74x00 +differs +1 +3 +8 +1 +4 +0")))
+      std::regex_match(rowOf(differs.err, "74x00"), std::regex("74x00 +differs +1 +3 +8 +1 +2 +0")))
       << differs.err;
   for (const char *same : {"74x374", "hdr2x20", "lm358"}) {
     EXPECT_TRUE(std::regex_search(rowOf(differs.err, same), std::regex("^\\S+ +same ")))
@@ -349,7 +358,7 @@ TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryExitsAsAComparison) {
       << trouble.err;
   EXPECT_TRUE(std::regex_search(rowOf(trouble.err, "hdr2x20"), std::regex("^hdr2x20 +same ")))
       << trouble.err;
-  EXPECT_NE(trouble.out.find("74x00: /parts/74x00/global_port_maps/VCC=16"), std::string::npos);
+  EXPECT_NE(trouble.out.find("74x00: /parts/74x00/global_port_maps/VCC=14"), std::string::npos);
   EXPECT_NE(trouble.err.find("4 components: 2 same, 1 differs, 1 failed;"), std::string::npos)
       << trouble.err;
 }

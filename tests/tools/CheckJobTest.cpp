@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,6 +13,12 @@
 #include "CheckFinding.h"
 #include "ComponentChecker.h"
 #include "ToolProcess.h"
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -47,6 +54,9 @@ const std::vector<Fixture> &fixtures() {
       {"duplicatename", {{"duplicate-pin-name", E, "amp.sym.json", 0, "pin P1 (D[0])"}}},
       {"duplicatepin", {{"map-duplicate-pin", E, "duplicatepin.map", 5, "first on line 3"}}},
       {"emptypinname", {{"pin-without-name", E, "amp.sym.json", 0, "pin P2"}}},
+      // The pin has its name; a property of it has none, which fails the import.
+      {"emptypropertyname",
+       {{"import-refused", E, "amp.sym.json", 0, "pin P1 (A) has a property without a name"}}},
       {"longtext", {{"text-too-long", W, "amp.sym.json", 0, "property NOTE of pin P1"}}},
       {"malformed", {{"unreadable-symbol", E, "amp.sym.json", 0, "widht"}}},
       {"misnamed", {{"misnamed-symbol-file", W, "spare.json", 0, "*.sym.json"}}},
@@ -57,8 +67,14 @@ const std::vector<Fixture> &fixtures() {
       {"nosymbols", {{"no-symbol-files", E, "", 0, "amp.json, amp.sym, amp.sym.JSON"}}},
       {"nottext", {{"map-line-not-text", W, "nottext.map", 4, "UTF-8"}}},
       {"offgrid", {{"off-grid-pin", W, "amp.sym.json", 0, "pin P2 (B)"}}},
+      // Half a step off, two million steps from the origin.
+      {"offgridfar", {{"off-grid-pin", W, "amp.sym.json", 0, "pin P2 (B)"}}},
       {"pinbeforesymbol", {{"map-pin-before-symbol", E, "pinbeforesymbol.map", 1, "SYMBOL"}}},
       {"stacked", {{"stacked-pins", W, "amp.sym.json", 0, "pin P1 (A)"}}},
+      {"symbolpastrange",
+       {{"map-symbol-number-out-of-range", W, "symbolpastrange.map", 1, "99999999999"},
+        {"map-symbol-number-out-of-range", W, "symbolpastrange.map", 3,
+         "follows SYMBOL 2147483647"}}},
       // Tabs for blanks: the lines are still found by number.
       {"tabbed", {{"map-missing-pin-number", E, "tabbed.map", 3, "port B"}}},
       {"unknownkeyword", {{"map-unknown-keyword", E, "unknownkeyword.map", 6, "\"PYN\""}}},
@@ -69,6 +85,8 @@ const std::vector<Fixture> &fixtures() {
       {"unmappedbits", {{"map-unmapped-port", W, "unmappedbits.map", 0, "bit 2 of pin P1"}}},
       {"unmappedport", {{"map-unmapped-port", W, "unmappedport.map", 0, "pin P2 (B)"}}},
       {"unnamedpin", {{"pin-without-name", E, "amp.sym.json", 0, "PIN_NAME, PINTYPE"}}},
+      // The failing calls on the unreadable symbol before it are not the next symbol's.
+      {"unreadablefirst", {{"unreadable-symbol", E, "amp.sym.json", 0, "widht"}}},
   };
   return table;
 }
@@ -130,16 +148,15 @@ TEST(ComponentChecker, FindingsFormatAsFileLineSeverityCodeMessage) {
   EXPECT_EQ(finding.format(), "a/b.map: error: map-duplicate-pin: pin 3 again");
 }
 
-TEST(ComponentChecker, EveryExampleHasNoError) {
+// The examples are what a librarian copies first: not even a warning.
+TEST(ComponentChecker, EveryExampleHasNoFinding) {
   for (const auto &entry : fs::directory_iterator(kExamples)) {
     if (!entry.is_directory()) continue;
     const std::string dir = entry.path().generic_string();
     SCOPED_TRACE(dir);
     const std::vector<CheckFinding> found =
         ComponentChecker::check(dir, entry.path().filename().string(), "");
-    for (const CheckFinding &finding : found) {
-      EXPECT_EQ(finding.severity, W) << finding.format();
-    }
+    for (const CheckFinding &finding : found) ADD_FAILURE() << finding.format();
   }
 }
 
@@ -252,27 +269,55 @@ TEST_F(CheckJobTest, ALibraryDirectoryInJsonGivesARecordPerComponent) {
                          " warnings\n");
 }
 
-TEST_F(CheckJobTest, TheExamplesCheckWithoutAnError) {
+TEST_F(CheckJobTest, TheExamplesCheckClean) {
   const ToolRun run = orvex({"check", kExamples});
   EXPECT_EQ(run.code, 0) << run.out << run.err;
-  EXPECT_EQ(run.out.find(": error: "), std::string::npos) << run.out;
-  EXPECT_EQ(run.err.rfind("orvex check: 4 components, 0 errors, ", 0), 0u) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "orvex check: 4 components, 0 errors, 0 warnings\n");
 }
 
-TEST_F(CheckJobTest, ASymbolLibraryThatDoesNotLoadIsAnErrorOfEveryComponent) {
-  // A vendor home without the library: nothing can be read, and no component passes for clean.
+TEST_F(CheckJobTest, ASymbolLibraryThatDoesNotStartIsTheOneErrorOfEveryComponent) {
+  // Nothing can be read, no component passes for clean, and what the read leaves out (symbols,
+  // the map file) is no finding of its own.
   fs::create_directories(scratch + "/home/lib");
-  const ToolRun run =
-      orvex({"--mgc-home", scratch + "/home", "check", fixtureDir("clean"), fixtureDir("stacked")});
-  EXPECT_EQ(run.code, 1);
-  const std::string expected = fixtureDir("clean") + ": error: symbol-library-unavailable: ";
-  EXPECT_EQ(run.out.rfind(expected, 0), 0u) << run.out;
-  EXPECT_NE(run.out.find(fixtureDir("stacked") + ": error: symbol-library-unavailable: "),
-            std::string::npos)
-      << run.out;
-  EXPECT_NE(run.err.find("orvex check: 2 components, 2 errors, 0 warnings"), std::string::npos)
-      << run.err;
+  const std::string homes[] = {scratch + "/home", ORVEX_MGC_HOME_INIT_FAILS};
+  for (const std::string &home : homes) {
+    SCOPED_TRACE(home);
+    const ToolRun run =
+        orvex({"--mgc-home", home, "check", fixtureDir("clean"), fixtureDir("stacked")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out.rfind(fixtureDir("clean") + ": error: symbol-library-unavailable: ", 0), 0u)
+        << run.out;
+    EXPECT_NE(run.out.find("\n" + fixtureDir("stacked") + ": error: symbol-library-unavailable: "),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.err, "orvex check: 2 components, 2 errors, 0 warnings\n");
+  }
 }
+
+#ifndef _WIN32
+TEST_F(CheckJobTest, AMapFileThatCannotBeOpenedIsUnreadableNotMissing) {
+  // A socket at the map file's name: there, but no file to open, whoever runs the test.
+  const std::string dir = scratch + "/amp";
+  fs::create_directories(dir);
+  fs::copy_file(fixtureDir("clean") + "/amp.sym.json", dir + "/amp.sym.json");
+  const std::string map = dir + "/amp.map";
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socket, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(map.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, map.c_str(), map.size() + 1);
+  const bool bound = ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+  ::close(socket);
+  ASSERT_TRUE(bound);
+
+  const std::vector<CheckFinding> found = ComponentChecker::check(dir, "amp", "");
+  ASSERT_EQ(found.size(), 1u) << (found.empty() ? "" : found.back().format());
+  EXPECT_EQ(found[0].code, "unreadable-map-file");
+  EXPECT_EQ(found[0].file, map);
+}
+#endif
 
 TEST_F(CheckJobTest, BadUsageAndUnreadableInputExitWithTwo) {
   struct Case {

@@ -1,5 +1,7 @@
 // An import killed at any moment leaves its library file as it was before the import or as the
 // import made it, never a part of either; what a killed save leaves beside it never takes its place.
+// A killed import --jobs ends its workers with it and leaves no scratch directory that a later run
+// does not remove.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +13,11 @@
 #include <vector>
 
 #if !defined(_WIN32)
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -34,17 +39,29 @@ void copyBytes(const std::string &from, const std::string &to) {
   fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
-// Starts the tool with its output thrown away; the argument vector is made before the fork.
-pid_t start(const std::vector<std::string> &args) {
+// Starts the tool with its output thrown away (or into output), with TMPDIR set when tmp is
+// given, and the signals a test sends at their defaults; the argument vector is made before the
+// fork.
+pid_t start(const std::vector<std::string> &args, const std::string &tmp = "",
+            const std::string &output = "", long fileLimit = 0) {
   std::vector<char *> argv;
   for (const std::string &arg : args) argv.push_back(const_cast<char *>(arg.c_str()));
   argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
+    for (int number : {SIGTERM, SIGHUP, SIGINT}) signal(number, SIG_DFL);
+    if (!tmp.empty()) setenv("TMPDIR", tmp.c_str(), 1);
     const int null = open("/dev/null", O_RDWR);
+    const int out = output.empty() ? null : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fileLimit > 0) {
+      // A write past the limit fails instead of ending the tool.
+      signal(SIGXFSZ, SIG_IGN);
+      const struct rlimit limit = {static_cast<rlim_t>(fileLimit), static_cast<rlim_t>(fileLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
+    dup2(out, 1);
+    dup2(out, 2);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -155,9 +172,164 @@ TEST(InterruptedImport, KilledImportLeavesTheOldOrTheNewLibraryFile) {
                 rounds, oldSeen, newSeen);
   }
 }
+
+std::vector<std::string> namesIn(const std::string &dir) {
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().generic_string());
+  }
+  return names;
+}
+
+#if defined(__linux__)
+// count components of lm358's symbol and map, c0, c1, ..., whose odd ones have a map file that
+// is a FIFO: each worker of --jobs count/2 gets two, and waits at the second's map until it is
+// ended.
+void makeWaitingComponents(const std::string &dir, int count) {
+  fs::create_directories(dir);
+  for (int i = 0; i < count; ++i) {
+    const std::string component = dir + "/c" + std::to_string(i);
+    fs::create_directories(component);
+    copyBytes(std::string(ORVEX_SOURCE_EXAMPLES) + "/lm358/opamp.sym.json",
+              component + "/opamp.sym.json");
+    const std::string map = component + "/c" + std::to_string(i) + ".map";
+    if (i % 2 == 1) {
+      ASSERT_EQ(mkfifo(map.c_str(), 0644), 0);
+    } else {
+      copyBytes(std::string(ORVEX_SOURCE_EXAMPLES) + "/lm358/lm358.map", map);
+    }
+  }
+}
+
+// The processes whose command line holds text: the workers of a run, which name their plan
+// under the run's TMPDIR. An ended process not yet reaped has none.
+std::vector<pid_t> processesNaming(const std::string &text) {
+  std::vector<pid_t> found;
+  DIR *proc = opendir("/proc");
+  if (proc == nullptr) return found;
+  while (const dirent *entry = readdir(proc)) {
+    const std::string name = entry->d_name;
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string line = readFile("/proc/" + name + "/cmdline");
+    std::replace(line.begin(), line.end(), '\0', ' ');
+    if (line.find(text) != std::string::npos) found.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  closedir(proc);
+  return found;
+}
+
+// Waits up to seconds for processesNaming(text) to have count processes; what it has then.
+std::vector<pid_t> awaitProcesses(const std::string &text, std::size_t count, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  std::vector<pid_t> found = processesNaming(text);
+  while (found.size() != count && std::chrono::steady_clock::now() < end) {
+    usleep(10000);
+    found = processesNaming(text);
+  }
+  return found;
+}
+
+// The parent of --jobs 4 killed while its four workers wait: no worker runs on, SIGTERM, SIGHUP
+// and SIGINT leave no scratch directory, SIGKILL's is removed by the next run, which leaves
+// nothing of its own.
+TEST(InterruptedImport, WorkersEndWithTheirKilledParentAndTheNextRunLeavesNothing) {
+  const std::string scratch =
+      (fs::path(ORVEX_BUILD_DIR) / "scratch" / "tools" / "killed-jobs").generic_string();
+  std::error_code ignored;
+  fs::remove_all(scratch, ignored);
+  makeWaitingComponents(scratch + "/waiting", 8);
+  const std::string examples = ORVEX_SOURCE_EXAMPLES;
+  for (const int number : {SIGKILL, SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(std::string("signal ") + strsignal(number));
+    const std::string tmp = scratch + "/tmp-" + std::to_string(number);
+    fs::create_directories(tmp);
+    const std::string library = scratch + "/lib-" + std::to_string(number) + ".json";
+    const pid_t parent = start({ORVEX_TOOL_PATH, "-q", "--mgc-home", ORVEX_MGC_HOME, "import",
+                                scratch + "/waiting", "--library", library, "--jobs", "4"},
+                               tmp);
+    ASSERT_GT(parent, 0);
+    const std::string workerMark = tmp + "/orvex-import-jobs.";
+    const std::vector<pid_t> workers = awaitProcesses(workerMark, 4, 20);
+    EXPECT_EQ(workers.size(), 4u) << "the workers did not all start and wait";
+    kill(parent, number);
+    const int status = finish(parent);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << status;
+
+    const std::vector<pid_t> left = awaitProcesses(workerMark, 0, 5);
+    EXPECT_TRUE(left.empty()) << left.size() << " workers run on after their parent";
+    for (pid_t worker : left) kill(worker, SIGKILL);
+    EXPECT_FALSE(fs::exists(library));
+
+    const std::vector<std::string> kept = namesIn(tmp);
+    if (number == SIGKILL) {
+      // Nothing can remove it on the way out; its name says whose it is.
+      const std::string mine = "orvex-import-jobs." + std::to_string(parent) + ".";
+      EXPECT_EQ(kept.size(), 1u);
+      for (const std::string &name : kept) EXPECT_EQ(name.rfind(mine, 0), 0u) << name;
+    } else {
+      EXPECT_TRUE(kept.empty()) << kept.front();
+    }
+
+    const int next = finish(start({ORVEX_TOOL_PATH, "-q", "--mgc-home", ORVEX_MGC_HOME, "import",
+                                   examples + "/74x00", examples + "/lm358", "--library",
+                                   scratch + "/next.json", "--jobs", "2"},
+                                  tmp));
+    EXPECT_TRUE(WIFEXITED(next) && WEXITSTATUS(next) == 0) << next;
+    const std::vector<std::string> after = namesIn(tmp);
+    EXPECT_TRUE(after.empty()) << after.front();
+  }
+}
+#endif
+
+// A scratch directory that cannot be made is named with the reason; one whose files cannot be
+// written (a file-size limit smaller than a worker's library) gives the worker's file and
+// reason, and how the worker ended.
+TEST(InterruptedImport, AScratchDirectoryThatCannotBeUsedIsNamedWithItsReason) {
+  const std::string scratch =
+      (fs::path(ORVEX_BUILD_DIR) / "scratch" / "tools" / "unusable-scratch").generic_string();
+  std::error_code ignored;
+  fs::remove_all(scratch, ignored);
+  fs::create_directories(scratch + "/tmp");
+  const std::string examples = ORVEX_SOURCE_EXAMPLES;
+  const std::vector<std::string> args{ORVEX_TOOL_PATH, "-q", "--mgc-home", ORVEX_MGC_HOME,
+                                      "import", examples + "/74x00", examples + "/lm358",
+                                      "--library", scratch + "/lib.json", "--jobs", "2"};
+  const std::string output = scratch + "/output.txt";
+
+  const std::string missing = scratch + "/missing";
+  const int unmade = finish(start(args, missing, output));
+  EXPECT_TRUE(WIFEXITED(unmade) && WEXITSTATUS(unmade) == 2) << unmade;
+  const std::string said = readFile(output);
+  EXPECT_NE(said.find("orvex: cannot make the scratch directory " + missing +
+                      "/orvex-import-jobs."),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find(": " + std::string(strerror(ENOENT)) + "\n"), std::string::npos) << said;
+
+  const int limited = finish(start(args, scratch + "/tmp", output, 2048));
+  EXPECT_TRUE(WIFEXITED(limited) && WEXITSTATUS(limited) != 0) << limited;
+  const std::string told = readFile(output);
+  EXPECT_NE(told.find("/worker-0.library.json: " + std::string(strerror(EFBIG))), std::string::npos)
+      << told;
+  EXPECT_NE(told.find("orvex: the worker for components 1 to 1 ended without its results " +
+                      scratch + "/tmp/orvex-import-jobs."),
+            std::string::npos)
+      << told;
+  EXPECT_NE(told.find("it exited with code 1"), std::string::npos) << told;
+  EXPECT_TRUE(namesIn(scratch + "/tmp").empty());
+  EXPECT_FALSE(fs::exists(scratch + "/lib.json"));
+}
 #else
 TEST(InterruptedImport, KilledImportLeavesTheOldOrTheNewLibraryFile) {
   GTEST_SKIP() << "needs fork and kill; the save's rename is the same MoveFileEx on Windows";
+}
+TEST(InterruptedImport, AScratchDirectoryThatCannotBeUsedIsNamedWithItsReason) {
+  GTEST_SKIP() << "needs fork, TMPDIR and a file-size limit";
+}
+#endif
+#if !defined(__linux__)
+TEST(InterruptedImport, WorkersEndWithTheirKilledParentAndTheNextRunLeavesNothing) {
+  GTEST_SKIP() << "needs signals and /proc; on Windows a job object ends the workers";
 }
 #endif
 

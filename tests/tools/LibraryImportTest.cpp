@@ -119,8 +119,8 @@ TEST_F(LibraryImportTest, KeepGoingSavesTheOthersAndNamesTheFailed) {
   EXPECT_EQ(kept.code, 1) << kept.err;
   EXPECT_EQ(cellsOf(path("a.json")),
             (std::vector<std::string>{"74x00", "74x374", "hdr2x20", "lm358"}));
-  EXPECT_NE(kept.err.find("orvex import: failed: " + path("lib/bad") +
-                          ": qlx 376: ERROR Bad status 79500105 from ddp__open_symbol"),
+  EXPECT_NE(kept.err.find("orvex import: failed: " + path("lib/bad") + ": " + path("lib/bad") +
+                          "/broken.sym.json: error: unreadable-symbol: ddp__open_symbol: "),
             std::string::npos)
       << kept.err;
   EXPECT_NE(
@@ -133,6 +133,42 @@ TEST_F(LibraryImportTest, KeepGoingSavesTheOthersAndNamesTheFailed) {
   EXPECT_EQ(records[2]["status"], "failed");
   EXPECT_NE(records[2]["reason"].get<std::string>().find("malformed symbol file"),
             std::string::npos);
+}
+
+// The records say "imported" of every component that imported cleanly, saved or not: the
+// document says apart whether the library was saved, and why not.
+TEST_F(LibraryImportTest, TheJsonDocumentSaysWhetherTheLibraryWasSaved) {
+  const auto saveOf = [this](const std::vector<std::string> &args, int code) {
+    std::vector<std::string> all = {"import"};
+    all.insert(all.end(), args.begin(), args.end());
+    all.push_back("--library");
+    all.push_back(path("a.json"));
+    all.push_back("--format");
+    all.push_back("json");
+    const ToolRun run = orvex(all);
+    EXPECT_EQ(run.code, code) << run.err;
+    const json document = json::parse(run.out);
+    EXPECT_EQ(document["records"][0]["status"], "imported");
+    return document["save"];
+  };
+  const json saved = saveOf({path("lib/74x00")}, 0);
+  EXPECT_EQ(saved, json({{"file", path("a.json")}, {"saved", true}, {"reason", nullptr}}));
+
+  fs::copy(kToolData + "/followon", path("bad"), fs::copy_options::recursive);
+  const json stopped = saveOf({path("lib/lm358"), path("bad")}, 1);
+  EXPECT_EQ(stopped["saved"], false);
+  EXPECT_EQ(stopped["reason"], "1 component failed, and without --keep-going nothing is saved");
+
+  // A library file without write permission for its owner is kept, even by the superuser.
+  fs::permissions(path("a.json"), fs::perms::owner_write, fs::perm_options::remove);
+  const json refused = saveOf({path("lib/lm358")}, 1);
+  fs::permissions(path("a.json"), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(refused["saved"], false);
+  EXPECT_EQ(refused["reason"].get<std::string>().rfind(
+                "tqdm 112: Cannot write the host library file " + path("a.json") + ": ", 0),
+            0u)
+      << refused;
+  EXPECT_EQ(cellsOf(path("a.json")), (std::vector<std::string>{"74x00"}));
 }
 
 // A component that fails leaves the library's earlier cell of its name as it was.

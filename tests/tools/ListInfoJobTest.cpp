@@ -210,7 +210,7 @@ TEST_F(ListInfoJobTest, InfoShowsTheBusPinsAndMapLinesOfTheRegister) {
            "component 74x374: " + component + ", 1 symbol",
            std::string("  symbol sym_1=reg8: reg8.sym.json, 4 pins"),
            std::string("    pin D(0:7): type IN, at -1 10, handle P1"),
-           std::string("    pin Q(0:7): type OUT, at 7 10, handle P2"),
+           std::string("    pin Q(0:7): type OUT, port type TS, at 7 10, handle P2"),
            std::string("    pin _OE: type IN, at -1 4, handle P4"),
            "  map file " + component +
                "/74x374.map: 1 function, 18 port maps, 2 power pins, "
@@ -238,6 +238,9 @@ TEST_F(ListInfoJobTest, InfoShowsTheBusPinsAndMapLinesOfTheRegister) {
   ASSERT_EQ(pins.size(), 4u);
   EXPECT_EQ(pins[0], json::parse(R"J({"name": "D(0:7)", "handle": "P1", "type": "IN",
                                      "port_type": null, "x": -1.0, "y": 10.0})J"));
+  // Three-state outputs: the host type overrides the vendor's OUT.
+  EXPECT_EQ(pins[1], json::parse(R"J({"name": "Q(0:7)", "handle": "P2", "type": "OUT",
+                                     "port_type": "TS", "x": 7.0, "y": 10.0})J"));
   EXPECT_EQ(record["functions"], json::parse(R"J([{"number": 1, "port_maps": 18}])J"));
   ASSERT_EQ(record["port_maps"].size(), 18u);
   EXPECT_EQ(record["port_maps"][8],
@@ -266,10 +269,12 @@ TEST_F(ListInfoJobTest, InfoJsonSaysWhatTheTextSaysForEveryExample) {
       ++lines;
       for (const json &pin : symbol["pins"]) {
         ++lines;
-        const std::string line = "    pin " + pin["name"].get<std::string>() + ": type " +
-                                 pin["type"].get<std::string>() + ", at " + coordinate(pin["x"]) +
-                                 " " + coordinate(pin["y"]) + ", handle " +
-                                 pin["handle"].get<std::string>();
+        std::string line = "    pin " + pin["name"].get<std::string>() + ": type " +
+                           pin["type"].get<std::string>();
+        if (!pin["port_type"].is_null())
+          line += ", port type " + pin["port_type"].get<std::string>();
+        line += ", at " + coordinate(pin["x"]) + " " + coordinate(pin["y"]) + ", handle " +
+                pin["handle"].get<std::string>();
         EXPECT_TRUE(hasLine(text.out, line)) << line;
       }
     }
@@ -280,13 +285,21 @@ TEST_F(ListInfoJobTest, InfoJsonSaysWhatTheTextSaysForEveryExample) {
       if (!portMap["group"].is_null()) line += ", group " + portMap["group"].get<std::string>();
       EXPECT_TRUE(hasLine(text.out, line)) << line;
     }
+    for (const json &power : record["power"]) {
+      const std::string line = "    power " + power["signal"].get<std::string>() + ": pin " +
+                               power["pin"].get<std::string>();
+      EXPECT_TRUE(hasLine(text.out, line)) << line;
+    }
     for (const json &pin : record["no_connect"]) {
       EXPECT_TRUE(hasLine(text.out, "    no-connect: pin " + pin.get<std::string>()));
     }
   }
   // Nothing in the text that the records do not hold.
   EXPECT_EQ(ToolProcess::linesOf(text.out).size(), lines) << text.out;
-  EXPECT_EQ(records[0]["no_connect"], json::parse(R"J(["7", "15"])J"));
+  // The quad gate's 14 pins: supplies on 14 and 7, none left unconnected.
+  EXPECT_EQ(records[0]["power"],
+            json::parse(R"J([{"signal": "VCC", "pin": "14"}, {"signal": "GND", "pin": "7"}])J"));
+  EXPECT_EQ(records[0]["no_connect"], json::array());
 }
 
 TEST_F(ListInfoJobTest, InfoCountsFunctionsAsTheImportDoes) {
@@ -320,6 +333,12 @@ TEST_F(ListInfoJobTest, InfoCountsFunctionsAsTheImportDoes) {
   EXPECT_EQ(record["power"], json::parse(R"J([{"signal": "VCC", "pin": "6"}])J"));
   EXPECT_EQ(record["no_connect"], json::parse(R"J(["4", "5"])J"));
   EXPECT_EQ(record["pinsets"], json::parse(R"J(["PINSET \"x\" \"y\""])J"));
+  // The text shows both forms of a no-connect line alike.
+  const ToolRun text = orvex({"info", dir});
+  ASSERT_EQ(text.code, 0) << text.err;
+  for (const char *line : {"    no-connect: pin 4", "    no-connect: pin 5"}) {
+    EXPECT_TRUE(hasLine(text.out, line)) << line << "\n" << text.out;
+  }
 
   // The import makes the same functions of the same port maps.
   const std::string library = path("edges.json");

@@ -7,14 +7,18 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "ToolProcess.h"
 
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -82,13 +86,17 @@ TEST_F(SafeWriteJobTest, ReadOnlyMapFileIsReportedAndKept) {
 
 #if !defined(_WIN32)
 
+// How the child leaves SIGXFSZ for the tool: ignored beforehand, or at its default, which kills
+// a process that writes past its file-size limit unless the process ignores it itself.
+enum class FileSizeSignal { Ignored, Default };
+
 // The tool started in a child that waits at a gate, so that the parent knows its process id (the
-// temporaries' names carry it) before it writes anything. fileLimit > 0 caps every file's size,
-// with SIGXFSZ ignored so that a write past it fails instead of killing the tool. Its standard
-// output and error come through one pipe, which no file-size limit cuts.
+// temporaries' names carry it) before it writes anything. fileLimit > 0 caps every file's size.
+// Its standard output and error come through one pipe, which no file-size limit cuts.
 class GatedRun {
  public:
-  explicit GatedRun(const std::vector<std::string> &args, long fileLimit = 0) {
+  explicit GatedRun(const std::vector<std::string> &args, long fileLimit = 0,
+                    FileSizeSignal fileSizeSignal = FileSizeSignal::Ignored) {
     int gate[2];
     int output[2];
     if (pipe(gate) != 0) return;
@@ -100,7 +108,7 @@ class GatedRun {
       char go;
       if (::read(gate[0], &go, 1) != 1) _exit(126);
       if (fileLimit > 0) {
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, fileSizeSignal == FileSizeSignal::Ignored ? SIG_IGN : SIG_DFL);
         const struct rlimit limit = {static_cast<rlim_t>(fileLimit), static_cast<rlim_t>(fileLimit)};
         setrlimit(RLIMIT_FSIZE, &limit);
       }
@@ -137,7 +145,11 @@ class GatedRun {
     if (outputFd >= 0) ::close(outputFd);
     outputFd = -1;
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.code = WEXITSTATUS(status);
+    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+      if (WIFEXITED(status)) result.code = WEXITSTATUS(status);
+      if (WIFSIGNALED(status))
+        result.err += "\n(killed by signal " + std::to_string(WTERMSIG(status)) + ")";
+    }
     return result;
   }
 
@@ -154,6 +166,320 @@ void plantAtTemporaries(const std::string &target, pid_t pid, const std::string 
   for (int counter = 0; counter < 12; ++counter) {
     fs::create_symlink(victim, t.parent_path() / ("." + t.filename().string() + ".orvex-tmp." +
                                                  std::to_string(pid) + "." + std::to_string(counter)));
+  }
+}
+
+// A device of the test's own in the scratch folder, never one of the machine's: a null device is
+// 1,3, a full one 1,7. False when this user may not make devices.
+bool makeDevice(const std::string &path, unsigned minor) {
+  return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0;
+}
+
+bool isCharacterDevice(const std::string &path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+// Temporaries of the safe write anywhere under dir.
+std::vector<std::string> temporariesUnder(const std::string &dir) {
+  std::vector<std::string> found;
+  for (const auto &entry : fs::recursive_directory_iterator(dir)) {
+    if (entry.path().filename().string().find(".orvex-tmp.") != std::string::npos) {
+      found.push_back(entry.path().string());
+    }
+  }
+  return found;
+}
+
+TEST_F(SafeWriteJobTest, OutputsThatAreNoFilesAreWrittenAsTheyAre) {
+  exportOnce();
+  if (!makeDevice(path("null"), 3) || !makeDevice(path("full"), 7)) {
+    GTEST_SKIP() << "mknod is not permitted here";
+  }
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  struct Case {
+    const char *what;
+    std::vector<std::string> args;  // -o and the output follow
+    std::string fullDisk;           // what a full device gives, with the path
+  };
+  const std::string full = path("full");
+  const std::vector<Case> cases = {
+      {"report",
+       {"report", path("74x00")},
+       "qlx 391: The report file " + full + " cannot be written: No space left on device"},
+      {"catalog",
+       {"catalog", kExamples + "/examples.catalog.json"},
+       "orvex: cannot write " + full + ": No space left on device"},
+      {"render",
+       {"render", "--library", path("lib.json"), "--cell", "74x00"},
+       "orvex: cannot write " + full + ": No space left on device"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto with = [&c](const std::string &out) {
+      std::vector<std::string> args = c.args;
+      args.push_back("-o");
+      args.push_back(out);
+      return args;
+    };
+    const ToolRun shown = orvex(with("-"));
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    ASSERT_FALSE(shown.out.empty());
+
+    const ToolRun nulled = orvex(with(path("null")));
+    EXPECT_EQ(nulled.code, 0) << nulled.err;
+    EXPECT_TRUE(isCharacterDevice(path("null")));
+
+    const ToolRun filled = orvex(with(full));
+    EXPECT_EQ(filled.code, 1) << filled.err;
+    EXPECT_NE(filled.err.find(c.fullDisk), std::string::npos) << filled.err;
+    EXPECT_TRUE(isCharacterDevice(full));
+
+    // A FIFO's reader gets what standard output gets.
+    std::string read;
+    std::thread reader([&read, this] { read = ToolProcess::readText(path("fifo")); });
+    const ToolRun piped = orvex(with(path("fifo")));
+    // A run that never opened the FIFO leaves the reader waiting: a writer of our own frees it.
+    const int release = ::open(path("fifo").c_str(), O_WRONLY | O_NONBLOCK);
+    if (release >= 0) ::close(release);
+    reader.join();
+    EXPECT_EQ(piped.code, 0) << piped.err;
+    EXPECT_EQ(read, shown.out);
+    EXPECT_FALSE(fs::is_regular_file(path("fifo")));
+  }
+
+  // The map file of an export on a device: written there, or failed as a full disk.
+  fs::remove(map);
+  ASSERT_TRUE(makeDevice(map, 7));
+  const ToolRun filled = orvex(exportArgs());
+  EXPECT_EQ(filled.code, 1) << filled.err;
+  EXPECT_NE(filled.err.find("qlx 390: The map file " + map +
+                            " cannot be written: No space left on device"),
+            std::string::npos)
+      << filled.err;
+  EXPECT_TRUE(isCharacterDevice(map));
+  fs::remove(map);
+  ASSERT_TRUE(makeDevice(map, 3));
+  const ToolRun nulled = orvex(exportArgs());
+  EXPECT_EQ(nulled.code, 0) << nulled.err;
+  EXPECT_TRUE(isCharacterDevice(map));
+  EXPECT_EQ(temporariesUnder(scratch), std::vector<std::string>());
+}
+
+TEST_F(SafeWriteJobTest, TheLibraryFileAndItsLockMustBeRegularFiles) {
+  ASSERT_EQ(orvex({"-q", "import", path("74x00"), "--library", path("lib.json")}).code, 0);
+  if (!makeDevice(path("null.json"), 3)) GTEST_SKIP() << "mknod is not permitted here";
+  ASSERT_EQ(mkfifo(path("fifo.json").c_str(), 0600), 0);
+  for (const char *name : {"null.json", "fifo.json"}) {
+    const std::string library = path(name);
+    const std::string kind = std::string(name) == "null.json" ? "a character device" : "a FIFO";
+    struct Case {
+      std::vector<std::string> args;
+      std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"import", path("lm358"), "--library", library},
+         "orvex: the library file " + library + " is " + kind + ", not a regular file\n"},
+        {{"list", "--library", library},
+         "orvex: cannot read " + library + ": is " + kind + ", not a regular file\n"},
+        {{"render", "--library", library, "--cell", "74x00", "--out", path("a.svg")},
+         "orvex: cannot read " + library + ": is " + kind + ", not a regular file\n"},
+        {{"export", "--library", library, "--cell", "74x00", "--out", path("out")},
+         "orvex: cannot read " + library + ": is " + kind + ", not a regular file\n"},
+    };
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.args.front() + " " + name);
+      const ToolRun run = orvex(c.args);
+      EXPECT_EQ(run.code, 2);
+      EXPECT_EQ(run.err, c.message);
+      EXPECT_FALSE(fs::exists(library + ".lock"));
+      EXPECT_FALSE(fs::exists(path("a.svg")));
+      EXPECT_FALSE(fs::exists(path("out")));
+    }
+  }
+  EXPECT_TRUE(isCharacterDevice(path("null.json")));
+
+  // A device at the lock file's name is refused with the lock file's path; the library stays.
+  const std::string before = ToolProcess::readText(path("lib.json"));
+  fs::remove(path("lib.json.lock"));
+  ASSERT_TRUE(makeDevice(path("lib.json.lock"), 3));
+  const ToolRun locked = orvex({"import", path("lm358"), "--library", path("lib.json")});
+  EXPECT_EQ(locked.code, 2);
+  EXPECT_NE(
+      locked.err.find(path("lib.json.lock") + ": it is a character device, not a regular file"),
+      std::string::npos)
+      << locked.err;
+  EXPECT_EQ(ToolProcess::readText(path("lib.json")), before);
+  EXPECT_TRUE(isCharacterDevice(path("lib.json.lock")));
+  EXPECT_EQ(temporariesUnder(scratch), std::vector<std::string>());
+}
+
+// Each job's output that cannot be written ends in exit 1 with the reason, its earlier file whole
+// and no temporary left; its input that cannot be used ends in exit 2, the one for a job that ran
+// and failed in 1; nothing is changed either way. The file-size limit is met with SIGXFSZ at its
+// default: the tool itself must keep the signal from ending it.
+TEST_F(SafeWriteJobTest, EveryJobFailsAWriteWithOneAndABadInputWithTwo) {
+  exportOnce();
+  ASSERT_EQ(
+      orvex({"-q", "render", "--library", path("lib.json"), "--all", "--out", path("gallery")})
+          .code,
+      0);
+  std::ofstream(path("r.txt")) << "an earlier report\n";
+  std::ofstream(path("c.csv")) << "an,earlier,table\n";
+  std::ofstream(path("a.svg")) << "<svg>an earlier picture</svg>\n";
+  fs::copy(path("74x00"), path("broken"), fs::copy_options::recursive);
+  std::ofstream(path("broken/nand2.sym.json")) << "{ \"format\": \"ddp-symbol\", ";
+  std::ofstream(path("bad.catalog.json")) << "{ \"entries\": [ ";
+  const std::string catalog = kExamples + "/examples.catalog.json";
+
+  struct Job {
+    const char *what;
+    std::vector<std::string> args;
+    std::string output;  // the file written, or for a directory the one file that must stay
+  };
+  const std::vector<Job> jobs = {
+      {"report", {"report", path("74x00"), "-o", path("r.txt")}, path("r.txt")},
+      {"catalog", {"catalog", catalog, "-o", path("c.csv")}, path("c.csv")},
+      {"render",
+       {"render", "--library", path("lib.json"), "--cell", "74x00", "-o", path("a.svg")},
+       path("a.svg")},
+      {"render --all",
+       {"render", "--library", path("lib.json"), "--all", "-o", path("gallery")},
+       path("gallery/74x00.svg")},
+      {"export", exportArgs(), map},
+      {"import", {"import", path("lm358"), "--library", path("lib.json")}, path("lib.json")},
+  };
+  enum class Fault { FileSizeLimit, ReadOnlyFile, ReadOnlyDirectory, FullDevice };
+  const std::vector<std::pair<Fault, const char *>> faults = {
+      {Fault::FileSizeLimit, "File too large"},
+      {Fault::ReadOnlyFile, "ermission denied"},
+      {Fault::ReadOnlyDirectory, "ermission denied"},
+      {Fault::FullDevice, "No space left on device"},
+  };
+  const bool devices = makeDevice(path("probe-device"), 3);
+  for (const Job &job : jobs) {
+    for (const auto &fault : faults) {
+      SCOPED_TRACE(std::string(job.what) + ", fault " +
+                   std::to_string(static_cast<int>(fault.first)));
+      const std::string earlier = ToolProcess::readText(job.output);
+      ASSERT_FALSE(earlier.empty());
+      const std::string directory = fs::path(job.output).parent_path().string();
+      ToolRun run;
+      if (fault.first == Fault::FileSizeLimit) {
+        GatedRun gated(job.args, 100, FileSizeSignal::Default);
+        run = gated.finish();
+      } else if (fault.first == Fault::ReadOnlyFile) {
+        chmod(job.output.c_str(), 0444);
+        run = orvex(job.args);
+        chmod(job.output.c_str(), 0644);
+      } else if (fault.first == Fault::ReadOnlyDirectory) {
+        chmod(directory.c_str(), 0555);
+        // The superuser writes into a read-only directory all the same.
+        const bool protects = access(directory.c_str(), W_OK) != 0;
+        if (protects) run = orvex(job.args);
+        chmod(directory.c_str(), 0755);
+        if (!protects) continue;
+      } else {
+        // A library file is never a device (refused before anything is written, above).
+        if (!devices || std::string(job.what) == "import") continue;
+        fs::rename(job.output, job.output + ".kept");
+        ASSERT_TRUE(makeDevice(job.output, 7));
+        run = orvex(job.args);
+        EXPECT_TRUE(isCharacterDevice(job.output));
+        fs::remove(job.output);
+        fs::rename(job.output + ".kept", job.output);
+      }
+      EXPECT_EQ(run.code, 1) << run.err;
+      EXPECT_NE(run.err.find(fault.second), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(job.output), std::string::npos) << run.err;
+      EXPECT_EQ(ToolProcess::readText(job.output), earlier);
+      EXPECT_EQ(temporariesUnder(scratch), std::vector<std::string>());
+    }
+  }
+
+  struct Input {
+    const char *what;
+    std::vector<std::string> args;
+    int code;
+  };
+  const std::vector<Input> inputs = {
+      {"report of a missing component", {"report", path("none"), "-o", path("r.txt")}, 2},
+      {"report into a missing directory", {"report", path("74x00"), "-o", path("none/r.txt")}, 2},
+      {"report of a malformed symbol file", {"report", path("broken"), "-o", path("r.txt")}, 1},
+      {"catalog of a missing file", {"catalog", path("none.json"), "-o", path("c.csv")}, 2},
+      {"malformed catalog", {"catalog", path("bad.catalog.json"), "-o", path("c.csv")}, 1},
+      {"render of a missing cell",
+       {"render", "--library", path("lib.json"), "--cell", "none", "-o", path("a.svg")},
+       2},
+      {"render --all from a missing library",
+       {"render", "--library", path("none.json"), "--all", "-o", path("gallery")},
+       2},
+      {"export of a missing cell",
+       {"export", "--library", path("lib.json"), "--cell", "none", "--out", path("out")},
+       2},
+      {"import of a missing component", {"import", path("none"), "--library", path("lib.json")}, 2},
+      {"import of a malformed symbol file",
+       {"import", path("broken"), "--library", path("lib.json")},
+       1},
+  };
+  std::vector<std::string> kept;
+  for (const Job &job : jobs) kept.push_back(ToolProcess::readText(job.output));
+  for (const Input &input : inputs) {
+    SCOPED_TRACE(input.what);
+    const ToolRun run = orvex(input.args);
+    EXPECT_EQ(run.code, input.code) << run.err;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      EXPECT_EQ(ToolProcess::readText(jobs[i].output), kept[i]) << jobs[i].output;
+    }
+  }
+  EXPECT_EQ(temporariesUnder(scratch), std::vector<std::string>());
+}
+
+// A job that fails leaves the file at its output as it was, whatever failed: the report of a
+// symbol file the library refuses or of a vendor library that cannot be loaded, as the library's
+// own report call does, the catalog's table, a picture, the export's map file.
+TEST_F(SafeWriteJobTest, AFailedJobLeavesTheEarlierFileAsItWas) {
+  exportOnce();
+  std::ofstream(path("r.txt")) << "an earlier report\n";
+  std::ofstream(path("c.csv")) << "an,earlier,table\n";
+  fs::copy(path("74x00"), path("broken"), fs::copy_options::recursive);
+  std::ofstream(path("broken/nand2.sym.json")) << "{ \"format\": \"ddp-symbol\", ";
+  std::ofstream(path("bad.catalog.json")) << "{ \"entries\": [ ";
+  // A vendor home whose libraries cannot be loaded.
+  fs::create_directories(path("home/lib"));
+  std::ofstream(path("home/lib/mgc_ddp8_9.dll")) << "not a library";
+  std::ofstream(path("home/lib/cfpi.dll")) << "not a library";
+  struct Case {
+    const char *what;
+    std::vector<std::string> args;
+    std::string output;
+  };
+  const std::vector<Case> cases = {
+      {"report of a malformed symbol file",
+       {"report", path("broken"), "-o", path("r.txt")},
+       path("r.txt")},
+      {"report without its vendor library",
+       {"--mgc-home", path("home"), "report", path("74x00"), "-o", path("r.txt")},
+       path("r.txt")},
+      {"catalog that cannot be read",
+       {"catalog", path("bad.catalog.json"), "-o", path("c.csv")},
+       path("c.csv")},
+      {"catalog without its vendor library",
+       {"--mgc-home", path("home"), "catalog", kExamples + "/examples.catalog.json", "-o",
+        path("c.csv")},
+       path("c.csv")},
+      {"export without its vendor library",
+       {"--mgc-home", path("home"), "export", "--library", path("lib.json"), "--cell", "74x00",
+        "--out", path("out")},
+       map},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = ToolProcess::readText(c.output);
+    const ToolRun run = orvex(c.args);
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_EQ(ToolProcess::readText(c.output), before);
+    EXPECT_EQ(temporariesUnder(scratch), std::vector<std::string>());
   }
 }
 

@@ -4,16 +4,22 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "CatalogJob.h"
+#include "ImportJob.h"
 #include "KxMessage.h"
+#include "KxStatus.h"
+#include "KxString.h"
 #include "LibraryDiff.h"
 #include "LibraryDirectory.h"
+#include "LibraryStore.h"
+#include "MapLineFields.h"
+#include "OrvexUtils.h"
 #include "SvgRenderer.h"
 #include "ToolError.h"
 #include "ToolMessageSink.h"
@@ -289,6 +295,55 @@ TEST(ToolMessageSinkTest, CountsAreGroupedInThousands) {
   const std::pair<long long, const char *> cases[] = {
       {0, "0"}, {999, "999"}, {1000, "1,000"}, {39900, "39,900"}, {1234567, "1,234,567"}};
   for (const auto &c : cases) EXPECT_EQ(ToolMessageSink::groupThousands(c.first), c.second);
+}
+
+// The host names the library gives the tool for vendor names are the ones its import makes: of
+// every pin's PIN value, every PIN line's port and every POWER line's signal, over a component
+// of the spellings the host holds alike.
+TEST(HostNamesTest, AreTheNamesTheImportMakes) {
+  const std::string dir = std::string(ORVEX_TEST_DATA) + "/tools/spellings";
+  LibraryStore store("");
+  store.createInMemory("names");
+  KxStatus status;
+  ASSERT_TRUE(ImportJob::importComponent(store.getDmpi(), "names", dir, "spellings", "", status));
+  const json imported = store.dumpCell("spellings");
+
+  std::set<std::string> ports;
+  int pins = 0;
+  for (const json &port : imported["symbols"][0]["ports"]) {
+    ports.insert(port["name"].get<std::string>());
+    for (const json &property : port["properties"]) {
+      if (property["name"] != "PIN") continue;
+      ++pins;
+      const std::string vendor = property["value"].get<std::string>();
+      EXPECT_EQ(OrvexUtils::getHostPinName(KxString(vendor.c_str())).c_str(), port["name"])
+          << vendor;
+    }
+  }
+  EXPECT_EQ(pins, 7);
+  std::set<std::string> mapped;
+  for (const json &map : imported["parts"][0]["port_maps"])
+    mapped.insert(map["port"].get<std::string>());
+  std::set<std::string> signals;
+  for (const json &map : imported["parts"][0]["global_port_maps"]) {
+    signals.insert(map["signal"].get<std::string>());
+  }
+  std::istringstream lines(ToolPaths::readFile(dir + "/spellings.map"));
+  int portLines = 0;
+  int signalLines = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const MapLineFields fields(line);
+    const KxString vendor(fields.field(2).c_str());
+    if (fields.field(1) == "PIN") {
+      ++portLines;
+      EXPECT_EQ(mapped.count(OrvexUtils::getHostMapPortName(vendor).c_str()), 1u) << line;
+    } else if (fields.field(1) == "POWER" || fields.field(1) == "NC") {
+      ++signalLines;
+      EXPECT_EQ(signals.count(OrvexUtils::getHostSignalName(vendor).c_str()), 1u) << line;
+    }
+  }
+  EXPECT_EQ(portLines, 7);
+  EXPECT_EQ(signalLines, 3);
 }
 
 }  // namespace

@@ -96,6 +96,16 @@ TEST_F(ToolRunTest, UsageErrorsExitWithTwoAndOneLineOfReason) {
       {{"render", "--library", "lib.json", "--out", "a.svg"}, "--cell"},
       {{"--grid", "0", "report", "x"}, "--grid"},
       {{"report", "x", "--bogus"}, "--bogus"},
+      // An empty path names no file: not standard output, not the working directory.
+      {{"report", "x", "--out", ""}, "--out: an empty path names no file"},
+      {{"catalog", "x.json", "-o", ""}, "--out: an empty path names no file"},
+      {{"import", "x", "--library", ""}, "--library: an empty path names no file"},
+      {{"list", "--library", ""}, "--library: an empty path names no file"},
+      {{"report", ""}, "component: an empty path names no file"},
+      {{"--mgc-home", "", "report", "x"}, "--mgc-home: an empty path names no file"},
+      // After "--" only components: the option missing is named, not "--".
+      {{"import", "--", "-dash"}, "--library is required"},
+      {{"import", "--", "-dash", "--library", "lib.json"}, "--library is required"},
   };
   for (const Case &c : cases) {
     std::string shown;
@@ -107,6 +117,23 @@ TEST_F(ToolRunTest, UsageErrorsExitWithTwoAndOneLineOfReason) {
     EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
+}
+
+TEST_F(ToolRunTest, ADoubleDashEndsTheOptions) {
+  fs::copy(component("74x00"), scratch + "/run/-dash", fs::copy_options::recursive);
+  // The component is named as a user names one in the working directory, which the tool inherits.
+  const fs::path home = fs::current_path();
+  fs::current_path(scratch + "/run");
+  const ToolRun imported = orvex({"-q", "import", "--library", path("lib.json"), "--", "-dash"});
+  const ToolRun reported = orvex({"-q", "report", "-o", path("r.txt"), "--", "-dash"});
+  fs::current_path(home);
+  ASSERT_EQ(imported.code, 0) << imported.err;
+  TqLibDMPI dmpi;
+  ASSERT_EQ(loadLibrary(path("lib.json"), dmpi), "lib");
+  EXPECT_NE(dmpi.findLibrary("lib")->findCell("-dash"), nullptr);
+  EXPECT_EQ(reported.code, 0) << reported.err;
+  EXPECT_NE(ToolProcess::readText(path("r.txt")).find("--- Pin Information ---"),
+            std::string::npos);
 }
 
 TEST_F(ToolRunTest, HelpAndVersionExitWithZero) {
@@ -462,10 +489,14 @@ TEST_F(ToolRunTest, ManyMessagesOfOneNumberAreSummedUpBeforeTheSummary) {
   writeText(unknown + "/unknown.map", map);
   fs::remove(unknown + "/unit2.map");
   const ToolRun run = orvex({"import", unknown, "--library", path("lib.json")});
-  // The refusals themselves; the failed component's line quotes the first.
-  EXPECT_EQ(countLines(run.err, "tqdm 105: ") - countLines(run.err, "orvex import: failed: "), 100)
-      << run.err;
+  // The refusals themselves; the failed component's line quotes the check's first finding, which
+  // says why the host refused.
+  EXPECT_EQ(countLines(run.err, "tqdm 105: "), 100) << run.err;
   EXPECT_EQ(countLines(run.err, "orvex import: failed: "), 1) << run.err;
+  EXPECT_NE(run.err.find("orvex import: failed: " + unknown + ": " + unknown +
+                         "/unknown.map:2: error: map-unknown-port: "),
+            std::string::npos)
+      << run.err;
   EXPECT_NE(run.err.find("... and 150 more tqdm 105\norvex import: "), std::string::npos)
       << run.err;
   EXPECT_EQ(run.err.find("\n", run.err.rfind("orvex import: ")), run.err.size() - 1);
@@ -769,6 +800,17 @@ TEST_F(ToolRunTest, AVendorRoundTripPrintsOnlyWhatTheTranslationRulesDoNotExplai
        "/map/NC NC 3: only in the first\n/map/POWER GND 4: only in the first\n"
        "/map/POWER VCC 5: only in the first\n",
        "vendor side: 3 differences\n"},
+      // Vendor spellings of one host name (~RD and _RD, A:B and A..B, X_STAR_Y and X*Y, CS_N and
+      // _CS, D[0] and D(0), ~VPP and _VPP), a bare SYMBOL going on in its function, and what the
+      // import does not read or keeps as the export writes it (a SYMBOL line's second number,
+      // pin groups that are no numbers, fields past the last read, PINSET, PASSIVE as BIDIR).
+      {"spellings the host holds alike", {"roundtrip", kToolData + "/spellings", "--vendor"}, 0,
+       "", "vendor side: nothing differs\n"},
+      // A misspelt keyword: the import leaves the supply line out.
+      {"a line the import does not read",
+       {"--grid", "100", "roundtrip", kToolData + "/misspelt", "--vendor"}, 1,
+       "/map/not read by the import: POWR \"GND\" \"4\": only in the first\n",
+       "vendor side: 1 difference\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

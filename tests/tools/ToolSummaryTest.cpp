@@ -2,7 +2,9 @@
 // places they name, a symbol's follow-on errors summed up, and the report file's mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ namespace {
 
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 const std::string kToolData = std::string(ORVEX_TEST_DATA) + "/tools";
+const std::string kCheckData = std::string(ORVEX_TEST_DATA) + "/check";
 
 // Lines that start with the fragment.
 int countOf(const std::string &text, const std::string &fragment) {
@@ -51,26 +54,81 @@ class ToolSummaryTest : public ::testing::Test {
 };
 
 // A symbol file that cannot be opened makes every later call on that symbol fail: the first
-// failure is shown with one line for the rest, and --verbose shows each.
+// failure is shown with one line for the rest, and --verbose shows each; import, report and info
+// alike.
 TEST_F(ToolSummaryTest, ASymbolsFollowOnErrorsAreSummedUpUnlessVerbose) {
   const std::string component = kToolData + "/followon";
-  const ToolRun quiet = orvex({"import", component, "--library", path("a.json")});
-  EXPECT_EQ(quiet.code, 1) << quiet.err;
-  EXPECT_EQ(countOf(quiet.err, "qlx 376: "), 1) << quiet.err;
-  EXPECT_NE(quiet.err.find("from ddp__open_symbol :: ddp__open_symbol: malformed symbol file"),
-            std::string::npos)
-      << quiet.err;
-  EXPECT_NE(quiet.err.find("failed calls on symbol broken after this one (--verbose shows them)\n"),
-            std::string::npos)
-      << quiet.err;
+  const std::vector<std::vector<std::string>> jobs = {
+      {"import", component, "--library", path("a.json")},
+      {"report", component},
+      {"info", component},
+  };
+  for (const std::vector<std::string> &job : jobs) {
+    SCOPED_TRACE(job.front());
+    const ToolRun quiet = orvex(job);
+    EXPECT_EQ(quiet.code, 1) << quiet.err;
+    EXPECT_EQ(countOf(quiet.err, "qlx 376: "), 1) << quiet.err;
+    EXPECT_NE(quiet.err.find("from ddp__open_symbol :: ddp__open_symbol: malformed symbol file"),
+              std::string::npos)
+        << quiet.err;
+    EXPECT_NE(
+        quiet.err.find("failed calls on symbol broken after this one (--verbose shows them)\n"),
+        std::string::npos)
+        << quiet.err;
 
-  const ToolRun verbose = orvex({"--verbose", "import", component, "--library", path("a.json")});
-  EXPECT_EQ(verbose.code, 1);
-  EXPECT_GT(countOf(verbose.err, "qlx 376: "), 1) << verbose.err;
-  EXPECT_EQ(verbose.err.find("--verbose shows them"), std::string::npos) << verbose.err;
-  EXPECT_EQ(countOf(verbose.err, "qlx 376: ") - 1,
-            std::stoi(quiet.err.substr(quiet.err.find("... and ") + 8)))
-      << "the sum-up counts what --verbose shows";
+    std::vector<std::string> verboseJob = job;
+    verboseJob.insert(verboseJob.begin(), "--verbose");
+    const ToolRun verbose = orvex(verboseJob);
+    EXPECT_EQ(verbose.code, 1);
+    EXPECT_GT(countOf(verbose.err, "qlx 376: "), 1) << verbose.err;
+    EXPECT_EQ(verbose.err.find("--verbose shows them"), std::string::npos) << verbose.err;
+    const std::size_t sumUp = quiet.err.find("... and ");
+    ASSERT_NE(sumUp, std::string::npos) << quiet.err;
+    EXPECT_EQ(countOf(verbose.err, "qlx 376: ") - 1, std::stoi(quiet.err.substr(sumUp + 8)))
+        << "the sum-up counts what --verbose shows";
+  }
+}
+
+// A failed component's reason is its first error, as the check names it: not a warning before
+// it, not the host's refusal the check explains, and not silence when the symbol library does not
+// start. The check's findings come before the host's refusals they explain.
+TEST_F(ToolSummaryTest, AFailedComponentsReasonIsItsFirstError) {
+  struct Case {
+    std::string component;
+    std::string home;    // --mgc-home, or empty for the run's own
+    std::string reason;  // the start of the reason, after "COMPONENT: "
+  };
+  const std::string warned = kToolData + "/warnthenfail";
+  const std::string unknownPort = kCheckData + "/unknownport";
+  const std::string clean = kCheckData + "/clean";
+  const Case cases[] = {
+      // A symbol without a grid step (a warning) before one that cannot be read.
+      {warned, "", warned + "/broken.sym.json: error: unreadable-symbol: ddp__open_symbol: "},
+      {unknownPort, "", unknownPort + "/unknownport.map:4: error: map-unknown-port: "},
+      {clean, ORVEX_MGC_HOME_INIT_FAILS, clean + ": error: symbol-library-unavailable: "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.component);
+    std::vector<std::string> args;
+    if (!c.home.empty()) args = {"--mgc-home", c.home};
+    const std::vector<std::string> job = {"import",       c.component, "--library",
+                                          path("a.json"), "--format",  "json"};
+    args.insert(args.end(), job.begin(), job.end());
+    const ToolRun run = orvex(args);
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_NE(run.err.find("orvex import: failed: " + c.component + ": " + c.reason),
+              std::string::npos)
+        << run.err;
+    const nlohmann::json records = nlohmann::json::parse(run.out)["records"];
+    ASSERT_EQ(records.size(), 1u) << run.out;
+    EXPECT_EQ(records[0]["reason"].get<std::string>().rfind(c.reason, 0), 0u) << run.out;
+    // Every finding stands before the first message of the system or the host.
+    const std::string shown = run.err.substr(0, run.err.find("orvex import: failed: "));
+    const std::size_t firstMessage = std::min(shown.find("\nqlx "), shown.find("\ntqdm "));
+    ASSERT_NE(firstMessage, std::string::npos) << run.err;
+    EXPECT_EQ(shown.find(": error: ", firstMessage), std::string::npos) << run.err;
+    EXPECT_EQ(shown.find(": warning: ", firstMessage), std::string::npos) << run.err;
+  }
 }
 
 // The same cell imported twice holds what the last import made: its symbols count once.

@@ -12,6 +12,7 @@
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
+#include "WriteError.h"
 
 CatalogJob::CatalogJob() : ToolJob("catalog", "read a component catalog and write it as CSV") {}
 
@@ -83,7 +84,15 @@ int CatalogJob::run(ToolContext &context) const {
   if (outFile.empty()) {
     StandardOutput::write(csv);
   } else {
-    ToolPaths::writeFileAtomically(outFile, csv);
+    try {
+      ToolPaths::writeFileAtomically(outFile, csv);
+    } catch (const WriteError &error) {
+      context.reportFailure(error.what());
+      context.printSummary("catalog", catalogFile + ": " + ToolContext::count(rows, "row", "rows") +
+                                          ", " + context.messageCount() + "; " + outFile +
+                                          " not written");
+      return 1;
+    }
   }
   context.printSummary("catalog", catalogFile + ": " + ToolContext::count(rows, "row", "rows") +
                                       ", " + context.messageCount() + "; written to " +

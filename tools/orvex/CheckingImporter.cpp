@@ -89,13 +89,23 @@ void CheckingImporter::collectFrom(const KxStatus &source, int &seen, bool fromH
 
 // Symbols -------------------------------------------------------------------------------------
 
+bool CheckingImporter::isFailedOpen(const Message &message) {
+  return !message.fromHost && message.group == "qlx" && message.number == "376" &&
+         message.args[0].find(" from ddp__open_symbol ") != std::string::npos;
+}
+
 void CheckingImporter::processSymbol(const char *label, const char *mentorName) {
+  // What came since the last item is the symbol before's (one whose set-up failed has no end
+  // visit), but for the failed open of this symbol's file, just before.
+  beginItem(-1, -1);
+  const std::size_t pending = messages.size();
+  collect("symbol");
   Symbol symbol;
   symbol.name = mentorName != nullptr ? mentorName : "";
   symbols.push_back(symbol);
-  beginItem(-1, -1);
-  // The symbol's file was opened just before: a file the library cannot read shows here.
-  collect("symbol");
+  for (std::size_t i = pending; i < messages.size(); ++i) {
+    if (isFailedOpen(messages[i])) messages[i].symbol = static_cast<int>(symbols.size()) - 1;
+  }
   OrvexToDM::processSymbol(label, mentorName);
   symbols.back().hostSymbol = dmpi.getCurrentSymbol();
   collect("symbol");

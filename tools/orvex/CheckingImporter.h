@@ -111,6 +111,7 @@ class CheckingImporter : public OrvexToDM {
   void collectFrom(const KxStatus &source, int &seen, bool fromHost, const std::string &item);
   void beginItem(int pin, int mapLine);
   void addMapLine(const KxString &line, LineKind kind);
+  static bool isFailedOpen(const Message &message);
 
   TqLibDMPI &dmpi;
   KxStatus &readStatus;

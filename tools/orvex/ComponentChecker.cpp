@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +19,9 @@
 #include "KxStringTokenizer.h"
 #include "MapLineFields.h"
 #include "OrvexDdpBinding.h"
+#include "OrvexUtils.h"
 #include "TqCell.h"
+#include "TqGraphic.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
 #include "TqPartElectrical.h"
@@ -126,9 +129,13 @@ bool isKeyword(const std::string &word) {
   return false;
 }
 
-bool isWholeSteps(double value, double unitsPerGrid) {
-  const double steps = value / unitsPerGrid;
-  return std::fabs(steps - std::round(steps)) <= 1e-6 * std::max(1.0, std::fabs(steps));
+// Judged in host units, as the import rounds the place: a tolerance in steps would grow with the
+// distance from the origin. A place past the host's range is told as clamped instead.
+bool isOnHostGrid(double value, double unitsPerGrid) {
+  const long grid = TqGraphic::getGridSize();
+  const double scaled = value * static_cast<double>(grid) / unitsPerGrid;
+  if (grid <= 0 || !(std::fabs(scaled) < INT_MAX)) return true;
+  return TqGraphic::round(scaled) % grid == 0;
 }
 
 // Files of a component directory that look like symbol files but are not named *.sym.json.
@@ -261,9 +268,14 @@ std::vector<CheckFinding> CheckRun::run() {
 std::vector<CheckFinding> CheckRun::judge(const Importer &importer, TqLibDMPI &dmpi,
                                           const KxStatus &status,
                                           const std::string &libraryMessage) {
-  if (!isMentorDDPLoaded()) {
+  // A library that loads but does not bind or start fails every reader alike: nothing is read,
+  // and what the read leaves out follows from that alone.
+  KxString libraryFile;
+  OrvexUtils::getDllName("mgc_ddp", libraryFile, true);
+  if (!isMentorDDPLoaded() || !loadMentorDDP(libraryFile.c_str())) {
     add(0, dir, 0, Severity::Error, "symbol-library-unavailable",
-        libraryMessage.empty() ? "the vendor symbol library is not loaded: nothing is read"
+        libraryMessage.empty() ? "the vendor symbol library " + std::string(libraryFile.c_str()) +
+                                     " cannot be loaded, bound or started: nothing is read"
                                : libraryMessage + " Nothing is read.");
     std::vector<CheckFinding> findings;
     for (Ordered &each : found) findings.push_back(std::move(each.finding));
@@ -315,7 +327,11 @@ void CheckRun::checkFiles(const Importer &importer) {
           "looks like a symbol file but is not named *.sym.json: the import does not read it");
     }
   }
-  if (!importer.hasMapFile() && !explicitMap) {
+  // A map file that is there but cannot be opened is told as unreadable, not as missing.
+  const bool mapUnopened = std::any_of(
+      importer.getMessages().begin(), importer.getMessages().end(),
+      [](const Importer::Message &m) { return !m.fromHost && m.group == "kx" && m.number == "1"; });
+  if (!importer.hasMapFile() && !explicitMap && !mapUnopened) {
     std::string message = "no map file " + cell + ".map: the import makes no electrical part";
     std::vector<std::string> others = findMapFiles(dir);
     if (!others.empty()) {
@@ -374,7 +390,7 @@ void CheckRun::checkPins(const Importer &importer) {
                   "translate (IN, OUT, IXO): the port is UNSPEC");
         }
       }
-      if (!isWholeSteps(pin.x, unitsPerGrid) || !isWholeSteps(pin.y, unitsPerGrid)) {
+      if (!isOnHostGrid(pin.x, unitsPerGrid) || !isOnHostGrid(pin.y, unitsPerGrid)) {
         add(pin.order, file, 0, Severity::Warning, "off-grid-pin",
             pinName(pin) + " is at " + place(pin.x, pin.y) + ", not a whole number of grid " +
                 "steps of " + number(unitsPerGrid) + " (units_per_grid): its net ends off the " +
@@ -444,6 +460,11 @@ void CheckRun::checkMessages(const Importer &importer) {
           pinName(*pin) + " has the name of " + (first.empty() ? "another pin" : first) +
               " (port " + message.args[2] + "): the host refuses a second port of one name, " +
               "and the import leaves the pin out");
+    } else if (key == "tqdm 103" && pin != nullptr && pin->named && !pin->name.empty()) {
+      // The port has its name: the refusal is of a property without one, which fails the import.
+      add(message.order, file, 0, Severity::Error, "import-refused",
+          pinName(*pin) + " has a property without a name: the host refuses it (" + key + ": " +
+              trimmed(message.text) + "), and the import fails");
     } else if (key == "tqdm 103" && pin != nullptr) {
       add(message.order, file, 0, Severity::Error, "pin-without-name",
           "pin " + pin->handle + " at " + place(pin->x, pin->y) +
@@ -583,6 +604,9 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
               ": the host refuses the line");
     } else if (key == "tqdm 103" && incompleteLines.count(index)) {
       continue;
+    } else if (key == "qlx 416" || key == "qlx 417") {
+      add(order, mapPath, line, Severity::Warning, "map-symbol-number-out-of-range",
+          key + ": " + trimmed(message.text));
     } else if (key != "qlx 385") {
       add(order, mapPath, line, message.fromHost ? Severity::Error : Severity::Warning,
           message.fromHost ? "import-refused" : "read-error", key + ": " + trimmed(message.text));

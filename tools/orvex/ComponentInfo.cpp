@@ -77,6 +77,9 @@ void ComponentInfo::processCell(const char *) {}
 void ComponentInfo::processLibrary(TqLibrary *) {}
 
 void ComponentInfo::processSymbol(const char *label, const char *mentorName) {
+  const KxStatus *status = getReadStatus();
+  folding.markSymbol(status != nullptr ? status->getMessageCount() : 0,
+                     mentorName != nullptr ? mentorName : "");
   Symbol symbol;
   symbol.name = label != nullptr ? label : "";
   symbol.vendorName = mentorName != nullptr ? mentorName : "";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OrvexParser.h"
+#include "SymbolErrorFolding.h"
 
 class KxStatus;
 
@@ -61,6 +62,8 @@ class ComponentInfo : public OrvexParser {
   const std::vector<std::string> &getPinsets() const { return pinsets; }
   // Empty when the component has no map file.
   const std::string &getMapFile() const { return mapFileRead; }
+  // Where each symbol's messages begin in the status of collect.
+  const SymbolErrorFolding &getFolding() const { return folding; }
 
  protected:
   void processCell(const char *cellName) override;
@@ -86,4 +89,5 @@ class ComponentInfo : public OrvexParser {
   std::vector<std::string> pinsets;
   std::optional<int> currentFunction;
   int lastFunction = 0;
+  SymbolErrorFolding folding;
 };

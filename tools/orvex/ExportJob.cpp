@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ExportedComponent.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "LibraryStore.h"
@@ -14,6 +15,7 @@
 #include "TqCell.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
+#include "TqSymbol.h"
 #include "WrittenFiles.h"
 
 #if __has_include("OrvexWriterVisitor.h")
@@ -94,15 +96,14 @@ int ExportJob::run(ToolContext &context) const {
   const std::string component = outDir + "/" + getComponentName(cell);
   const std::string map = component + "/" + getComponentName(partName) + ".map";
   const bool hasPart = found->findPart(partName.c_str()) != nullptr;
-  const WrittenFiles symbolsBefore = WrittenFiles::take(component, ".sym.json");
-  const WrittenFiles mapBefore = WrittenFiles::take(component, ".map");
   KxStatus status;
-  const bool done = exportCell(store.getDmpi(), store.getName(), cell, partName, outDir, status);
+  const CellExport written = exportComponent(store, found, partName, outDir, status);
+  const bool done = written.done;
+  const int symbolFiles = written.symbolFiles;
+  const bool mapWritten = written.mapWritten;
   context.getMessages().showStatus(status);
   context.getMessages().showStatus(*store.getDmpi().getStatus());
-  const int symbolFiles =
-      WrittenFiles::take(component, ".sym.json").countWrittenSince(symbolsBefore);
-  const bool mapWritten = WrittenFiles::take(component, ".map").countWrittenSince(mapBefore) > 0;
+  if (!written.failure.empty()) context.reportFailure("cell \"" + cell + "\": " + written.failure);
 
   const LibraryStore::Counts counts = LibraryStore::countCell(store.findCell(cell));
   std::string summary =
@@ -112,15 +113,93 @@ int ExportJob::run(ToolContext &context) const {
       ToolContext::count(counts.graphics, "graphic", "graphics") + ", " + context.messageCount();
   if (!done) {
     summary += "; the export failed";
-    if (symbolFiles > 0) summary += ", " + component + " partly written";
+    if (written.filesWritten) {
+      summary += ", " + component + " written but not rid of the files the cell no longer has";
+    } else if (symbolFiles > 0) {
+      summary += ", " + component + " partly written";
+    }
     if (hasPart && !mapWritten) summary += ", map file " + map + " not written";
     context.printSummary("export", summary);
     return 1;
   }
   summary += "; component written to " + component;
   if (mapWritten) summary += ", map file " + map;
+  if (!written.removed.empty()) summary += "; " + describeRemoved(written.removed);
   context.printSummary("export", summary);
   return 0;
+}
+
+std::set<std::string> ExportJob::getFileNames(TqCell &exported, const std::string &partName) {
+  std::set<std::string> names;
+#if ORVEX_TOOL_HAS_EXPORT
+  for (int s = 0; s < exported.getSymbolCount(); ++s) {
+    TqSymbol *symbol = exported.getSymbolAt(s);
+    if (symbol == nullptr || !OrvexWriterVisitor::isExportable(*symbol)) continue;
+    names.insert(std::string(OrvexWriterVisitor::getMentorSymbolName(*symbol).c_str()) +
+                 ".sym.json");
+  }
+#endif
+  if (exported.findPart(partName.c_str()) != nullptr)
+    names.insert(getComponentName(partName) + ".map");
+  return names;
+}
+
+ExportJob::CellExport ExportJob::exportComponent(LibraryStore &store, TqCell *exported,
+                                                 const std::string &partName,
+                                                 const std::string &outDir, KxStatus &status) {
+  CellExport result;
+  if (exported == nullptr) {
+    result.failure = "the library has no such cell";
+    status.markFailure();
+    return result;
+  }
+  const KxString *held = exported->getName();
+  const std::string cellName = held != nullptr ? held->c_str() : "";
+  ExportedComponent component(outDir, getComponentName(cellName));
+  if (!component.prepare(result.failure)) {
+    status.markFailure();
+    return result;
+  }
+  const std::string written = component.getWrittenDir();
+  const WrittenFiles symbolsBefore = WrittenFiles::take(written, ".sym.json");
+  const WrittenFiles mapBefore = WrittenFiles::take(written, ".map");
+  result.done = exportCell(store.getDmpi(), store.getName(), cellName, partName,
+                           component.getWriterDir(), status);
+  const WrittenFiles symbolsAfter = WrittenFiles::take(written, ".sym.json");
+  const WrittenFiles mapAfter = WrittenFiles::take(written, ".map");
+  result.symbolFiles = symbolsAfter.countWrittenSince(symbolsBefore);
+  result.mapWritten = mapAfter.countWrittenSince(mapBefore) > 0;
+  // Only a whole export removes what the cell no longer has; the files it has are kept by their
+  // names and by having been written now, so that no file of this export is ever taken away.
+  if (!result.done) {
+    // Written beside a link, they go with the directory that never takes its place.
+    if (component.isStaged()) {
+      result.symbolFiles = 0;
+      result.mapWritten = false;
+    }
+    return result;
+  }
+  std::set<std::string> keep = getFileNames(*exported, partName);
+  for (const std::string &file : symbolsAfter.getWrittenSince(symbolsBefore)) keep.insert(file);
+  for (const std::string &file : mapAfter.getWrittenSince(mapBefore)) keep.insert(file);
+  if (!component.finish(keep, result.failure)) {
+    result.done = false;
+    result.filesWritten = true;
+    status.markFailure();
+    return result;
+  }
+  result.removed = component.getRemoved();
+  // What the directory holds now, the cell's symbol files alone.
+  result.symbolFiles = WrittenFiles::take(component.getPath(), ".sym.json").size();
+  return result;
+}
+
+std::string ExportJob::describeRemoved(const std::vector<std::string> &removed) {
+  std::string text = "removed " +
+                     ToolContext::count(static_cast<long>(removed.size()), "file", "files") +
+                     " the cell no longer has:";
+  for (std::size_t i = 0; i < removed.size(); ++i) text += (i == 0 ? " " : ", ") + removed[i];
+  return text;
 }
 
 std::string ExportJob::getComponentName(const std::string &name) {
@@ -146,13 +225,16 @@ int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
                      {"reason", false}});
   LibraryStore::Counts total;
   int written = 0;
+  int removedFiles = 0;
+  std::string removals;  // a line per cell that had files removed, after the table
   for (int i = 0; i < cellCount; ++i) {
     const KxString *held = library->getCellAt(i)->getName();
     const std::string cellName = held != nullptr ? held->c_str() : "";
     const int messagesBefore = context.getMessages().getShownCount();
     KxStatus status;
-    const bool done =
-        exportCell(store.getDmpi(), store.getName(), cellName, cellName, outDir, status);
+    const CellExport exported =
+        exportComponent(store, library->getCellAt(i), cellName, outDir, status);
+    const bool done = exported.done;
     context.getMessages().showStatus(status);
     context.getMessages().showStatus(*store.getDmpi().getStatus());
     // The messages shown say why a cell failed; the table repeats the first.
@@ -160,12 +242,20 @@ int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
     if (!done) {
       reason = ToolContext::getFirstMessage(status);
       if (reason.empty()) reason = ToolContext::getFirstMessage(*store.getDmpi().getStatus());
+      if (!exported.failure.empty()) {
+        context.reportFailure("cell \"" + cellName + "\": " + exported.failure);
+        if (reason.empty()) reason = exported.failure;
+      }
       if (reason.empty()) {
         reason = "the export failed without a message";
         context.reportFailure("cell \"" + cellName + "\": " + reason);
       }
     } else {
       ++written;
+      removedFiles += static_cast<int>(exported.removed.size());
+      if (!exported.removed.empty()) {
+        removals += "cell \"" + cellName + "\": " + describeRemoved(exported.removed) + "\n";
+      }
     }
     const LibraryStore::Counts counts = LibraryStore::countCell(store.findCell(cellName));
     total += counts;
@@ -175,7 +265,7 @@ int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
                   std::to_string(context.getMessages().getShownCount() - messagesBefore), reason});
   }
   const int failed = cellCount - written;
-  context.printTable(table.format());
+  context.printTable(table.format() + removals);
   context.printSummary(
       "export",
       ToolContext::count(cellCount, "cell", "cells") + ": " + std::to_string(written) +
@@ -185,6 +275,9 @@ int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
           ToolContext::count(total.graphics, "graphic", "graphics") + ", " +
           context.messageCount() + "; " +
           (written == 1 ? std::string("1 component") : std::to_string(written) + " components") +
-          " written under " + outDir);
+          " written under " + outDir +
+          (removedFiles > 0 ? "; removed " + ToolContext::count(removedFiles, "file", "files") +
+                                  " the cells no longer have"
+                            : std::string()));
   return failed == 0 ? 0 : 1;
 }

@@ -2,12 +2,15 @@
 // DIR/<cell>/, with the electrical part as its map file; with --all every cell of the library.
 #pragma once
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "ToolJob.h"
 
 class KxStatus;
 class LibraryStore;
+class TqCell;
 class TqLibDMPI;
 class ToolContext;
 
@@ -34,6 +37,24 @@ class ExportJob : public ToolJob {
   // The name a cell's directory or a part's map file is written under.
   static std::string getComponentName(const std::string &name);
 
+  // What one cell's export left in its directory.
+  struct CellExport {
+    bool done = false;
+    int symbolFiles = 0;  // written; after a whole export, the ones the directory holds
+    bool mapWritten = false;
+    bool filesWritten = false;  // every file written, but what the cell lacks not all removed
+    std::vector<std::string> removed;  // files of an earlier export the cell no longer has
+    std::string failure;  // a reason no message of the system gives, empty when none
+  };
+  // Exports the cell of the store under outDir/<cell>/ as it is now (ExportedComponent): what
+  // every job that exports into a directory it keeps runs.
+  static CellExport exportComponent(LibraryStore &store, TqCell *exported,
+                                    const std::string &partName, const std::string &outDir,
+                                    KxStatus &status);
+
  private:
+  // The names of the files an export of the cell writes: its symbol files and the part's map.
+  static std::set<std::string> getFileNames(TqCell &exported, const std::string &partName);
+  static std::string describeRemoved(const std::vector<std::string> &removed);
   int runAll(ToolContext &context, LibraryStore &store) const;
 };

@@ -8,6 +8,7 @@
 
 #include "ComponentChecker.h"
 #include "FindingPrinter.h"
+#include "HeldMessages.h"
 #include "ImportPlan.h"
 #include "KxMessage.h"
 #include "KxStatus.h"
@@ -142,6 +143,8 @@ ImportOutcome ImportJob::importItem(ToolContext &context, FindingPrinter &findin
   SymbolErrorFolding folding;
   std::vector<CheckFinding> checked;
   TqLibDMPI &dmpi = store.getDmpi();
+  // The host's refusals are shown after the findings that say what caused them.
+  HeldMessages held;
   const bool done = importComponent(dmpi, scratchLibrary, item.component, item.cell, item.mapFile,
                                     status, folding, &checked);
   std::string firstError;
@@ -151,11 +154,16 @@ ImportOutcome ImportJob::importItem(ToolContext &context, FindingPrinter &findin
       firstError = finding.format();
     }
   }
+  held.release();
   context.getMessages().showStatus(status, context.isVerbose() ? nullptr : &folding);
   context.getMessages().showStatus(*dmpi.getStatus());
+  // The check tells an error from a warning and names the cause of the host's refusals, and of a
+  // failure that left no message (a symbol library that does not start): its first error is the
+  // reason, where it found one.
   std::string reason;
   if (!done) {
-    reason = ToolContext::getFirstMessage(status);
+    reason = firstError;
+    if (reason.empty()) reason = ToolContext::getFirstMessage(status);
     if (reason.empty()) reason = ToolContext::getFirstMessage(*dmpi.getStatus());
   }
   if (done && strict && !firstError.empty()) reason = firstError;
@@ -271,8 +279,18 @@ int ImportJob::run(ToolContext &context) const {
       ToolContext::count(counts.pins, "pin", "pins") + ", " +
       ToolContext::count(counts.graphics, "graphic", "graphics") + ", " +
       ToolContext::count(counts.parts, "part", "parts") + ", ";
+  // Whether the library was saved, for the document: its records say "imported" of components
+  // that a failed save left out of the file all the same.
+  bool librarySaved = false;
+  std::string notSaved;
   const auto finish = [&](int code, const std::string &ending) {
-    if (format == JsonRecords::Format::Json) StandardOutput::write(records.dump());
+    if (format == JsonRecords::Format::Json) {
+      records.addField("save", {{"file", libraryPath},
+                                {"saved", librarySaved},
+                                {"reason", librarySaved ? nlohmann::ordered_json()
+                                                        : nlohmann::ordered_json(notSaved)}});
+      StandardOutput::write(records.dump());
+    }
     findings.showCounted();
     if (!failures.empty()) {
       ProgressBar::interrupt();
@@ -285,13 +303,18 @@ int ImportJob::run(ToolContext &context) const {
     return code;
   };
   if (failed > 0 && !keepGoing) {
+    notSaved = ToolContext::count(failed, "component", "components") +
+               " failed, and without --keep-going nothing is saved";
     return finish(1, "; " + std::to_string(failed) + " failed, library file " + libraryPath +
                          " left as it was");
   }
   KxStatus saveStatus;
   const bool saved = store.save(saveStatus, parallel.getCells());
   context.getMessages().showStatus(saveStatus);
+  librarySaved = saved;
   if (!saved) {
+    notSaved = ToolContext::getFirstMessage(saveStatus);
+    if (notSaved.empty()) notSaved = "the host library file could not be saved";
     return finish(
         1, "; the library could not be saved, library file " + libraryPath + " left as it was");
   }

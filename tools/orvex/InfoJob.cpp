@@ -43,7 +43,7 @@ int InfoJob::run(ToolContext &context) const {
     ComponentInfo info(component, ImportJob::getDefaultCell(component));
     KxStatus status;
     const bool done = info.collect(status);
-    context.getMessages().showStatus(status);
+    context.getMessages().showStatus(status, context.isVerbose() ? nullptr : &info.getFolding());
     // A component read in part would pass for one that holds less.
     if (!done) {
       ++failed;

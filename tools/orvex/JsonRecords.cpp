@@ -25,7 +25,12 @@ JsonRecords::JsonRecords(std::string jobName)
 
 void JsonRecords::add(nlohmann::ordered_json record) { records.push_back(std::move(record)); }
 
+void JsonRecords::addField(const std::string &key, nlohmann::ordered_json value) {
+  fields[key] = std::move(value);
+}
+
 std::string JsonRecords::dump() const {
-  const nlohmann::ordered_json document = {{"job", job}, {"records", records}};
+  nlohmann::ordered_json document = {{"job", job}, {"records", records}};
+  for (const auto &field : fields.items()) document[field.key()] = field.value();
   return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

@@ -20,6 +20,8 @@ class JsonRecords {
   explicit JsonRecords(std::string job);
 
   void add(nlohmann::ordered_json record);
+  // A field of the document after the records, for what the run did as a whole.
+  void addField(const std::string &key, nlohmann::ordered_json value);
   std::size_t size() const { return records.size(); }
   // The document, pretty-printed, keys in the order the records give them, with a final line
   // end. Bytes that are no UTF-8 (a path's bytes on POSIX) come out as U+FFFD rather than ending
@@ -29,4 +31,5 @@ class JsonRecords {
  private:
   std::string job;
   nlohmann::ordered_json records;
+  nlohmann::ordered_json fields = nlohmann::ordered_json::object();
 };

@@ -28,8 +28,47 @@ LibraryStore::LibraryStore(std::string libraryPath)
 
 LibraryStore::~LibraryStore() = default;
 
+void LibraryStore::refuseNonFile(bool onlyRead) const {
+  namespace fs = std::filesystem;
+  std::error_code failed;
+  // Through links: a link to a library file kept elsewhere is one.
+  const fs::file_type type = fs::status(path, failed).type();
+  const char *kind = nullptr;
+  switch (type) {
+    case fs::file_type::directory:
+      kind = "a directory";
+      break;
+    case fs::file_type::character:
+      kind = "a character device";
+      break;
+    case fs::file_type::block:
+      kind = "a block device";
+      break;
+    case fs::file_type::fifo:
+      kind = "a FIFO";
+      break;
+    case fs::file_type::socket:
+      kind = "a socket";
+      break;
+    case fs::file_type::regular:
+    case fs::file_type::not_found:
+    case fs::file_type::none:
+      return;
+    default:
+      kind = "an unknown kind of file";
+      break;
+  }
+  // In the form of every input a job reads, or of the file an import locks, loads and saves.
+  if (onlyRead) {
+    throw ToolError("cannot read " + path + ": is " + kind +
+                    (type == fs::file_type::directory ? "" : ", not a regular file"));
+  }
+  throw ToolError("the library file " + path + " is " + kind +
+                  (type == fs::file_type::directory ? "" : ", not a regular file"));
+}
+
 void LibraryStore::lock(bool wait) {
-  if (ToolPaths::isDirectory(path)) throw ToolError("the library file " + path + " is a directory");
+  refuseNonFile(false);
   // A linked library file is saved through the link: the lock goes beside the file saved, so
   // that runs given the link and runs given the file itself exclude each other.
   std::string locked = path;
@@ -55,6 +94,7 @@ void LibraryStore::lock(bool wait) {
 }
 
 void LibraryStore::openOrCreate(const std::string &requested) {
+  refuseNonFile(false);
   if (ToolPaths::isFile(path)) {
     load(requested);
     return;
@@ -71,6 +111,8 @@ void LibraryStore::createInMemory(const std::string &libraryName) {
 }
 
 void LibraryStore::openExisting(const std::string &requested) {
+  // Before the check opens it: a FIFO would hold the run until something writes it.
+  refuseNonFile(true);
   ToolPaths::checkReadableFile(path);
   load(requested);
 }

@@ -71,6 +71,10 @@ class LibraryStore {
 
  private:
   void load(const std::string &requested);
+  // Throws ToolError unless path is a regular file, a link to one or nothing yet: a device or
+  // FIFO there would be read as a library, or written and never saved. onlyRead: said as for an
+  // input ("cannot read PATH: is a directory").
+  void refuseNonFile(bool onlyRead) const;
 
   std::string path;
   std::string name;

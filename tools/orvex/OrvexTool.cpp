@@ -133,8 +133,13 @@ std::vector<std::string> knownOptions(const CLI::App &app) {
 }
 
 // The first argument that looked like an option and was taken by none; empty when none was left.
-std::string findUnknownOption(const CLI::App &app) {
+// "--" and what follows it are no options, though the parser leaves "--" among the rest.
+std::string findUnknownOption(const CLI::App &app, const std::vector<std::string> &afterDashes) {
   for (const std::string &arg : app.remaining(true)) {
+    if (arg == "--" ||
+        std::find(afterDashes.begin(), afterDashes.end(), arg) != afterDashes.end()) {
+      continue;
+    }
     if (arg.size() > 1 && arg[0] == '-' && (arg[1] == '-' || !std::isdigit(static_cast<unsigned char>(arg[1])))) {
       return arg.substr(0, arg.find('='));
     }
@@ -207,8 +212,25 @@ void addGlobalOptions(CLI::App &app, GlobalOptions &global) {
                "every message in full, also those of a symbol after its first error");
 }
 
+// Every option and positional that takes a path refuses an empty one, which names no file: taken
+// for "not given", it would write the report to standard output or look for the library file in
+// the working directory's name. Added as a transform, so that it sees the value before any other
+// (-o turns "-" into the empty name of standard output).
+void refuseEmptyPaths(CLI::App &command) {
+  for (CLI::Option *option : command.get_options()) {
+    const std::string type = option->get_type_name();
+    if (type.find("FILE") == std::string::npos && type.find("DIR") == std::string::npos) continue;
+    option->transform(CLI::Validator(
+        [](std::string &value) {
+          return value.empty() ? std::string("an empty path names no file") : std::string();
+        },
+        std::string()));
+  }
+}
+
 // A parse that ends the run: the help or the version shown, or the usage refused.
-int answerParse(const CLI::ParseError &error, const CLI::App &app) {
+int answerParse(const CLI::ParseError &error, const CLI::App &app,
+                const std::vector<std::string> &afterDashes) {
   if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
     errno = 0;
     const int shown = app.exit(error);
@@ -222,7 +244,7 @@ int answerParse(const CLI::ParseError &error, const CLI::App &app) {
   }
   std::string reason = usageReason(error, app);
   const std::vector<std::string> rest = app.remaining();
-  const std::string unknown = findUnknownOption(app);
+  const std::string unknown = findUnknownOption(app, afterDashes);
   if (app.get_subcommands().empty() && !rest.empty() && rest.front()[0] != '-') {
     reason = "unknown command \"" + rest.front() + "\" (see orvex --help)";
   } else if (!unknown.empty() && error.get_name() != "ValidationError") {
@@ -318,6 +340,8 @@ int OrvexTool::run(int argc, char **argv) {
     command->footer(std::string("\n") + kExitCodes + kJobFooter);
     job->addOptions(*command);
   }
+  refuseEmptyPaths(app);
+  for (CLI::App *command : app.get_subcommands({})) refuseEmptyPaths(*command);
   std::string helpJob;
   CLI::App *help = app.add_subcommand("help", "show the usage, or a job's options");
   help->add_option("job", helpJob, "the job whose options to show")->type_name("JOB");
@@ -331,7 +355,15 @@ int OrvexTool::run(int argc, char **argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &error) {
-    return answerParse(error, app);
+    // The arguments after "--", which are never options: "orvex import -- -dash" names a
+    // component "-dash".
+    std::vector<std::string> afterDashes;
+    for (int i = 1; i < argc; ++i) {
+      if (std::string(argv[i]) != "--") continue;
+      afterDashes.assign(argv + i + 1, argv + argc);
+      break;
+    }
+    return answerParse(error, app, afterDashes);
   }
   if (help->parsed()) return finishOutput(answerHelp(app, helpJob), JobFailed);
   const ToolJob *chosen = nullptr;

@@ -7,13 +7,17 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "DirectoryFiles.h"
 #include "FindingPrinter.h"
 #include "ImportJob.h"
+#include "InterruptCleanup.h"
 #include "KxConfig.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "LibraryStore.h"
 #include "ProgressBar.h"
+#include "SafeFileWriter.h"
+#include "ScratchDirectory.h"
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
@@ -61,15 +65,18 @@ struct Share {
 
 ParallelImport::~ParallelImport() {
   if (scratch.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(scratch, ignored);
+  std::string ignored;
+  DirectoryFiles::removeTree(scratch, ignored);
 }
 
 std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStore &store,
                                                const std::vector<ImportItem> &items, int jobs,
                                                bool strict) {
   const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(jobs), items.size());
+  // Watched from before the scratch directory is made until it is removed.
+  interrupts = std::make_unique<InterruptCleanup>();
   scratch = ToolPaths::makeTemporaryDir("orvex-import-jobs");
+  interrupts->setScratch(scratch);
 
   // Contiguous shares in order, so that the workers' messages one after the other are in
   // component order.
@@ -89,6 +96,7 @@ std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStor
     plan["library_file"] = share.library;
     plan["results_file"] = share.results;
     plan["strict"] = strict;
+    plan["parent"] = ScratchDirectory::currentProcess();
     plan["items"] = json::array();
     for (std::size_t i = share.begin; i < share.end; ++i) {
       plan["items"].push_back({{"component", items[i].component},
@@ -97,8 +105,13 @@ std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStor
                                {"source", items[i].source}});
     }
     ToolPaths::writeScratchFile(share.plan, plan.dump());
+    // Made through the safe write like every file of the run (a failure names the file and
+    // the reason); the worker's output and error are then opened on them.
+    ToolPaths::writeScratchFile(share.output, "");
+    ToolPaths::writeScratchFile(share.errors, "");
   }
 
+  std::vector<std::string> ends(workers);
   {
     std::vector<std::unique_ptr<WorkerProcess>> running;
     for (const Share &share : shares) {
@@ -109,7 +122,10 @@ std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStor
       args.push_back(share.plan);
       running.push_back(std::make_unique<WorkerProcess>(args, share.output, share.errors));
     }
-    for (auto &worker : running) worker->wait();
+    for (std::size_t w = 0; w < workers; ++w) {
+      running[w]->wait();
+      ends[w] = running[w]->describeEnd();
+    }
   }
 
   std::vector<ImportOutcome> outcomes;
@@ -125,8 +141,8 @@ std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStor
       std::fflush(stderr);
     }
     if (!ToolPaths::isFile(share.results)) {
-      throw ToolError("the worker for components " + std::to_string(share.begin + 1) + " to " +
-                      std::to_string(share.end) + " ended without its results");
+      throw ToolError(describeMissingResults(share.begin, share.end, share.results, ends[w],
+                                             !messages.empty()));
     }
     json results;
     try {
@@ -174,6 +190,26 @@ std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStor
   return outcomes;
 }
 
+std::string ParallelImport::describeMissingResults(std::size_t begin, std::size_t end,
+                                                   const std::string &results,
+                                                   const std::string &howItEnded,
+                                                   bool saidWhy) const {
+  std::string text = "the worker for components " + std::to_string(begin + 1) + " to " +
+                     std::to_string(end) + " ended without its results " + results + ": " +
+                     howItEnded;
+  if (saidWhy) return text + "; its messages above say why";
+  // A worker that could not say why may have met a scratch directory that takes no more.
+  std::string error;
+  const std::string probe = scratch + "/probe";
+  if (!SafeFileWriter::writeFile(probe, "probe", error, SafeFileWriter::TargetLink::Replace,
+                                 SafeFileWriter::Lifetime::Scratch)) {
+    return text + "; the scratch directory takes no file: " + error;
+  }
+  std::string ignored;
+  DirectoryFiles::removeFile(probe, ignored);
+  return text + ", without a message";
+}
+
 int ParallelImport::runWorker(ToolContext &context, const std::string &planFile) {
   json plan;
   try {
@@ -181,6 +217,8 @@ int ParallelImport::runWorker(ToolContext &context, const std::string &planFile)
   } catch (const json::exception &error) {
     throw ToolError("cannot read " + planFile + ": " + error.what());
   }
+  // A worker whose parent is gone has nobody to read its results.
+  if (!WorkerProcess::endWithParent(plan.value("parent", 0UL))) return 1;
   LibraryStore store(plan.at("library_file").get<std::string>());
   store.createInMemory(plan.at("library").get<std::string>());
   const std::string scratchLibrary = ImportJob::makeScratchName(store, ".orvex-import");

@@ -6,11 +6,14 @@
 // saves, and no worker's file is read back into a model.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ImportItem.h"
 #include "ImportOutcome.h"
+#include "InterruptCleanup.h"
 #include "TqLibraryFile.h"
 
 class LibraryStore;
@@ -19,7 +22,8 @@ class ToolContext;
 class ParallelImport {
  public:
   ParallelImport() = default;
-  // Removes the workers' files.
+  // Removes the workers' files (the scratch directory <temp>/orvex-import-jobs.<pid>.<n>; one a
+  // killed run left is removed by the next run that makes one).
   ~ParallelImport();
   ParallelImport(const ParallelImport &) = delete;
   ParallelImport &operator=(const ParallelImport &) = delete;
@@ -34,6 +38,13 @@ class ParallelImport {
   static int runWorker(ToolContext &context, const std::string &planFile);
 
  private:
+  // Why a worker left no results: how it ended and, when it said nothing, whether the scratch
+  // directory still takes a file (with its path and the system's reason when not).
+  std::string describeMissingResults(std::size_t begin, std::size_t end,
+                                     const std::string &results, const std::string &howItEnded,
+                                     bool saidWhy) const;
+
+  std::unique_ptr<InterruptCleanup> interrupts;  // declared first: it goes after the directory
   std::string scratch;
   TqLibraryFile::CellPlaces cells;
 };

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <map>
+#include <stdexcept>
 
 #include "GalleryPage.h"
 #include "LibraryStore.h"
@@ -13,6 +14,7 @@
 #include "ToolPaths.h"
 #include "TqCell.h"
 #include "TqLibrary.h"
+#include "WriteError.h"
 
 const char *const RenderJob::kPageName = "index.html";
 
@@ -70,19 +72,27 @@ int RenderJob::run(ToolContext &context) const {
   const bool toStandardOutput = outFile == "-";
   if (!toStandardOutput) ToolPaths::checkWritableFile(outFile);
   const std::string svg = SvgRenderer().render(dumped, symbol);
+  bool written = true;
   if (toStandardOutput) {
     StandardOutput::write(svg);
   } else {
-    ToolPaths::writeFileAtomically(outFile, svg);
+    try {
+      ToolPaths::writeFileAtomically(outFile, svg);
+    } catch (const WriteError &error) {
+      context.reportFailure(error.what());
+      written = false;
+    }
   }
   const LibraryStore::Counts counts = LibraryStore::countCell(dumped);
-  context.printSummary("render",
-                       "cell \"" + cell + "\": " +
-                           (symbol.empty() ? ToolContext::count(counts.symbols, "symbol", "symbols")
-                                           : "symbol " + symbol) +
-                           ", " + context.messageCount() + "; drawn to " +
-                           (toStandardOutput ? std::string("standard output") : outFile));
-  return 0;
+  context.printSummary(
+      "render", "cell \"" + cell + "\": " +
+                    (symbol.empty() ? ToolContext::count(counts.symbols, "symbol", "symbols")
+                                    : "symbol " + symbol) +
+                    ", " + context.messageCount() +
+                    (!written ? "; " + outFile + " not written"
+                              : "; drawn to " +
+                                    (toStandardOutput ? std::string("standard output") : outFile)));
+  return written ? 0 : 1;
 }
 
 int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
@@ -116,7 +126,7 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
         const std::string picture = outDir + "/" + fileName;
         ToolPaths::checkWritableFile(picture);
         ToolPaths::writeFileAtomically(picture, SvgRenderer().render(dumped, ""));
-      } catch (const ToolError &error) {
+      } catch (const std::runtime_error &error) {  // ToolError or WriteError: this cell failed
         failure = error.what();
       }
     }
@@ -137,7 +147,7 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
   try {
     ToolPaths::checkWritableFile(pagePath);
     ToolPaths::writeFileAtomically(pagePath, page.render());
-  } catch (const ToolError &error) {
+  } catch (const std::runtime_error &error) {
     pageFailure = error.what();
     context.reportFailure(pageFailure);
   }

@@ -8,8 +8,9 @@
 #include "ImportJob.h"
 #include "KxStatus.h"
 #include "KxString.h"
-#include "OrvexToText.h"
 #include "StandardOutput.h"
+#include "SymbolErrorFolding.h"
+#include "SymbolMarkingReport.h"
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
@@ -42,16 +43,17 @@ int ReportJob::run(ToolContext &context) const {
   }
 
   KxStatus status;
+  SymbolErrorFolding folding;
   {
     KxString container(componentDir.c_str());
     KxString cellText(cellName.c_str());
     // The report file is closed when the report object goes.
-    OrvexToText report(&container, &cellText, reportPath.c_str());
+    SymbolMarkingReport report(&container, &cellText, reportPath.c_str(), folding);
     report.init(&status);
     if (status.isSuccess(1)) report.read(&status);
     report.close(&status);
   }
-  context.getMessages().showStatus(status);
+  context.getMessages().showStatus(status, context.isVerbose() ? nullptr : &folding);
 
   int code = 0;
   std::error_code ignored;

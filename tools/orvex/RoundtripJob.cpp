@@ -123,9 +123,14 @@ Outcome roundtripComponent(ToolContext &context, const std::string &componentDir
   }
   outcome.counts = LibraryStore::countCell(first.dumpCell(cellName));
 
+  // As the export job writes it: a --keep directory of an earlier run holds only this cell.
   KxStatus exportStatus;
-  const bool exported =
-      ExportJob::exportCell(first.getDmpi(), kLibrary, cellName, cellName, outDir, exportStatus);
+  const ExportJob::CellExport written =
+      ExportJob::exportComponent(first, first.findCell(cellName), cellName, outDir, exportStatus);
+  if (!written.failure.empty()) {
+    context.reportFailure("cell \"" + cellName + "\": " + written.failure);
+  }
+  const bool exported = written.done;
   if (!settle(context, exported, "the export", exportStatus, *first.getDmpi().getStatus(),
               outcome)) {
     return outcome;

@@ -287,7 +287,7 @@ struct PinNumbers {
   // The functions (the map's SYMBOL lines) that map a port, by port and by bus base.
   std::map<std::string, std::vector<int>> functionsByPort;
   std::map<std::string, std::vector<int>> functionsByBus;
-  // The power and no-connect pins: "VCC 16", "NC 7, 15", in map order.
+  // The power and no-connect pins: "VCC 14", "NC 4, 5", in map order.
   std::vector<std::pair<std::string, std::vector<std::string>>> globals;
 
   explicit PinNumbers(const json &cell) {
@@ -333,7 +333,7 @@ struct PinNumbers {
     }
     return functions.size();
   }
-  // "VCC 16 · GND 8 · NC 7, 15"; empty without power or no-connect pins.
+  // "VCC 14 · GND 7 · NC 4, 5"; empty without power or no-connect pins.
   std::string globalText() const {
     std::string text;
     for (const auto &global : globals) {
@@ -345,7 +345,7 @@ struct PinNumbers {
     }
     return text;
   }
-  // "1,4,10,13"; empty for a port no map names.
+  // "1,4,9,12"; empty for a port no map names.
   std::string of(const json &port) const {
     const std::string name = port.value("name", "");
     auto found = byPort.find(name);

@@ -1,7 +1,6 @@
 #include "ToolPaths.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,31 +9,20 @@
 #include <system_error>
 
 #include "SafeFileWriter.h"
+#include "ScratchDirectory.h"
 #include "ToolError.h"
+#include "WriteError.h"
 
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <process.h>
 #include <windows.h>
 #else
 #include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
-
-namespace {
-
-long processId() {
-#if defined(_WIN32)
-  return static_cast<long>(_getpid());
-#else
-  return static_cast<long>(getpid());
-#endif
-}
-
-}  // namespace
 
 std::string ToolPaths::describe(const std::error_code &error) {
   if (error == std::errc::no_such_file_or_directory) return "no such file or directory";
@@ -174,7 +162,7 @@ void ToolPaths::writeFileAtomically(const std::string &path, const std::string &
   // An output name: a link planted there is replaced, never followed.
   std::string error;
   if (!SafeFileWriter::writeFile(path, text, error, SafeFileWriter::TargetLink::Replace)) {
-    throw ToolError(error);
+    throw WriteError(error);
   }
 }
 
@@ -182,7 +170,7 @@ void ToolPaths::writeScratchFile(const std::string &path, const std::string &tex
   std::string error;
   if (!SafeFileWriter::writeFile(path, text, error, SafeFileWriter::TargetLink::Replace,
                                  SafeFileWriter::Lifetime::Scratch)) {
-    throw ToolError(error);
+    throw WriteError(error);
   }
 }
 
@@ -194,17 +182,23 @@ std::string ToolPaths::readFile(const std::string &path) {
 }
 
 std::string ToolPaths::makeTemporaryDir(const std::string &prefix) {
+#if defined(_WIN32)
   std::error_code error;
   fs::path base = fs::temp_directory_path(error);
   if (error) base = fs::current_path();
-  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::ostringstream name;
-    name << prefix << "-" << processId() << "-" << stamp << "-" << attempt;
-    const fs::path dir = base / name.str();
-    if (fs::create_directory(dir, error)) return dir.generic_string();
-  }
-  throw ToolError("cannot make a temporary directory under " + base.generic_string());
+  std::string parent = base.generic_string();
+#else
+  // The directory the user named, even when it cannot be used: that is then said, never
+  // replaced by another.
+  std::string parent = getEnvironment("TMPDIR");
+  if (parent.empty()) parent = "/tmp";
+#endif
+  while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+  // Named after this process: one a killed run left is removed by the next run that makes one.
+  std::string dir;
+  std::string failure;
+  if (!ScratchDirectory::make(parent, prefix, dir, failure)) throw ToolError(failure);
+  return dir;
 }
 
 void ToolPaths::setEnvironment(const char *name, const std::string &value) {

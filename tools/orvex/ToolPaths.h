@@ -38,13 +38,16 @@ class ToolPaths {
   // The file name without its last extension ("libs/mylib.json" gives "mylib").
   static std::string getStem(const std::string &path);
   // Writes text to path through the safe file write, so that a failure leaves an earlier file
-  // intact. Throws ToolError naming the file and the reason when it cannot be written.
+  // intact (a device or FIFO at path is written as it is). Throws WriteError naming the file and
+  // the reason when it cannot be written.
   static void writeFileAtomically(const std::string &path, const std::string &text);
   // As writeFileAtomically, for a file of this run's own that it reads back and removes (a
   // worker's plan or results): not synced to disk.
   static void writeScratchFile(const std::string &path, const std::string &text);
   static std::string readFile(const std::string &path);
-  // A fresh directory for temporary files; the caller removes it.
+  // A fresh directory for temporary files, <temp>/<prefix>.<pid>.<n>; the caller removes it.
+  // Those of the prefix whose process is gone are removed first. ToolError "cannot make the
+  // scratch directory PATH: reason".
   static std::string makeTemporaryDir(const std::string &prefix);
 
   // Sets a variable of the process environment, seen by the loader calls of the system.

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <system_error>
 
+#include "KxString.h"
 #include "LibraryDiff.h"
+#include "MapLineFields.h"
+#include "OrvexUtils.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
 
@@ -108,13 +110,22 @@ bool isPinTypeProperty(const std::string &name) {
   return name == "PINTYPE" || name == "KTR_MENTOR_SYM_PORT_TYPE";
 }
 
-// The import reads "[" and "(" alike as a bus's brackets; the export writes "(".
-std::string busForm(std::string name) {
-  for (char &c : name) {
-    if (c == '[') c = '(';
-    if (c == ']') c = ')';
+// Names are compared as the host holds them, through the rules the import names them by: two
+// vendor spellings of one host name (D[0:3] and D(0:3), ~RD and _RD, A:B and A..B) are no
+// difference, and a name the export cannot spell so that it comes back is one.
+enum class NameKind { Pin, MapPort, Signal };
+
+std::string hostName(NameKind kind, const std::string &vendor) {
+  const KxString name(vendor.c_str());
+  switch (kind) {
+    case NameKind::Pin:
+      return OrvexUtils::getHostPinName(name).c_str();
+    case NameKind::MapPort:
+      return OrvexUtils::getHostMapPortName(name).c_str();
+    case NameKind::Signal:
+      break;
   }
-  return name;
+  return OrvexUtils::getHostSignalName(name).c_str();
 }
 
 // The pin type properties are written afresh from the port's type: only the type's name counts,
@@ -125,12 +136,14 @@ json property(const Frame &frame, const json &from) {
     std::string value = out["value"].get<std::string>();
     std::transform(value.begin(), value.end(), value.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    // The vendor has no passive pin: the export writes the host's PASSIVE as BIDIR.
+    if (out["name"] == "KTR_MENTOR_SYM_PORT_TYPE" && value == "PASSIVE") value = "BIDIR";
     out["value"] = value;
     return out;
   }
   // The host keeps whether a property is shown, not the word.
   out["hidden"] = integer(from, "hidden") != 0 ? 1 : 0;
-  if (out["name"] == "PIN") out["value"] = busForm(out["value"].get<std::string>());
+  if (out["name"] == "PIN") out["value"] = hostName(NameKind::Pin, out["value"].get<std::string>());
   textAttributes(frame, from, out);
   return out;
 }
@@ -258,40 +271,39 @@ std::string upper(std::string value) {
   return value;
 }
 
-// Fields of a map line: split at blanks outside quotes, quotes removed.
-std::vector<std::string> fields(const std::string &line) {
+// The words of a line as written, at blanks and tabs: the import finds the keyword so, before it
+// deletes the quotes.
+std::vector<std::string> words(const std::string &line) {
   std::vector<std::string> out;
-  std::string field;
-  bool quoted = false;
-  bool inField = false;
+  std::string word;
   for (const char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-      inField = true;
-    } else if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
-      if (inField) out.push_back(field);
-      field.clear();
-      inField = false;
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) out.push_back(word);
+      word.clear();
     } else {
-      field += c;
-      inField = true;
+      word += c;
     }
   }
-  if (inField) out.push_back(field);
+  if (!word.empty()) out.push_back(word);
   return out;
 }
 
 std::string pinName(const json &pin) {
   for (const json &p : listAt(pin, "properties")) {
-    if (p.value("name", "") == "PIN") return busForm(p.value("value", ""));
+    if (p.value("name", "") == "PIN") return hostName(NameKind::Pin, p.value("value", ""));
   }
   return std::string();
 }
 
-// A SYMBOL line's number as the import counts it: 0 or no number is the one after the last.
+// A SYMBOL line's number as the import counts it: 0 (or no number at the start) is the one after
+// the last.
 long symbolNumber(const std::string &field, long last) {
-  const long number = std::strtol(field.c_str(), nullptr, 10);
+  const long number = KxString(field.c_str()).toInt();
   return number != 0 ? number : last + 1;
+}
+
+std::string field(const std::vector<std::string> &parts, std::size_t i) {
+  return i < parts.size() ? parts[i] : std::string();
 }
 
 }  // namespace
@@ -355,42 +367,55 @@ json VendorDiff::viewSymbol(const std::string &name, const json &file) const {
 
 json VendorDiff::viewMap(const std::string &text) {
   json lines = json::array();
+  std::set<long> functions;
   long symbol = 0;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    std::vector<std::string> parts = fields(text.substr(start, end - start));
+    const std::string raw = text.substr(start, end - start);
     start = end + 1;
-    if (parts.empty()) continue;
-    // Comments and lines of no keyword the map file knows are not read.
-    parts[0] = upper(parts[0]);
-    static const char *const keywords[] = {"SYMBOL", "PIN", "PINSET", "POWER", "NC"};
-    if (std::find(std::begin(keywords), std::end(keywords), parts[0]) == std::end(keywords))
-      continue;
-    const std::string keyword = parts[0];
+    // The keyword is the first word as written; the fields are taken as the import takes them.
+    const std::vector<std::string> written = words(raw);
+    if (written.empty() || written[0][0] == '#') continue;
+    const std::string keyword = upper(written[0]);
+    const MapLineFields split(raw);
+    const std::vector<std::string> &parts = split.all();
+    std::vector<std::string> kept;
     if (keyword == "SYMBOL") {
-      // Numbered as the import counts; the export writes the number and a 0 after it.
-      symbol = symbolNumber(parts.size() > 1 ? parts[1] : std::string(), symbol);
-      parts = {keyword, std::to_string(symbol), parts.size() > 2 ? parts[2] : "0"};
-    } else if (keyword == "PIN" && parts.size() > 1) {
-      parts[1] = busForm(parts[1]);
-    } else if ((keyword == "POWER" || keyword == "NC") && parts.size() > 1 &&
-               upper(parts[1]) == "NC") {
-      // NC in any case, on either line, is the host's no-connect signal, written as NC NC.
-      parts[0] = "NC";
-      parts[1] = "NC";
+      // A bare SYMBOL goes on in the current function; the export writes each function once,
+      // with a 0 after its number that the import does not read.
+      if (parts.size() < 2) continue;
+      symbol = symbolNumber(parts[1], symbol);
+      if (!functions.insert(symbol).second) continue;
+      kept = {keyword, std::to_string(symbol)};
+    } else if (keyword == "PIN") {
+      // Port, pin and the pin group as the number the export writes of it; later fields are not
+      // read.
+      kept = {keyword, hostName(NameKind::MapPort, field(parts, 1)), field(parts, 2)};
+      if (parts.size() > 3) kept.push_back(std::to_string(KxString(parts[3].c_str()).toInt()));
+    } else if (keyword == "POWER" || keyword == "NC") {
+      // Both are a global signal; NC in any case is the host's no-connect signal, written as
+      // NC NC, any other as a POWER line.
+      const std::string signal = field(parts, 1);
+      const bool noConnect = upper(signal) == "NC";
+      kept = {noConnect ? "NC" : "POWER",
+              noConnect ? std::string("NC") : hostName(NameKind::Signal, signal), field(parts, 2)};
+    } else if (keyword == "PINSET") {
+      // Read and left out by the import.
+      continue;
+    } else {
+      // No keyword: the import leaves the line out, and what it said is lost.
+      lines.push_back({{"name", "not read by the import: " + raw}});
+      continue;
     }
     std::string line;
-    for (const std::string &part : parts) {
+    for (const std::string &part : kept) {
       if (!line.empty()) line += ' ';
-      const bool quote = part.empty() || part.find_first_of(" \t") != std::string::npos;
-      line += quote ? "\"" + part + "\"" : part;
+      line += part.empty() ? "\"\"" : part;
     }
     // Pin lines belong to the SYMBOL line before them.
-    if ((keyword == "PIN" || keyword == "PINSET") && symbol != 0) {
-      line = "SYMBOL " + std::to_string(symbol) + "/" + line;
-    }
+    if (keyword == "PIN" && symbol != 0) line = "SYMBOL " + std::to_string(symbol) + "/" + line;
     lines.push_back({{"name", line}});
   }
   return lines;

@@ -1,7 +1,9 @@
 #include "WorkerProcess.h"
 
 #include <cerrno>
+#include <cstring>
 
+#include "InterruptCleanup.h"
 #include "SystemError.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
@@ -13,9 +15,13 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 extern char **environ;
 #endif
 
@@ -41,6 +47,23 @@ std::string quote(const std::string &arg) {
   }
   quoted.append(backslashes * 2, '\\');
   return quoted + "\"";
+}
+
+// The job every worker is put in: closed with this process, however it ends, it ends them.
+HANDLE workerJob() {
+  static HANDLE job = [] {
+    HANDLE made = CreateJobObjectA(nullptr, nullptr);
+    if (made == nullptr) return made;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits,
+                                sizeof limits) == 0) {
+      CloseHandle(made);
+      return static_cast<HANDLE>(nullptr);
+    }
+    return made;
+  }();
+  return job;
 }
 
 HANDLE openInheritable(const std::string &path) {
@@ -74,31 +97,58 @@ WorkerProcess::WorkerProcess(const std::vector<std::string> &args, const std::st
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION info{};
-  const BOOL started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
-                                      nullptr, nullptr, &startup, &info);
+  // Started suspended, so that it runs only once it is in the job (where a job can be had: a
+  // worker outside one still ends when its work does).
+  const BOOL started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
+                                      CREATE_SUSPENDED, nullptr, nullptr, &startup, &info);
   const std::string reason =
       started ? std::string() : SystemError::reasonOf(static_cast<int>(GetLastError()));
   CloseHandle(out);
   CloseHandle(err);
   if (!started) throw ToolError("cannot start a worker " + program + ": " + reason);
+  if (HANDLE job = workerJob()) AssignProcessToJobObject(job, info.hProcess);
+  ResumeThread(info.hThread);
   CloseHandle(info.hThread);
   process = info.hProcess;
 #else
+  // Opened here, so that a file that cannot be made is named with its reason.
+  const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int outError = errno;
+  const int err = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int errError = errno;
+  if (out < 0 || err < 0) {
+    if (out >= 0) ::close(out);
+    if (err >= 0) ::close(err);
+    throw ToolError("cannot write " + (out < 0 ? outputFile : errorFile) + ": " +
+                    SystemError::reasonOf(out < 0 ? outError : errError));
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
+  // The signals this process watches while it has workers are blocked here; a worker has them
+  // as the run had them before.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t mask;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+  for (int watched : {SIGTERM, SIGHUP, SIGINT}) sigdelset(&mask, watched);
+  posix_spawnattr_setsigmask(&attributes, &mask);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   std::vector<char *> argv{const_cast<char *>(program.c_str())};
   for (const std::string &arg : args) argv.push_back(const_cast<char *>(arg.c_str()));
   argv.push_back(nullptr);
   pid_t child = -1;
-  const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int failed =
+      posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(out);
+  ::close(err);
   if (failed != 0) {
     throw ToolError("cannot start a worker " + program + ": " + SystemError::reasonOf(failed));
   }
+  InterruptCleanup::addWorker(static_cast<long>(child));
   pid = static_cast<long>(child);
 #endif
 }
@@ -118,11 +168,37 @@ int WorkerProcess::wait() {
 #else
   if (pid < 0) return code;
   int status = 0;
-  pid_t done;
-  do {
-    done = waitpid(static_cast<pid_t>(pid), &status, 0);
-  } while (done < 0 && errno == EINTR);
-  if (done >= 0 && WIFEXITED(status)) code = WEXITSTATUS(status);
+  if (!InterruptCleanup::wait(pid, status)) return code;
+  if (WIFEXITED(status)) code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) endSignal = WTERMSIG(status);
 #endif
   return code;
+}
+
+std::string WorkerProcess::describeEnd() const {
+  if (!waited) return "it was not waited for";
+  if (endSignal != 0) {
+#if defined(_WIN32)
+    return "it was ended by signal " + std::to_string(endSignal);  // never set: no signals
+#else
+    const char *name = strsignal(endSignal);
+    return "it was ended by signal " + std::to_string(endSignal) +
+           (name ? std::string(" (") + name + ")" : std::string());
+#endif
+  }
+  if (code < 0) return "its exit code is unknown";
+  return "it exited with code " + std::to_string(code);
+}
+
+bool WorkerProcess::endWithParent(unsigned long parent) {
+#if defined(__linux__)
+  // Told by the kernel when the parent goes, however it goes; a parent gone before this line
+  // shows as another parent.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  return static_cast<unsigned long>(getppid()) == parent;
+#else
+  // Windows: the parent's job object ends the worker with it; no other system is served.
+  (void)parent;
+  return true;
+#endif
 }

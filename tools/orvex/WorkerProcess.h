@@ -1,5 +1,8 @@
 // A copy of the running orvex started on a part of a job's work, with its standard output and
-// error going to files, and waited for.
+// error going to files, and waited for. A worker ends with the process that started it: on Linux
+// the kernel ends it when its parent goes (endWithParent), on Windows it is in a job object
+// that ends its processes when this one goes, and SIGTERM, SIGHUP and SIGINT end the workers
+// before the run (InterruptCleanup).
 #pragma once
 
 #include <string>
@@ -17,6 +20,12 @@ class WorkerProcess {
 
   // The worker's exit code; -1 when it did not exit (killed by a signal).
   int wait();
+  // How it ended, after wait(): "it exited with code 1", "it was ended by signal 9 (Killed)".
+  std::string describeEnd() const;
+
+  // In a worker, first thing: asks to be ended when the parent process ends (Linux), and says
+  // whether parent is still the one. A worker whose parent is gone ends at once.
+  static bool endWithParent(unsigned long parent);
 
  private:
 #if defined(_WIN32)
@@ -26,4 +35,5 @@ class WorkerProcess {
 #endif
   bool waited = false;
   int code = -1;
+  int endSignal = 0;
 };

@@ -32,3 +32,12 @@ int WrittenFiles::countWrittenSince(const WrittenFiles &before) const {
   }
   return written;
 }
+
+std::set<std::string> WrittenFiles::getWrittenSince(const WrittenFiles &before) const {
+  std::set<std::string> written;
+  for (const auto &file : files) {
+    const auto earlier = before.files.find(file.first);
+    if (earlier == before.files.end() || earlier->second != file.second) written.insert(file.first);
+  }
+  return written;
+}

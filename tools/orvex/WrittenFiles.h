@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,9 @@ class WrittenFiles {
   static WrittenFiles take(const std::string &dir, const std::string &suffix);
   // Files of this snapshot that are not in before as they were.
   int countWrittenSince(const WrittenFiles &before) const;
+  // Their names.
+  std::set<std::string> getWrittenSince(const WrittenFiles &before) const;
+  int size() const { return static_cast<int>(files.size()); }
 
  private:
   // Name to size and modification time.
