@@ -135,11 +135,13 @@ BOOL SystemCalls::removeDirectory(const char *path) {
 
 bool SystemCalls::removeFile(const char *path) { return deleteFile(path) != 0; }
 
-bool SystemCalls::makePrivateDirectory(const char *path) {
+BOOL SystemCalls::createDirectory(const char *path) {
   int code = 0;
-  if (consult(Call::MakeDirectory, code) == Act::Fail) return failWith(code) != 0;
-  return CreateDirectoryA(path, nullptr) != 0;
+  if (consult(Call::MakeDirectory, code) == Act::Fail) return failWith(code);
+  return CreateDirectoryA(path, nullptr);
 }
+
+bool SystemCalls::makePrivateDirectory(const char *path) { return createDirectory(path) != 0; }
 bool SystemCalls::removeEmptyDirectory(const char *path) { return removeDirectory(path) != 0; }
 
 void SystemCalls::syncDirectory(const char *) {
@@ -195,11 +197,13 @@ int SystemCalls::rmdir(const char *path) {
 
 bool SystemCalls::removeFile(const char *path) { return unlink(path) == 0; }
 
-bool SystemCalls::makePrivateDirectory(const char *path) {
+int SystemCalls::mkdir(const char *path, mode_t mode) {
   int code = 0;
-  if (consult(Call::MakeDirectory, code) == Act::Fail) return failWith(code) == 0;
-  return ::mkdir(path, 0700) == 0;
+  if (consult(Call::MakeDirectory, code) == Act::Fail) return failWith(code);
+  return ::mkdir(path, mode);
 }
+
+bool SystemCalls::makePrivateDirectory(const char *path) { return mkdir(path, 0700) == 0; }
 bool SystemCalls::removeEmptyDirectory(const char *path) { return rmdir(path) == 0; }
 
 void SystemCalls::syncDirectory(const char *directory) {

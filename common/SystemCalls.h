@@ -56,6 +56,7 @@ class SystemCalls {
   static BOOL moveFileEx(const char *from, const char *to, DWORD flags);
   static BOOL deleteFile(const char *path);
   static BOOL removeDirectory(const char *path);
+  static BOOL createDirectory(const char *path);
 #else
   static int open(const char *path, int flags, mode_t mode = 0);
   static ssize_t write(int fd, const void *data, std::size_t size);
@@ -64,6 +65,7 @@ class SystemCalls {
   static int rename(const char *from, const char *to);
   static int unlink(const char *path);
   static int rmdir(const char *path);
+  static int mkdir(const char *path, mode_t mode);
 #endif
   // The same on every platform: removes a file (unlink, DeleteFileA); false with errno or the
   // last error set.

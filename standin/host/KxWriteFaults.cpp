@@ -32,6 +32,10 @@ SystemCalls::Call callOf(KxWriteFaults::Fault fault) {
       return SystemCalls::Call::OpenForReading;
     case KxWriteFaults::ReadFails:
       return SystemCalls::Call::Read;
+    case KxWriteFaults::RemoveFails:
+      return SystemCalls::Call::Unlink;
+    case KxWriteFaults::MakeDirectoryFails:
+      return SystemCalls::Call::MakeDirectory;
     default:
       return SystemCalls::Call::Write;
   }
@@ -45,6 +49,8 @@ int codeOf(KxWriteFaults::Fault fault) {
       return kNoSpace;
     case KxWriteFaults::RenameFails:
     case KxWriteFaults::OpenFails:
+    case KxWriteFaults::RemoveFails:
+    case KxWriteFaults::MakeDirectoryFails:
       return kDenied;
     // The stdio calls take errno values everywhere.
     case KxWriteFaults::OpenReadFails:

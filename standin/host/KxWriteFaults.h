@@ -13,7 +13,8 @@ class HOST_API KxWriteFaults {
   // FsyncFails the close and the flush to disk of a file written (input/output error);
   // RenameFails the rename over the target (permission denied); OpenFails the creation of a file
   // (permission denied); OpenReadFails the open of a file the host reads (permission denied) and
-  // ReadFails a read of it (input/output error).
+  // ReadFails a read of it (input/output error); RemoveFails the removal of a file and
+  // MakeDirectoryFails the making of a directory (permission denied).
   enum Fault {
     None,
     ShortWrite,
@@ -23,7 +24,9 @@ class HOST_API KxWriteFaults {
     FsyncFails,
     OpenFails,
     OpenReadFails,
-    ReadFails
+    ReadFails,
+    RemoveFails,
+    MakeDirectoryFails
   };
 
   // The nth next call of the fault's kind fails, n from 1.

@@ -4,6 +4,7 @@
 // entry point and how often; an entry point marked as called that no job calls fails the sweep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,10 +26,10 @@
 #include "KxWriteFaults.h"
 #include "Orvex.h"
 #include "OrvexReader.h"
-#include "ParallelImportSweepJobs.h"
 #include "SweepJobs.h"
 #include "SystemCalls.h"
 #include "TestSupport.h"
+#include "ToolFileSweepJobs.h"
 
 namespace {
 
@@ -184,6 +185,9 @@ const struct FileFault {
     {KxWriteFaults::CloseFails, "close_fails", SystemCalls::Call::Close, kIoError},
     {KxWriteFaults::RenameFails, "rename_fails", SystemCalls::Call::Rename, kDenied},
     {KxWriteFaults::OpenReadFails, "open_read_fails", SystemCalls::Call::OpenForReading, EACCES},
+    {KxWriteFaults::RemoveFails, "remove_fails", SystemCalls::Call::Unlink, kDenied},
+    {KxWriteFaults::MakeDirectoryFails, "make_directory_fails", SystemCalls::Call::MakeDirectory,
+     kDenied},
     {KxWriteFaults::ReadFails, "read_fails", SystemCalls::Call::Read, EIO},
 };
 
@@ -485,6 +489,22 @@ class SweepCase : public ::testing::Test {
       if (job == "load") {
         EXPECT_TRUE(faulty.facts.empty()) << "a library was loaded";
       }
+      // The link stays a link to what it named, and nothing is left beside it.
+      if (job == "relink") {
+        EXPECT_EQ(faulty.facts, std::vector<std::string>{"a link"});
+        EXPECT_EQ(faulty.files, (std::map<std::string, std::string>{{"real/old.sym.json", "old"}}));
+      }
+      // The user's file and the kept one stay; each earlier file is either said removed and gone,
+      // or there still.
+      if (job == "cleanup") {
+        EXPECT_EQ(faulty.files.count("cell/notes.txt") + faulty.files.count("cell/kept.sym.json"),
+                  2u);
+        for (const std::string gone : {"gone.map", "gone.sym.json"}) {
+          const bool said =
+              std::find(faulty.facts.begin(), faulty.facts.end(), gone) != faulty.facts.end();
+          EXPECT_NE(said, faulty.files.count("cell/" + gone) == 1) << gone;
+        }
+      }
     } else if (reported) {
       if (job == "read") checkRead(clean, faulty, expect, c.entry.name);
       if (job == "import") checkImport(clean, faulty, expect);
@@ -576,6 +596,10 @@ int main(int argc, char **argv) {
   jobs.push_back(std::make_unique<sweep::ScratchSaveJob>());
   jobs.push_back(std::make_unique<sweep::MergeSaveJob>());
   jobs.push_back(std::make_unique<sweep::PlanJob>());
+  jobs.push_back(std::make_unique<sweep::CleanupJob>());
+#if !defined(_WIN32)
+  jobs.push_back(std::make_unique<sweep::RelinkJob>());
+#endif
   jobs.push_back(std::make_unique<sweep::CatalogJob>());
   for (const auto &job : jobs) {
     JobRun run = runJob(*job, {}, entries);

@@ -1,6 +1,6 @@
 // The jobs of the fault sweep, each run over a small fixture: read (the parser driver), import,
 // export (the writer visitor over an imported cell), write (the symbol writer driven directly, as a
-// host may), save, load and catalog (ParallelImportSweepJobs.h adds the files of `import --jobs`).
+// host may), save, load and catalog (ToolFileSweepJobs.h adds the files of `import --jobs`).
 // A job leaves what it produced as a list of facts, so that a run with an injected failure can be
 // compared with a clean one.
 #pragma once

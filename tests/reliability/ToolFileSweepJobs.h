@@ -1,13 +1,17 @@
-// The files of `import --jobs` as jobs of the fault sweep: a worker's plan, written by the tool, a
-// worker's share of the library and the library put together from it, written by the host.
+// The files of the tool's jobs beyond one file each, as jobs of the fault sweep: those of `import
+// --jobs` (a worker's plan, written by the tool; a worker's share of the library and the library
+// put together from it, written by the host) and the export's removal of an earlier export's files.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "ExportedComponent.h"
 #include "KxMessage.h"
+#include "SafeFileWriter.h"
 #include "SweepJobs.h"
 #include "ToolPaths.h"
 #include "TqLibrary.h"
@@ -93,5 +97,64 @@ class PlanJob : public SweepJob {
   }
   std::vector<std::string> writeOrder() const override { return {"worker-0.plan.json"}; }
 };
+
+// After a whole export of a cell, the files of an earlier export the cell no longer has are
+// removed, through the tool's (here the sweep's own) copy of the common unit; a file that cannot
+// be removed fails the export, and what else the directory holds stays.
+class CleanupJob : public SweepJob {
+ public:
+  CleanupJob() { dir = scratchDir("sweep-cleanup-" + processTag()); }
+  const char *name() const override { return "cleanup"; }
+  bool writesThroughTheTool() const override { return true; }
+  void prepare() override {
+    freshDir(dir);
+    for (const char *file : {"kept.sym.json", "gone.map", "gone.sym.json", "notes.txt"})
+      writeFile(dir + "/cell/" + file, file);
+  }
+  void run(Outcome &out) override {
+    ExportedComponent component(dir, "cell");
+    std::string error;
+    if (!component.prepare(error) || !component.finish({"kept.sym.json"}, error)) {
+      out.status.addMessage(new KxMessage("tool", "error", error.c_str()));
+      out.status.markFailure();
+    }
+    out.facts = component.getRemoved();
+    out.files = filesUnder(dir);
+  }
+};
+
+#if !defined(_WIN32)
+// An export into a component directory that is a link: the component is written into a directory
+// of its own beside it, which then takes the link's place; a failure leaves the link as it was,
+// and nothing beside it.
+class RelinkJob : public SweepJob {
+ public:
+  RelinkJob() { dir = scratchDir("sweep-relink-" + processTag()); }
+  const char *name() const override { return "relink"; }
+  bool writesThroughTheTool() const override { return true; }
+  void prepare() override {
+    freshDir(dir);
+    writeFile(dir + "/real/old.sym.json", "old");
+    std::filesystem::create_directory_symlink("real", dir + "/cell");
+  }
+  void run(Outcome &out) override {
+    {
+      ExportedComponent component(dir, "cell");
+      std::string error;
+      bool ok = component.prepare(error);
+      if (ok) {
+        ok = SafeFileWriter::writeFile(component.getWrittenDir() + "/a.sym.json", "new", error);
+      }
+      ok = ok && component.finish({"a.sym.json"}, error);
+      if (!ok) {
+        out.status.addMessage(new KxMessage("tool", "error", error.c_str()));
+        out.status.markFailure();
+      }
+    }
+    out.facts.push_back(std::filesystem::is_symlink(dir + "/cell") ? "a link" : "a directory");
+    out.files = filesUnder(dir);
+  }
+};
+#endif
 
 }  // namespace sweep
