@@ -1,7 +1,9 @@
 #include "OrvexParser.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 #include "KxFile.h"
 #include "KxFileInputStream.h"
@@ -20,14 +22,60 @@ using Rec = OrvexDatatype;
 // The map file is read as text in the host stream's plain mode.
 constexpr int kPlainRead = 0;
 
+// The fields a line of each kind holds, its keyword the first (docs/map-file.md, "Lines").
+constexpr int kPinLineFields = 4;
+constexpr int kPowerLineFields = 3;
+
+// The fields of a map line as its callbacks split it: quotes deleted, fields at runs of blanks.
+// Counted in place: every PIN line of a large map file passes here.
+int countFields(const KxString &line) {
+  int fields = 0;
+  bool inField = false;
+  for (const char *c = line.c_str(); *c != '\0'; ++c) {
+    if (*c == '"') continue;
+    const bool blank = *c == ' ';
+    if (!blank && !inField) ++fields;
+    inField = !blank;
+  }
+  return fields;
+}
+
+// Why a path that exists cannot be read as a map file, or null when it is a regular file. A
+// directory opens on some systems and reads as no line at all; a pipe or a device would block or
+// never end.
+const char *whyNotAMapFile(const KxString &path) {
+  std::error_code error;
+  const std::filesystem::file_status status =
+      std::filesystem::status(std::filesystem::path(path.c_str()), error);
+  if (error || std::filesystem::is_regular_file(status)) return nullptr;
+  if (std::filesystem::is_directory(status)) return "it is a directory";
+  return "it is not a regular file";
+}
+
 }  // namespace
 
 OrvexParser::OrvexParser()
-    : reader(nullptr), selectedSymbols(true, true, false), symbolCount(0), readStatus(nullptr) {}
+    : reader(nullptr),
+      selectedSymbols(true, true, false),
+      symbolCount(0),
+      readStatus(nullptr),
+      mapLinesRead(0),
+      skippedItems(0),
+      firstSkippedType(0),
+      extraPinFieldsTold(false),
+      extraPowerFieldsTold(false) {}
 
 OrvexParser::OrvexParser(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
                          KxString *selection)
-    : reader(nullptr), selectedSymbols(true, true, false), symbolCount(0), readStatus(nullptr) {
+    : reader(nullptr),
+      selectedSymbols(true, true, false),
+      symbolCount(0),
+      readStatus(nullptr),
+      mapLinesRead(0),
+      skippedItems(0),
+      firstSkippedType(0),
+      extraPinFieldsTold(false),
+      extraPowerFieldsTold(false) {
   if (containerPath != nullptr && !containerPath->isEmpty()) {
     reader = new OrvexReader(containerPath);
     container = *containerPath;
@@ -103,12 +151,15 @@ KxStatus *OrvexParser::readSymbols(KxStatus *status) {
       }
     }
 
+    skippedItems = 0;
     while (Rec::MgcDDPReference *item = reader->getNextSymbolEntityRef(status)) {
       const int type = reader->getDDPRefType(*item);
       if (type == static_cast<int>(Rec::RefType::Pin)) {
         readPin(status);
       } else if (type == static_cast<int>(Rec::RefType::Graphics)) {
         readGraphics(status);
+      } else {
+        skipItem(type);
       }
     }
     processSymbolEnd();
@@ -202,7 +253,21 @@ void OrvexParser::readGraphics(KxStatus *status) {
       }
     }
     // Only a code the records do not know comes here: the graphic is skipped.
+    skipItem(reader->getSymbolGraphicsType(*graphic));
   }
+}
+
+void OrvexParser::skipItem(int type) {
+  if (skippedItems++ == 0) firstSkippedType = type;
+}
+
+void OrvexParser::checkFieldCount(KxStatus *status, const KxString &line, bool pinLine) {
+  bool &told = pinLine ? extraPinFieldsTold : extraPowerFieldsTold;
+  if (told) return;
+  if (countFields(line) <= (pinLine ? kPinLineFields : kPowerLineFields)) return;
+  told = true;
+  OrvexStatus::warn(status, "410", openMapPath.c_str(), KxString::fromInt(mapLinesRead).c_str(),
+                    pinLine ? "PIN" : "POWER or NC");
 }
 
 KxStatus *OrvexParser::readMap(KxStatus *status) {
@@ -215,20 +280,27 @@ KxStatus *OrvexParser::readMap(KxStatus *status) {
     path.format("%s/%s.map", container.c_str(), cell.c_str());
   }
   if (!container.isEmpty() && KxFile::access(path.c_str(), KxFile::Exists) == -1) return status;
+  // Something is there, by the default name or given: it must be a file to read, or the part
+  // would come out empty without a word.
+  if (const char *reason = whyNotAMapFile(path))
+    return OrvexStatus::fail(status, "412", path.c_str(), reason);
 
   KxFileInputStream in(path.c_str(), kPlainRead);
   in.open(status);
   // A file that cannot be opened has put its message and the failure mark on status already.
   if (!in.isOpen()) return status;
 
+  openMapPath = path;
+  mapLinesRead = 0;
+  extraPinFieldsTold = false;
+  extraPowerFieldsTold = false;
   processMapFileStart();
   KxString line;
-  int lineNumber = 0;
   while (in.readLine(line)) {
-    ++lineNumber;
+    ++mapLinesRead;
     // A line that is no text would reach the host's names and the saved library as it is.
     if (!OrvexRules::isCleanText(line)) {
-      OrvexStatus::warn(status, "385", path.c_str(), KxString::fromInt(lineNumber).c_str());
+      OrvexStatus::warn(status, "385", path.c_str(), KxString::fromInt(mapLinesRead).c_str());
       continue;
     }
     // A tab is a blank, as a map file written by hand has them.
@@ -239,10 +311,12 @@ KxStatus *OrvexParser::readMap(KxStatus *status) {
     if (keyword.equalsNoCase("SYMBOL")) {
       processMapFileSymbolLine(line);
     } else if (keyword.equalsNoCase("PIN")) {
+      checkFieldCount(status, line, true);
       processMapFilePinLine(line);
     } else if (keyword.equalsNoCase("PINSET")) {
       processMapFilePinsetLine(line);
     } else if (keyword.equalsNoCase("POWER") || keyword.equalsNoCase("NC")) {
+      checkFieldCount(status, line, false);
       processMapFilePowerLine(line);
     }
   }

@@ -69,6 +69,15 @@ class ORVEX_API OrvexParser : public KxParser {
   virtual void processMapFileEnd();
   // The status of the read in progress (null outside one), for warnings the callbacks give.
   KxStatus *getReadStatus() const { return readStatus; }
+  // The map file being read and the number of the line handed over last (from 1), so that a
+  // callback's warning can name its place.
+  const KxString &getMapPath() const { return openMapPath; }
+  int getMapLineNumber() const { return mapLinesRead; }
+  // Items of the symbol being read that the records know no kind of (an item type other than a
+  // pin or graphics, a graphic type other than the eight): the driver skips them, counted here
+  // for processSymbolEnd, with the type of the first.
+  int getSkippedItemCount() const { return skippedItems; }
+  int getFirstSkippedItemType() const { return firstSkippedType; }
 
  public:
   // Reads a component catalog into table; uses no other member of the parser.
@@ -80,6 +89,10 @@ class ORVEX_API OrvexParser : public KxParser {
   KxStatus *readMap(KxStatus *status);
   void readPin(KxStatus *status);
   void readGraphics(KxStatus *status);
+  // An item or graphic of a kind the records do not know: counted.
+  void skipItem(int type);
+  // Fields past those a PIN or POWER line holds are read past: told once per kind and map file.
+  void checkFieldCount(KxStatus *status, const KxString &line, bool pinLine);
   static void getSymbolListFromSymbolNames(const KxString &names, KxListOb &list);
   static const char *getPropValSeparator();
 
@@ -91,4 +104,10 @@ class ORVEX_API OrvexParser : public KxParser {
   KxListOb selectedSymbols;
   std::int32_t symbolCount;
   KxStatus *readStatus;
+  KxString openMapPath;
+  int mapLinesRead;
+  int skippedItems;
+  int firstSkippedType;
+  bool extraPinFieldsTold;
+  bool extraPowerFieldsTold;
 };

@@ -19,6 +19,10 @@ const char *const PinTypeProperty = "PINTYPE";
 namespace {
 // The host has no "*" in names; the import spells it out and the export puts it back.
 const char *const kStarWord = "_STAR_";
+// The vendor's own low-assertion mark; the host's marks are the host's to say.
+const char kVendorMark = '_';
+// What a map line's split takes for the end of a field, or drops.
+const char *const kMapFieldBreakers = " \t\"";
 }  // namespace
 
 bool isTranslationProperty(const KxString &name) {
@@ -26,46 +30,126 @@ bool isTranslationProperty(const KxString &name) {
          name.equalsNoCase(MoveYProperty) || name.equalsNoCase(PortTypeProperty);
 }
 
-// Pin names ------------------------------------------------------------------------------------
+// Names ----------------------------------------------------------------------------------------
 
-bool toHostPinName(KxString &name) {
-  const bool lowAsserted = name.startsWith("_");
+namespace {
+
+const char *suffix() {
+  const char *given = TqStrategyPort::getVelmarWriteAssertionStr();
+  return given != nullptr ? given : "";
+}
+
+int suffixLength() { return static_cast<int>(std::strlen(suffix())); }
+
+// Whether the name opens with a low-assertion mark that has something after it: the vendor's, or
+// one the host turns into its suffix on input.
+bool startsWithMark(const KxString &name) {
+  if (name.length() < 2) return false;
+  if (name.charAt(0) == kVendorMark) return true;
+  KxString probe(name);
+  return TqStrategyPort::normalizeForAssertion(ExternalDomain, ModelDomain, &probe);
+}
+
+// Whether the name ends with the host's suffix after something else: the host's low-asserted form.
+bool endsWithSuffix(const KxString &name) {
+  const int length = suffixLength();
+  return length > 0 && name.length() > length && name.endsWith(suffix());
+}
+
+void toHostNotation(KxString &name) {
   name.replaceAll("[", "<");
   name.replaceAll("(", "<");
   name.replaceAll("]", ">");
   name.replaceAll(")", ">");
   name.replaceAll(":", "..");
   name.replaceAll("*", kStarWord);
-  return lowAsserted;
 }
 
-void toVendorPinName(KxString &name, bool ranges) {
+void toVendorNotation(KxString &name, bool ranges) {
   name.replaceAll("<", "(");
   name.replaceAll(">", ")");
   if (ranges) name.replaceAll("..", ":");
-  name.removeAll(' ');
-  name.replaceAll("/", "_");
   name.replaceAll(kStarWord, "*");
 }
 
-// Low assertion --------------------------------------------------------------------------------
-
-void toHostLowAsserted(KxString &name, bool vendorMark) {
-  if (!vendorMark || !name.startsWith("_")) {
-    TqStrategyPort::normalizeForAssertion(ExternalDomain, ModelDomain, &name);
-    return;
-  }
-  name.trim(KxString::TrimBoth, " \t");
-  name.erase(0, 1);
-  name.append(TqStrategyPort::getVelmarWriteAssertionStr());
+bool isBusName(const KxString &host) {
+  KxString base;
+  return TqStrategyPort::parsePortName(host, base);
 }
 
-bool toVendorLowAsserted(KxString &name) {
-  const char *suffix = TqStrategyPort::getVelmarWriteAssertionStr();
-  const int length = suffix != nullptr ? static_cast<int>(std::strlen(suffix)) : 0;
-  if (length == 0 || !name.endsWith(suffix)) return false;
-  name.erase(name.length() - length);
-  name.insert(0, "_");
+bool isNoConnect(const KxString &host) {
+  KxString noConnect;
+  TqUtil::getNCPinInternalName(noConnect);
+  return host.equals(noConnect.c_str());
+}
+
+}  // namespace
+
+KxString hostPinName(const KxString &vendor) {
+  KxString name(vendor);
+  name.trim();
+  const bool lowAsserted = startsWithMark(name);
+  if (lowAsserted) name.erase(0, 1);
+  toHostNotation(name);
+  if (lowAsserted) name.append(suffix());
+  return name;
+}
+
+KxString hostMapPortName(const KxString &vendor) { return hostPinName(vendor); }
+
+KxString hostSignalName(const KxString &vendor) {
+  KxString name(vendor);
+  name.trim();
+  if (name.equalsNoCase("NC")) return TqUtil::getNCPinInternalName(name);
+  return hostPinName(name);
+}
+
+KxString vendorPinName(const KxString &host, bool bus) {
+  KxString target(host);
+  if (!endsWithSuffix(target))
+    TqStrategyPort::normalizeForAssertion(ModelDomain, ExternalDomain, &target);
+  KxString plain(target);
+  toVendorNotation(plain, bus);
+  if (!endsWithSuffix(target)) return plain;
+  KxString marked(target.left(target.length() - suffixLength()));
+  toVendorNotation(marked, bus);
+  marked.insert(0, "_");
+  // The mark where the vendor text ends with the suffix, the text as it is where "*" took the
+  // suffix's "_" (F_STAR_N is F*N); either way the one the import reads back, should the other
+  // not be (a blank before the suffix is trimmed off a marked name, a "*" before it can make a
+  // leading "_" of the plain text a mark).
+  const bool markFirst = endsWithSuffix(plain);
+  const KxString &preferred = markFirst ? marked : plain;
+  const KxString &other = markFirst ? plain : marked;
+  if (hostPinName(preferred).equals(target.c_str()) || !hostPinName(other).equals(target.c_str()))
+    return preferred;
+  return other;
+}
+
+KxString vendorMapPortName(const KxString &host) { return vendorPinName(host, isBusName(host)); }
+
+KxString vendorSignalName(const KxString &host) {
+  if (isNoConnect(host)) return KxString("NC");
+  return vendorPinName(host, isBusName(host));
+}
+
+KxString pinNameComesBackAs(const KxString &host, bool bus) {
+  return hostPinName(vendorPinName(host, bus));
+}
+
+KxString mapPortNameComesBackAs(const KxString &host) {
+  return hostMapPortName(vendorMapPortName(host));
+}
+
+KxString signalNameComesBackAs(const KxString &host) {
+  return hostSignalName(vendorSignalName(host));
+}
+
+bool fitsMapField(const KxString &text) {
+  if (text.isEmpty() || !isCleanText(text)) return false;
+  for (const char *breaker = kMapFieldBreakers; *breaker != '\0'; ++breaker) {
+    if (text.find(*breaker) != KxString::npos) return false;
+  }
   return true;
 }
 
@@ -165,24 +249,6 @@ bool isCleanText(const KxString &text) {
     i += extra + 1;
   }
   return true;
-}
-
-// Composite names -----------------------------------------------------------------------------
-
-KxString hostPinName(const KxString &vendor) {
-  KxString name(vendor);
-  const bool lowAsserted = toHostPinName(name);
-  toHostLowAsserted(name, lowAsserted);
-  return name;
-}
-
-KxString hostMapPortName(const KxString &vendor) { return hostPinName(vendor); }
-
-KxString hostSignalName(const KxString &vendor) {
-  KxString signal(vendor);
-  if (signal.equalsNoCase("NC")) TqUtil::getNCPinInternalName(signal);
-  toHostLowAsserted(signal, signal.startsWith("_"));
-  return signal;
 }
 
 }  // namespace OrvexRules

@@ -28,19 +28,50 @@ extern const char *const PinTypeProperty;   // "PINTYPE", the vendor pin type
 // True for the properties the import writes for its own use and the export does not copy back.
 bool isTranslationProperty(const KxString &name);
 
-// Pin names. Vendor brackets and colons become the host's range notation and "*" a word the host
-// accepts; the inverse gives the vendor notation back. ranges: whether ".." is a range mark (bus
-// names and map lines) or part of a scalar name. toHostPinName returns whether the vendor name
-// was low-asserted: a leading "_" of its own, not one that the word for "*" begins with.
-bool toHostPinName(KxString &name);
-void toVendorPinName(KxString &name, bool ranges);
+// Names. Each kind of name has one entry point per direction; the import and the export call
+// only these, so that what one direction does the other undoes.
+//
+// Vendor to host, for symbol pins, map-line ports (bus bits included) and signals alike:
+// 1. Blanks at both ends are trimmed.
+// 2. The low assertion is read off the vendor's own spelling, before any other rewrite: a leading
+//    "_", or a leading mark the host accepts ("~", "!"), with something after it, marks the name;
+//    the mark goes.
+// 3. What remains takes the host's notation: "[" and "(" become "<", "]" and ")" become ">", ":"
+//    becomes "..", "*" becomes "_STAR_" (a word the host accepts).
+// 4. A marked name gets the host's suffix "_N" at its very end, after a bus's range: _EN(0:3) is
+//    EN<0..3>_N, its bit _EN(1) is EN<1>_N, ~A*N is A_STAR_N_N like _A*N. Text the vendor wrote
+//    is not a mark: CS_N stays CS_N (the host's own low-asserted form, the name _CS gets), and
+//    F*N is F_STAR_N, not marked, however the host reads its end.
+// A signal "NC" in any case is the host's no-connect signal instead.
+KxString hostPinName(const KxString &vendor);
+KxString hostMapPortName(const KxString &vendor);
+KxString hostSignalName(const KxString &vendor);
 
-// Low-asserted names: the vendor marks them with a leading "_" (vendorMark: as toHostPinName
-// found it) or with a mark the host accepts on input ("~"), the host with a suffix. Both become
-// the suffix, so that the cell holds the name the export's normalisation gives back.
-void toHostLowAsserted(KxString &name, bool vendorMark);
-// Returns whether the name ended with the host's suffix (and now starts with "_").
-bool toVendorLowAsserted(KxString &name);
+// Host to vendor, the inverse:
+// 1. A name in the host's own mark form (a leading "~" or "!", no suffix) is first put in the
+//    suffix form the import makes (~RD is RD_N).
+// 2. "<" and ">" become "(" and ")", "_STAR_" becomes "*", and in a bus name ".." becomes ":"; a
+//    scalar keeps the host's "..". A bus is what bus says for a pin, a name ending in a range a..b
+//    for a map line or a signal.
+// 3. A text that now ends with "_N" after something else is low-asserted: the suffix goes and a
+//    "_" comes in front (EN<0..3>_N is _EN(0:3), RD_N is _RD; F_STAR_N is F*N). Where that
+//    spelling would not come back as the host name, the other one is written (A _N marked would
+//    lose its blank to the trim).
+// A signal "$NC", the host's no-connect, is "NC".
+// What comes back through the import is the host name for every name the import makes. For any
+// other host name the caller asks the import's rule (comesBackAs* below) and says so.
+KxString vendorPinName(const KxString &host, bool bus);
+KxString vendorMapPortName(const KxString &host);
+KxString vendorSignalName(const KxString &host);
+
+// The host name a name written by the export comes back as: the import's rule over the export's.
+KxString pinNameComesBackAs(const KxString &host, bool bus);
+KxString mapPortNameComesBackAs(const KxString &host);
+KxString signalNameComesBackAs(const KxString &host);
+
+// Whether text can stand in a field of a map line as the import splits it: not empty, no blank,
+// tab or quote, UTF-8 without NUL.
+bool fitsMapField(const KxString &text);
 
 // Text anchors: the vendor anchors the upper two justification rows at the top or the middle of
 // the text, the host at its baseline.
@@ -57,12 +88,5 @@ int cutPointCount(int count, KxStatus *status);
 
 // Whether text is valid UTF-8 without a NUL byte: what a map-file line must be.
 bool isCleanText(const KxString &text);
-
-// The host name the import gives a vendor name, each kind in one call: a symbol pin's "PIN"
-// value, the port of a PIN line, the signal of a POWER or NC line (NC in any case is the host's
-// no-connect signal).
-KxString hostPinName(const KxString &vendor);
-KxString hostMapPortName(const KxString &vendor);
-KxString hostSignalName(const KxString &vendor);
 
 }  // namespace OrvexRules

@@ -21,7 +21,6 @@
 #include "TqLibrary.h"
 #include "TqPoint2D.h"
 #include "TqPort.h"
-#include "TqStrategyPort.h"
 #include "TqSymbol.h"
 #include "TqSymbolRevision.h"
 #include "TqTransformVisitor.h"
@@ -82,6 +81,27 @@ class MapFields {
   KxStringTokenizer tokens;
 };
 
+// The key of a port in the pin-type table: its symbol and its name, as the host holds them.
+KxString pinTypeKey(const TqSymbol &symbol, const TqPort &port) {
+  return KxString::formatted("%s\n%s", symbol.getName()->c_str(), port.getName()->c_str());
+}
+
+// The pin type of the port a map line maps, found as the host finds it: the port (or the bus
+// holding the bit) of the line's own symbol when that has one, else of the first symbol that does.
+// 0 when no symbol holds it.
+int mappedPinType(const KxHashTableStr &pinTypes, const TqCell &cell, int symbolIndex,
+                  const KxString &port) {
+  const TqSymbol *holder = cell.getSymbolAt(symbolIndex);
+  const TqPort *held = holder != nullptr ? holder->findPortHolding(port.c_str()) : nullptr;
+  if (held == nullptr) {
+    holder = cell.findSymbolHolding(port.c_str());
+    held = holder != nullptr ? holder->findPortHolding(port.c_str()) : nullptr;
+  }
+  if (held == nullptr) return 0;
+  const KxObject *stored = pinTypes.getKey(pinTypeKey(*holder, *held).c_str());
+  return stored != nullptr ? static_cast<const KxString *>(stored)->toInt() : 0;
+}
+
 }  // namespace
 
 OrvexToDM::OrvexToDM()
@@ -94,7 +114,10 @@ OrvexToDM::OrvexToDM()
       scale(25.0),
       symbolOrigin(nullptr),
       pinTypes(new KxHashTableStr(true, true, false, 50)),
-      coordinatesClamped(false) {}
+      coordinatesClamped(false),
+      dotsTold(false),
+      shapeWordsTold(false),
+      pinsetTold(false) {}
 
 OrvexToDM::OrvexToDM(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
                      KxString *library, TqLibDMPI *api, bool importing)
@@ -108,7 +131,10 @@ OrvexToDM::OrvexToDM(KxString *containerPath, KxString *cellName, KxString *mapF
       scale(25.0),
       symbolOrigin(nullptr),
       pinTypes(new KxHashTableStr(true, true, false, 50)),
-      coordinatesClamped(false) {
+      coordinatesClamped(false),
+      dotsTold(false),
+      shapeWordsTold(false),
+      pinsetTold(false) {
   if (library != nullptr) targetLibrary = *library;
   if (dmpi == nullptr) return;
   if (!dmpi->setObjContext(TqLibDMPI::ContextLibrary, targetLibrary.c_str())) {
@@ -195,6 +221,8 @@ void OrvexToDM::processSymbol(const char *label, const char *mentorName) {
   symbolContext = nullptr;
   mentorSymbolName = mentorName;
   coordinatesClamped = false;
+  dotsTold = false;
+  shapeWordsTold = false;
   if (dmpi == nullptr || cellContext == nullptr) return;
   const KxString name(label);
   dmpi->setObjContext(TqLibDMPI::ContextCell, cellName());
@@ -246,20 +274,13 @@ void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
   if (overrideIndex != -1) portType = fieldText(pin.props[overrideIndex].value);
 
   const Rec::MgcDDPPropertyInfo &label = pin.props[nameIndex];
-  KxString portName = fieldText(label.value);
-  const bool lowAsserted = OrvexRules::toHostPinName(portName);
-
-  KxString base;
-  TqStrategyPort::parsePortName(portName, base);
-  pinTypes->insertKey(base.c_str(), new KxString(KxString::fromInt(
-                                        TqUtil::getPinTypeFromText(portType, kModelDomain, true))));
-  OrvexRules::toHostLowAsserted(portName, lowAsserted);
+  const KxString portName = OrvexRules::hostPinName(fieldText(label.value));
 
   const int x = toHost(pin.pin.x);
   const int y = toHost(pin.pin.y);
   TqPort *port = dmpi->addSymbolPort(portName,
-                                     // global, name visible, inverted
-                                     false, true, false,
+                                     // global, name visible (as its vendor property is), inverted
+                                     false, label.hidden == 0, false,
                                      // hot spot and connection point: both the pin's location
                                      x, y, x, y,
                                      // name location, from the pin's name property
@@ -275,8 +296,11 @@ void OrvexToDM::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
                                      // color, host pin type, no pin shape
                                      0, portType, nullptr);
   // A refused port (say, a second pin of the same name) has been reported by the host; its
-  // properties would otherwise land on whatever was current before.
+  // properties would otherwise land on whatever was current before, its type on the port taken.
   if (port == nullptr) return;
+  pinTypes->insertKey(
+      pinTypeKey(*symbolContext, *port).c_str(),
+      new KxString(KxString::fromInt(TqUtil::getPinTypeFromText(portType, kModelDomain, true))));
   if (!dmpi->setObjContext(TqLibDMPI::ContextPort, port->getName()->c_str())) return;
   for (int i = 0; i < pin.numProps; ++i) {
     if (std::strncmp(pin.props[i].name, OrvexRules::PortTypeProperty, Rec::TextSize) == 0) continue;
@@ -288,6 +312,11 @@ void OrvexToDM::processSymbolEnd() {
   KxStatus status;
   status.reset(KxStatus::ResetAll);
   if (coordinatesClamped) warn("387", mentorSymbolName.c_str(), nullptr);
+  if (getSkippedItemCount() > 0) {
+    OrvexStatus::warn(getReadStatus(), "406", mentorSymbolName.c_str(),
+                      KxString::fromInt(getSkippedItemCount()).c_str(),
+                      KxString::fromInt(getFirstSkippedItemType()).c_str());
+  }
   if (symbolContext == nullptr) return;
   symbolContext->getRevision()->setRevision(1);
   if (symbolOrigin == nullptr) return;
@@ -340,6 +369,7 @@ void OrvexToDM::processSymbolGfxPolyLine(Rec::MgcDDPPointInfo &points,
 void OrvexToDM::processSymbolGfxPolygon(Rec::MgcDDPPointInfo &points,
                                         Rec::MgcDDPPolygonInfo &attrs) {
   if (!makeSymbolCurrent()) return;
+  checkShapeWords(attrs.polyAttr1, attrs.polyAttr2, "polygon");
   const int count = pointCount(points);
   KxArrayOb array(true, false, false);
   for (int i = 0; i < count; ++i) {
@@ -351,6 +381,7 @@ void OrvexToDM::processSymbolGfxPolygon(Rec::MgcDDPPointInfo &points,
 
 void OrvexToDM::processSymbolGfxRectangle(Rec::MgcDDPRectInfo &rect) {
   if (!makeSymbolCurrent()) return;
+  checkShapeWords(rect.polyAttr1, rect.polyAttr2, "rectangle");
   dmpi->addRect(toHost(rect.x1), toHost(rect.y1), toHost(rect.x2), toHost(rect.y2), rect.color,
                 rect.lineWidth, rect.lineStyle, kMentorDomain, nullptr, false, nullptr);
 }
@@ -368,8 +399,8 @@ void OrvexToDM::processSymbolGfxText(Rec::MgcDDPTextInfo &text) {
                 toHost(text.charHeight), content.length(),
                 // color, justification in the vendor's codes, on the current symbol
                 text.color, text.justification, kMentorDomain, nullptr,
-                // not mirrored, no pin shape
-                false, nullptr);
+                // mirrored as the vendor's text is, no pin shape
+                text.mirrored != 0, nullptr);
 }
 
 void OrvexToDM::processSymbolGfxDot(Rec::MgcDDPLocationT &location, Rec::MgcDDPDotInfoT &dot) {
@@ -383,6 +414,10 @@ void OrvexToDM::processSymbolGfxDot(Rec::MgcDDPLocationT &location, Rec::MgcDDPD
     // A full circle of the dot's radius, color 0.
     dmpi->addArc(toHost(location.x), toHost(location.y), toHost(dot.radius), toHost(dot.radius),
                  0.0, 360.0, 0, kMentorDomain, nullptr, false, nullptr);
+  } else if (!dotsTold) {
+    // The host has no shape for the other set-up styles: every dot of the symbol is lost.
+    dotsTold = true;
+    warn("407", mentorSymbolName.c_str(), KxString::fromInt(dot.style).c_str());
   }
 }
 
@@ -394,9 +429,16 @@ void OrvexToDM::processSymbolGfxCircle(Rec::MgcDDPCircleInfo &circle,
                nullptr);
 }
 
+void OrvexToDM::checkShapeWords(std::int32_t first, std::int32_t second, const char *shape) {
+  if (shapeWordsTold || (first == 0 && second == 0)) return;
+  shapeWordsTold = true;
+  warn("408", mentorSymbolName.c_str(), shape);
+}
+
 // Map file ------------------------------------------------------------------------------------
 
 void OrvexToDM::processMapFileStart() {
+  pinsetTold = false;
   if (dmpi == nullptr || cellContext == nullptr) return;
   const KxString part(cellName());
   dmpi->setObjContext(TqLibDMPI::ContextCell, part.c_str());
@@ -427,21 +469,16 @@ void OrvexToDM::processMapFileSymbolLine(KxString &line) {
 
 void OrvexToDM::processMapFilePinLine(KxString &line) {
   const MapFields fields(line);
-  KxString port = fields.field(2);
+  const KxString port = OrvexRules::hostMapPortName(fields.field(2));
   const KxString pin = fields.field(3);
   // The model copies the group into a property of its own: the pair lives here, not on the heap.
   KxStringPair group("PIN_GROUP", fields.field(4).c_str());
   KxListOb properties(false, false, false);
   if (fields.has(4)) properties.add(&group);
-  const bool lowAsserted = OrvexRules::toHostPinName(port);
   if (dmpi == nullptr || cellContext == nullptr) return;
   if (!dmpi->setObjContext(TqLibDMPI::ContextPart, cellName())) return;
 
-  KxString base;
-  TqStrategyPort::parsePortName(port, base);
-  const KxObject *stored = pinTypes->getKey(base.c_str());
-  const int pinType = stored != nullptr ? static_cast<const KxString *>(stored)->toInt() : 0;
-  OrvexRules::toHostLowAsserted(port, lowAsserted);
+  const int pinType = mappedPinType(*pinTypes, *cellContext, steppedBy(mapSymbolIndex, -1), port);
   dmpi->addPortMap(steppedBy(mapSymbolIndex, -1), port, pin, pinType,
                    // not global, not swappable, physical
                    false, false, true,
@@ -451,11 +488,17 @@ void OrvexToDM::processMapFilePinLine(KxString &line) {
                    0, nullptr);
 }
 
-void OrvexToDM::processMapFilePinsetLine(KxString &) {}
+void OrvexToDM::processMapFilePinsetLine(KxString &) {
+  // The host has no pin sets; the line is read past, and said so once.
+  if (pinsetTold) return;
+  pinsetTold = true;
+  OrvexStatus::warn(getReadStatus(), "409", getMapPath().c_str(),
+                    KxString::fromInt(getMapLineNumber()).c_str());
+}
 
 void OrvexToDM::processMapFilePowerLine(KxString &line) {
   const MapFields fields(line);
-  KxString signal = fields.field(2);
+  const KxString signal = OrvexRules::hostSignalName(fields.field(2));
   KxString pin = fields.field(3);
   pin.trimEnd(" ");
   pin.trimStart(" ");
@@ -463,8 +506,6 @@ void OrvexToDM::processMapFilePowerLine(KxString &line) {
   pins.add(&pin);
   if (dmpi == nullptr || cellContext == nullptr) return;
   if (!dmpi->setObjContext(TqLibDMPI::ContextPart, cellName())) return;
-  if (signal.equalsNoCase("NC")) TqUtil::getNCPinInternalName(signal);
-  OrvexRules::toHostLowAsserted(signal, signal.startsWith("_"));
   dmpi->addGlobalPortMap(signal, &pins, kGlobalPortMapFlags, kGlobalDomain,
                          // no properties, reserved, not swappable
                          nullptr, 0, false);

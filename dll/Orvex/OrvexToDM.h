@@ -80,6 +80,8 @@ class ORVEX_API OrvexToDM : public OrvexParser {
   const char *cellName() const;
   void warn(const char *number, const char *arg1, const char *arg2);
   void addDisplayProp(const OrvexDatatype::MgcDDPPropertyInfo &property, bool adjustAnchor);
+  // The closed-shape words the host does not keep: told once per symbol when they are not 0.
+  void checkShapeWords(std::int32_t first, std::int32_t second, const char *shape);
 
   KxString targetLibrary;
   TqLibDMPI *dmpi;
@@ -93,4 +95,8 @@ class ORVEX_API OrvexToDM : public OrvexParser {
   KxHashTableStr *pinTypes;
   KxString mentorSymbolName;
   bool coordinatesClamped;
+  // What the host cannot hold is told once per symbol (dots, shape words) or map file (PINSET).
+  bool dotsTold;
+  bool shapeWordsTold;
+  bool pinsetTold;
 };

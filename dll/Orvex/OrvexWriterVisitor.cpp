@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "KxArrayOb.h"
 #include "KxFile.h"
@@ -36,6 +38,7 @@
 #include "TqPolygon.h"
 #include "TqPort.h"
 #include "TqPortBundled.h"
+#include "TqPortMap.h"
 #include "TqPortMapAssociation.h"
 #include "TqPortMapBundled.h"
 #include "TqPortMapEnd.h"
@@ -43,7 +46,6 @@
 #include "TqPortReference.h"
 #include "TqProperty.h"
 #include "TqRectangle.h"
-#include "TqStrategyPort.h"
 #include "TqSymbol.h"
 #include "TqUtil.h"
 
@@ -53,7 +55,6 @@ using Rec = OrvexDatatype;
 
 const Domain kMentorDomain = OrvexRules::MentorDomain;
 const Domain kModelDomain = OrvexRules::ModelDomain;
-const Domain kExternalDomain = OrvexRules::ExternalDomain;
 const char *const kFontName = "ARIEL";
 
 struct PinTypeRow {
@@ -79,6 +80,7 @@ const std::int32_t kPropertyFlag = 1;
 const std::int32_t kTextAttrFlag = 1;
 const std::int32_t kPinTypeAttrFlag = 0;
 const std::int32_t kNotMirrored = 0;
+const std::int32_t kMirrored = 1;
 // And the two closed-shape words of polygons, circles and rectangles: 0.
 const std::int32_t kClosedShapeWord = 0;
 
@@ -91,8 +93,6 @@ void setPropertyFlags(Rec::MgcDDPPropertyInfo &record, bool hidden, Fixed fixed)
 }
 
 const char *nameOf(const KxString *name) { return name != nullptr ? name->c_str() : ""; }
-
-void normalize(KxString &name) { TqStrategyPort::normalizeForAssertion(kModelDomain, kExternalDomain, &name); }
 
 // Vendor texts mostly come without a box, which the import's move to the origin shifts off zero;
 // an empty box is written as the empty extent wherever it lies, so the file gets back what it had.
@@ -153,7 +153,8 @@ OrvexWriterVisitor::OrvexWriterVisitor(KxString *output, KxString *library, KxSt
       gridSize(25.0),
       registrationNames(nullptr),
       writer(nullptr),
-      points(new Rec::MgcDDPPointInfo()) {
+      points(new Rec::MgcDDPPointInfo()),
+      pinGroupsTold(false) {
   if (dmpi != nullptr) {
     dmpi->setObjContext(TqLibDMPI::ContextLibrary, nameOf(libraryName));
     cell = static_cast<TqCell *>(dmpi->getObjContext(TqLibDMPI::ContextCell, nameOf(cellName)));
@@ -207,6 +208,8 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
   const int grid = TqGraphic::getGridSize();
   if (grid <= 0) return OrvexStatus::fail(given, "381", KxString::fromInt(grid).c_str());
   if (hasSharedMentorNames(given)) return OrvexStatus::fail(given);
+  if (hasNamesTheVendorCannotHold(given)) return OrvexStatus::fail(given);
+  sortOutSymbols();
 
   symbolIndex = 0;
   dmpi->setObjContext(TqLibDMPI::ContextCell, nameOf(cellName));
@@ -228,7 +231,18 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
 
   for (int i = 0; i < symbols.size(); ++i) {
     TqSymbol *symbol = static_cast<TqSymbol *>(symbols.at(i));
-    if (symbol == nullptr || !isExportable(*symbol)) continue;
+    if (symbol == nullptr) continue;
+    if (const char *reason = getLeftOutReason(*symbol)) {
+      // The map file was written first, without the lines of its ports: say what it lacks.
+      KxString named = getMentorSymbolName(*symbol);
+      if (!named.equals(nameOf(symbol->getName())))
+        named.append(KxString::formatted(" (%s)", nameOf(symbol->getName())));
+      int lines = 0;
+      for (std::size_t k = 0; k < leftOut.size(); ++k)
+        if (leftOut[k] == symbol) lines = leftOutLines[k];
+      OrvexStatus::warn(given, "405", named.c_str(), reason, KxString::fromInt(lines).c_str());
+      continue;
+    }
 
     KxStatus *result = symbol->accept(this);
     if (result != nullptr && !result->isSuccess(1))
@@ -268,6 +282,111 @@ bool OrvexWriterVisitor::hasSharedMentorNames(KxStatus *given) {
   return false;
 }
 
+namespace {
+
+// The names one symbol's pins, or one map file's ports or signals, come back as after an export
+// and an import, each with the host name it was written for: two names that come back as one
+// would be one pin, one port or one signal after the import.
+class ComingBack {
+ public:
+  // Whether host (of the written name's kind) comes back as no other name's does; first receives
+  // the earlier name when it does not.
+  bool add(const KxString &host, const KxString &back, std::string &first) {
+    const auto added = hosts.emplace(back.c_str(), host.c_str());
+    if (added.second || added.first->second == host.c_str()) return true;
+    first = added.first->second;
+    return false;
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> hosts;
+};
+
+}  // namespace
+
+bool OrvexWriterVisitor::hasNamesTheVendorCannotHold(KxStatus *given) {
+  // A name that comes back as another is told once, wherever it is written, and only when the
+  // export goes ahead.
+  std::set<std::string> told;
+  std::vector<std::vector<std::string>> changes;
+  auto tell = [&](const KxString &host, const KxString &written, const KxString &back) {
+    if (back.equals(host.c_str()) || !told.insert(host.c_str()).second) return;
+    changes.push_back({host.c_str(), written.c_str(), back.c_str()});
+  };
+  std::string first;
+  auto clash = [&](ComingBack &names, const KxString &host, const KxString &back,
+                   const char *place) {
+    if (names.add(host, back, first)) return false;
+    OrvexStatus::fail(given, "401", first.c_str(), host.c_str(), place);
+    return true;
+  };
+  // A map line's fields are split at blanks once the quotes are gone: a package pin may be empty
+  // only where nothing follows it.
+  auto unfit = [&](const KxString &name, bool mayBeEmpty) {
+    if (OrvexRules::fitsMapField(name) || (mayBeEmpty && name.isEmpty())) return false;
+    OrvexStatus::fail(given, "402", name.c_str(), nameOf(partName));
+    return true;
+  };
+
+  KxListOb symbols(false, false, false);
+  cell->getSymbolList(symbols, 0);
+  for (int i = 0; i < symbols.size(); ++i) {
+    TqSymbol *symbol = static_cast<TqSymbol *>(symbols.at(i));
+    if (symbol == nullptr || !isExportable(*symbol)) continue;
+    ComingBack pins;
+    for (int p = 0; p < symbol->getPortCount(); ++p) {
+      const TqPort *port = symbol->getPortAt(p);
+      if (port == nullptr || port->getDisplayAttr() == nullptr) continue;  // not written
+      const KxString &host = *port->getName();
+      const KxString written = OrvexRules::vendorPinName(host, port->isBus());
+      const KxString back = OrvexRules::hostPinName(written);
+      if (clash(pins, host, back, nameOf(symbol->getName()))) return true;
+      tell(host, written, back);
+    }
+  }
+
+  TqPartElectrical *part = cell->findPart(nameOf(partName));
+  if (part != nullptr) {
+    ComingBack ports;
+    for (int i = 0; i < part->getPortMapCount(); ++i) {
+      TqPortMap *portMap = part->getPortMapAt(i);
+      if (portMap == nullptr) continue;
+      const KxString &host = *portMap->getPortName();
+      const KxString written = OrvexRules::vendorMapPortName(host);
+      const KxString back = OrvexRules::hostMapPortName(written);
+      if (unfit(written, false) ||
+          unfit(*portMap->getPinName(), portMap->getProperty("PIN_GROUP") == nullptr) ||
+          clash(ports, host, back, nameOf(partName)))
+        return true;
+      tell(host, written, back);
+    }
+  }
+  // Global port maps are written from function 1 alone: power and ground as POWER lines of their
+  // signal, no-connects as NC lines.
+  if (part != nullptr && part->findFunction(1) != nullptr) {
+    ComingBack signals;
+    for (int i = 0; i < part->getGlobalPortMapCount(); ++i) {
+      TqPortMapEnd *portEnd = nullptr;
+      TqPortMapEnd *pinEnd = nullptr;
+      endsOf(part->getGlobalPortMapAt(i), portEnd, pinEnd);
+      if (portEnd == nullptr || pinEnd == nullptr) continue;
+      const int type = portEnd->getPinType()->getTypeId(kModelDomain);
+      if (type != TqUtil::PinPower && type != TqUtil::PinGround && type != TqUtil::PinNC) continue;
+      if (unfit(*pinEnd->getName(), true)) return true;
+      if (type == TqUtil::PinNC) continue;  // written "NC NC", whatever the signal's name
+      const KxString &host = *portEnd->getName();
+      const KxString written = OrvexRules::vendorSignalName(host);
+      const KxString back = OrvexRules::hostSignalName(written);
+      if (unfit(written, false) || clash(signals, host, back, nameOf(partName))) return true;
+      tell(host, written, back);
+    }
+  }
+
+  for (const std::vector<std::string> &change : changes)
+    OrvexStatus::warn(given, "400", change[0].c_str(), change[1].c_str(), change[2].c_str());
+  return false;
+}
+
 // Symbols ----------------------------------------------------------------------------------------
 
 KxString OrvexWriterVisitor::getMentorSymbolName(TqSymbol &symbol) {
@@ -277,11 +396,62 @@ KxString OrvexWriterVisitor::getMentorSymbolName(TqSymbol &symbol) {
 }
 
 bool OrvexWriterVisitor::isExportable(TqSymbol &symbol) {
-  if (symbol.getProperty("HAS_FIXED_SIZE") != nullptr) return false;
+  return getLeftOutReason(symbol) == nullptr;
+}
+
+const char *OrvexWriterVisitor::getLeftOutReason(TqSymbol &symbol) {
+  if (symbol.getProperty("HAS_FIXED_SIZE") != nullptr) return "it has the property HAS_FIXED_SIZE";
   TqProperty *comment = symbol.getProperty("COMMENT_BODY");
-  if (comment != nullptr && comment->getValue()->equalsNoCase("TRUE")) return false;
+  if (comment != nullptr && comment->getValue()->equalsNoCase("TRUE"))
+    return "it is a comment body (COMMENT_BODY TRUE)";
   TqProperty *body = symbol.getProperty("BODY_TYPE");
-  return body == nullptr || !body->getValue()->equalsNoCase("COMMENT");
+  if (body != nullptr && body->getValue()->equalsNoCase("COMMENT"))
+    return "it is a comment body (BODY_TYPE COMMENT)";
+  return nullptr;
+}
+
+void OrvexWriterVisitor::sortOutSymbols() {
+  writtenSymbols.clear();
+  leftOut.clear();
+  leftOutLines.clear();
+  KxListOb symbols(false, false, false);
+  cell->getSymbolList(symbols, 0);
+  for (int i = 0; i < symbols.size(); ++i) {
+    TqSymbol *symbol = static_cast<TqSymbol *>(symbols.at(i));
+    if (symbol == nullptr) continue;
+    if (isExportable(*symbol)) {
+      writtenSymbols.push_back(symbol);
+    } else {
+      leftOut.push_back(symbol);
+      leftOutLines.push_back(0);
+    }
+  }
+}
+
+int OrvexWriterVisitor::findLeftOutHolder(const KxString &portName) const {
+  if (leftOut.empty()) return -1;
+  for (TqSymbol *symbol : writtenSymbols)
+    if (symbol->findPortHolding(portName.c_str()) != nullptr) return -1;
+  for (std::size_t k = 0; k < leftOut.size(); ++k)
+    if (leftOut[k]->findPortHolding(portName.c_str()) != nullptr) return static_cast<int>(k);
+  return -1;
+}
+
+bool OrvexWriterVisitor::leavesOut(TqPortMap *portMap) {
+  if (leftOut.empty() || portMap == nullptr || portMap->isGlobal()) return false;
+  const int holder = findLeftOutHolder(*portMap->getPortName());
+  if (holder < 0) return false;
+  ++leftOutLines[static_cast<std::size_t>(holder)];
+  return true;
+}
+
+bool OrvexWriterVisitor::isLeftOutWhole(TqFunction &function) const {
+  if (leftOut.empty() || function.getPortMapCount() == 0) return false;
+  for (int i = 0; i < function.getPortMapCount(); ++i) {
+    const TqPortMap *portMap = function.getPortMapAt(i);
+    if (portMap == nullptr || findLeftOutHolder(*portMap->getPortName()) < 0) return false;
+  }
+  return true;
 }
 
 KxStatus *OrvexWriterVisitor::visitStartTqSymbol(TqSymbol *symbol) {
@@ -465,7 +635,7 @@ KxStatus *OrvexWriterVisitor::visitTqCommentText(TqCommentText *text) {
   record.y = OrvexRules::toVendorAnchorY(text->getLocation()->getY(), justification,
                                          text->getCharHeight()) /
              gridSize;
-  record.mirrored = kNotMirrored;
+  record.mirrored = text->isMirrored() ? kMirrored : kNotMirrored;
   record.rotation = static_cast<std::int16_t>(text->getRotation()->getTypeId(kMentorDomain));
   return writer->drawTextInfo(record);
 }
@@ -486,20 +656,13 @@ bool OrvexWriterVisitor::getPinTypeRow(int pinTypeId, const char *&mentorType,
 KxString OrvexWriterVisitor::getScalarPinName(const TqPort &port) {
   KxString name;
   port.nameToString(name, 0);
-  TqUtil::formatPinNameToDM(name, name, nullptr);
-  const bool lowAsserted = TqStrategyPort::isLowAsserted(&name);
-  normalize(name);
-  if (lowAsserted) OrvexRules::toVendorLowAsserted(name);
-  OrvexRules::toVendorPinName(name, false);
-  return name;
+  return OrvexRules::vendorPinName(name, false);
 }
 
 KxString OrvexWriterVisitor::getBusPinName(const TqPort &port) {
   KxString name;
   port.nameToString(name, 0);
-  OrvexRules::toVendorLowAsserted(name);
-  OrvexRules::toVendorPinName(name, true);
-  return name;
+  return OrvexRules::vendorPinName(name, true);
 }
 
 void OrvexWriterVisitor::setPortLabel(const TqDisplayAttrSymbolPort &attr,
@@ -532,7 +695,9 @@ void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
   copyText(record.name, OrvexRules::PinNameProperty);
   const KxString pinName = bus ? getBusPinName(*port) : getScalarPinName(*port);
   copyText(record.value, pinName.c_str());
-  setPropertyFlags(record, false, Fixed::HostProperty);
+  // A name the host does not show is a hidden name property, which the import reads back so.
+  const bool nameHidden = !attr->isNameVisible();
+  setPropertyFlags(record, nameHidden, Fixed::HostProperty);
   setPortLabel(*attr, record);
   lastResult = writer->drawPin(pin, record);
 
@@ -541,9 +706,12 @@ void OrvexWriterVisitor::writePin(TqPort *port, bool bus) {
     if (property == nullptr) continue;
     copyProps(property, record);
     // The "PIN" the import left on the port is the vendor name as it was read; the pin's name is
-    // the port's, the same text the map file writes, or the two would no longer meet.
-    if (property->getName()->equals(OrvexRules::PinNameProperty))
+    // the port's, the same text the map file writes, or the two would no longer meet. It replaces
+    // the name property written first, so it is hidden whenever the name is.
+    if (property->getName()->equals(OrvexRules::PinNameProperty)) {
       copyText(record.value, pinName.c_str());
+      if (nameHidden) record.hidden = 1;
+    }
     lastResult = writer->setPinProp(record);
   }
 
@@ -616,6 +784,8 @@ KxStatus *OrvexWriterVisitor::visitStartTqPartElectrical(TqPartElectrical *) {
   symbolIndex = -1;
   // A second write collects the same global port maps again.
   globalPortMaps->clear();
+  pinGroupsTold = false;
+  for (int &lines : leftOutLines) lines = 0;
   KxString cellCopy(nameOf(cellName));
   KxString partCopy(nameOf(partName));
   if (cell != nullptr) cell->isTempCell(cellCopy);
@@ -639,8 +809,24 @@ KxStatus *OrvexWriterVisitor::visitStartTqPartElectrical(TqPartElectrical *) {
 KxStatus *OrvexWriterVisitor::visitStartTqFunction(TqFunction *function) {
   symbolIndex = function->getIndex();
   if (mapStream == nullptr) return OrvexStatus::fail(callerStatus);
+  checkPinGroups(*function);
+  if (isLeftOutWhole(*function)) return lastResult;
   writeMapLine(KxString::formatted("SYMBOL %d %d", symbolIndex, 0));
   return lastResult;
+}
+
+void OrvexWriterVisitor::checkPinGroups(TqFunction &function) {
+  for (int i = 0; i < function.getPortMapCount() && !pinGroupsTold; ++i) {
+    TqPortMap *portMap = function.getPortMapAt(i);
+    if (portMap == nullptr || findLeftOutHolder(*portMap->getPortName()) >= 0) continue;
+    const TqProperty *group = portMap->getProperty("PIN_GROUP");
+    if (group == nullptr) continue;
+    const KxString &text = *group->getValue();
+    if (KxString::fromInt(text.toInt()).equals(text.c_str())) continue;
+    pinGroupsTold = true;
+    OrvexStatus::warn(callerStatus, "411", mapStream->getPath().c_str(), text.c_str(),
+                      nameOf(portMap->getPortName()));
+  }
 }
 
 namespace {
@@ -656,6 +842,7 @@ KxString pinGroupSuffix(TqPortMap *portMap, const KxString &port, const KxString
 }  // namespace
 
 KxStatus *OrvexWriterVisitor::visitStartTqPortMapReference(TqPortMapReference *portMap) {
+  if (leavesOut(portMap)) return lastResult;
   if (portMap->isGlobal()) {
     if (symbolIndex == 1) globalPortMaps->add(portMap);
     return lastResult;
@@ -665,26 +852,17 @@ KxStatus *OrvexWriterVisitor::visitStartTqPortMapReference(TqPortMapReference *p
   endsOf(portMap, portEnd, pinEnd);
   if (mapStream == nullptr) return OrvexStatus::fail(callerStatus);
 
-  KxString port(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
-  normalize(port);
-  // A bit of a low-asserted bus (EN<1>_N) carries the suffix after its index; a low-asserted
-  // scalar or bus base (EN_N<1>) before it.
-  if (!OrvexRules::toVendorLowAsserted(port)) {
-    const int open = port.find('<');
-    const KxString base = open == KxString::npos ? port : port.left(open);
-    KxString marked(base);
-    normalize(marked);
-    if (OrvexRules::toVendorLowAsserted(marked)) port.replaceAll(base.c_str(), marked.c_str());
-  }
-  OrvexRules::toVendorPinName(port, true);
-
-  KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
-  normalize(pin);
+  // A bit of a low-asserted bus (EN<1>_N) carries the suffix after its index, as the import
+  // makes it; package pins are taken as written both ways.
+  const KxString port =
+      OrvexRules::vendorMapPortName(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
+  const KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
   writeMapLine(pinGroupSuffix(portMap, port, pin));
   return lastResult;
 }
 
 KxStatus *OrvexWriterVisitor::visitStartTqPortMapBundled(TqPortMapBundled *portMap) {
+  if (leavesOut(portMap)) return lastResult;
   if (portMap->isGlobal()) {
     if (symbolIndex == 1) globalPortMaps->add(portMap);
     return lastResult;
@@ -693,16 +871,9 @@ KxStatus *OrvexWriterVisitor::visitStartTqPortMapBundled(TqPortMapBundled *portM
   TqPortMapEnd *pinEnd = portMap->getPinEnd();
   if (mapStream == nullptr) return OrvexStatus::fail(callerStatus);
 
-  const KxString taken(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
-  KxString port(taken);
-  normalize(port);
-  KxString marked(taken);
-  normalize(marked);
-  if (OrvexRules::toVendorLowAsserted(marked)) port.replaceAll(taken.c_str(), marked.c_str());
-  OrvexRules::toVendorPinName(port, true);
-
-  KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
-  normalize(pin);
+  const KxString port =
+      OrvexRules::vendorMapPortName(portEnd != nullptr ? nameOf(portEnd->getName()) : "");
+  const KxString pin(pinEnd != nullptr ? nameOf(pinEnd->getName()) : "");
   writeMapLine(pinGroupSuffix(portMap, port, pin));
   return lastResult;
 }
@@ -713,11 +884,8 @@ KxStatus *OrvexWriterVisitor::visitTqPartElectrical(TqPartElectrical *part) {
     TqPortMapEnd *pinEnd = nullptr;
     endsOf(static_cast<TqPortMap *>(globalPortMaps->at(i)), portEnd, pinEnd);
     if (portEnd == nullptr || pinEnd == nullptr) continue;
-    KxString signal(nameOf(portEnd->getName()));
-    normalize(signal);
-    OrvexRules::toVendorLowAsserted(signal);
-    KxString pin(nameOf(pinEnd->getName()));
-    normalize(pin);
+    const KxString signal = OrvexRules::vendorSignalName(nameOf(portEnd->getName()));
+    const KxString pin(nameOf(pinEnd->getName()));
     const int type = portEnd->getPinType() != nullptr ? portEnd->getPinType()->getTypeId(kModelDomain) : -1;
     if (type == TqUtil::PinPower || type == TqUtil::PinGround)
       writeMapLine(KxString::formatted("POWER \"%s\" \"%s\"", signal.c_str(), pin.c_str()));

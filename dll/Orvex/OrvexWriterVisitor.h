@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "KxString.h"
 #include "OrvexDatatype.h"
@@ -16,8 +17,10 @@ class OrvexWriter;
 class TqArc;
 class TqCell;
 class TqDisplayAttrSymbolPort;
+class TqFunction;
 class TqLibDMPI;
 class TqPort;
+class TqPortMap;
 class TqProperty;
 class TqSymbol;
 
@@ -76,6 +79,8 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   static KxString getMentorSymbolName(TqSymbol &symbol);
   // Whether the export writes the symbol at all (comment and fixed-size bodies are left out).
   static bool isExportable(TqSymbol &symbol);
+  // Why the export leaves the symbol out, or null when it writes it.
+  static const char *getLeftOutReason(TqSymbol &symbol);
 
  private:
   void copyProps(TqProperty *property, OrvexDatatype::MgcDDPPropertyInfo &record);
@@ -93,10 +98,27 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   // Two written symbols of one vendor name would write one file: such a cell is refused, with
   // a message on given naming both.
   bool hasSharedMentorNames(KxStatus *given);
+  // Names the vendor cannot give back: two host names of one symbol's pins, or of the map file's
+  // ports or signals, that would come back as one, and map-line names a field cannot hold, refuse
+  // the cell with a message on given naming them; a name that would come back as another is
+  // written with a warning.
+  bool hasNamesTheVendorCannotHold(KxStatus *given);
   // A full ellipse, which the vendor cannot hold, as a closed polygon close to it.
   KxStatus *drawEllipse(TqArc &arc, const OrvexDatatype::MgcDDPPolylineInfo &attrs);
   // The name made into a path element, or false when it would leave the output directory.
   static bool isSafePathName(const KxString &name);
+  // Sorts the cell's symbols into those written and those left out, before anything is written.
+  void sortOutSymbols();
+  // The left-out symbol (its place in leftOut) whose port a map line names when no written
+  // symbol holds that port, or -1: a map line of such a port would name a pin of no file.
+  int findLeftOutHolder(const KxString &portName) const;
+  // Whether an ordinary port map is left out with its symbol; counts it to that symbol.
+  bool leavesOut(TqPortMap *portMap);
+  // A function whose every port map is left out gets no SYMBOL line either.
+  bool isLeftOutWhole(TqFunction &function) const;
+  // A pin group the map file cannot hold as it stands is written as the number it begins with,
+  // told once per map file.
+  void checkPinGroups(TqFunction &function);
 
   int symbolIndex;
   // The status given at construction: every message and failure mark of the visits goes there.
@@ -115,7 +137,12 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   KxHashTableString *registrationNames;
   OrvexWriter *writer;
   KxString mentorSymbolName;  // of the symbol being written, for its warnings
+  // The cell's symbols the export writes, and those it leaves out with the map lines of theirs.
+  std::vector<TqSymbol *> writtenSymbols;
+  std::vector<TqSymbol *> leftOut;
+  std::vector<int> leftOutLines;
   // The points of the polygon, polyline or ellipse being written. A record is 64 kB: the visitor
   // makes one with itself and fills it for each graphic in turn, and no two visitors share it.
   std::unique_ptr<OrvexDatatype::MgcDDPPointInfo> points;
+  bool pinGroupsTold;  // of the map file being written
 };

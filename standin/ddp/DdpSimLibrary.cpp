@@ -482,8 +482,21 @@ int DdpSimLibrary::openSymbol(ddp__symbol_file_info *info, int mode, ddp__object
     throw DdpSimError(kDdpSimNoSuchSymbol, "no symbol " + inQuotes(open.name) + " in component " +
                                                inQuotes(open.component) + ": " + path + " does not exist");
   }
+  holdForTests();
   open.symbol = DdpSimSymbolFile::read(path);
   return keepOpen(std::move(open), symbol);
+}
+
+// A test that must catch a process of the tool while it reads symbols names a FIFO in
+// DDPSIM_HOLD: every symbol open waits on it until a writer has come and gone.
+void DdpSimLibrary::holdForTests() {
+  const char *hold = std::getenv("DDPSIM_HOLD");
+  if (hold == nullptr || *hold == '\0') return;
+  if (std::FILE *fifo = std::fopen(hold, "rb")) {
+    while (std::fgetc(fifo) != EOF) {
+    }
+    std::fclose(fifo);
+  }
 }
 
 int DdpSimLibrary::createSymbol(ddp__symbol_file_info *info, ddp__coord_info *coord, ddp__object *symbol) {

@@ -106,6 +106,8 @@ class DdpSimLibrary {
   static const int kPropertyType = 3;
 
  private:
+  static void holdForTests();
+
   struct Scan {
     enum class Kind { Items, Properties, Graphics } kind = Kind::Items;
     std::vector<ddp__object> references;  // Items, Properties

@@ -41,6 +41,20 @@ std::map<CatalogKey, KxString> &catalog() {
       {{"qlx", "396"}, KxString("The default report file %1 can be read or written by other users (mode %2); the report was not written.")},
       {{"qlx", "397"}, KxString("The default report file %1 is %2, not a plain file; the report was not written.")},
       {{"qlx", "398"}, KxString("The default report file %1 cannot be examined: %2; the report was not written.")},
+      // Names on the way to the vendor: one that comes back as another (a warning), then the
+      // names the export refuses.
+      {{"qlx", "400"}, KxString("The host name %1 is written as %2, which the import reads as %3.")},
+      {{"qlx", "401"}, KxString("The host names %1 and %2 of %3 would come back from the vendor as one name; nothing was exported.")},
+      {{"qlx", "402"}, KxString("The name \"%1\" of the part %2 cannot stand in a map-file field, which holds no blank, tab or quote and is UTF-8 text without NUL; nothing was exported.")},
+      // What a read or an export left out because the other side cannot hold it.
+      {{"qlx", "405"}, KxString("The symbol %1 was not exported: %2; map lines of its ports left out with it: %3.")},
+      {{"qlx", "406"}, KxString("Items of a kind the import does not read were left out of the symbol %1: %2 of them, the first of type %3.")},
+      {{"qlx", "407"}, KxString("The dots of the symbol %1 have the set-up style %2, for which the host has no shape; they were left out.")},
+      {{"qlx", "408"}, KxString("Closed shapes of the symbol %1 (the first a %2) have attribute words attr1 or attr2 the host does not keep; they were left out.")},
+      {{"qlx", "409"}, KxString("Line %2 of the map file %1 is a PINSET line; the host holds no pin sets, so it and the file's other PINSET lines were left out.")},
+      {{"qlx", "410"}, KxString("Line %2 of the map file %1 has more fields than a %3 line holds; the extra fields of it and of the file's other %3 lines were left out.")},
+      {{"qlx", "411"}, KxString("The pin group %2 of the port %3 is not a whole number; the map file %1 has the number it begins with instead, as for the part's other such pin groups.")},
+      {{"qlx", "412"}, KxString("The map file %1 cannot be read: %2.")},
       {{"qlx", "416"}, KxString("The SYMBOL number %1 of the map file lies past the host's range; it was read as %2.")},
       {{"qlx", "417"}, KxString("A SYMBOL line without a number follows SYMBOL %1, the last the host can count; it was read as %1 again.")},
       {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},

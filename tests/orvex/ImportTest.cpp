@@ -13,6 +13,7 @@
 #include "DdpSimControls.h"
 #include "KxLineStyle.h"
 #include "KxListOb.h"
+#include "KxPinType.h"
 #include "KxMessage.h"
 #include "KxMessageSink.h"
 #include "KxStatus.h"
@@ -361,7 +362,7 @@ TEST_F(ImportTest, MapFileMakesThePartWithPortMapsFunctionsAndGlobals) {
       {0, "A", "1", 1, "1"},          {0, "Y", "3", 2, "1"},
       {1, "A", "4", 1, "2"},          {1, "Y", "6", 2, "2"},
       {2, "CLK_STAR_", "5", 4, "<none>"}, {2, "BUS<0..7>", "10", 3, "3"},
-      {2, "BUS<3>", "12", 3, "<none>"}, {2, "A<0..3>", "11", 1, "<none>"},  // base A: gate's A
+      {2, "BUS<3>", "12", 3, "<none>"}, {2, "A<0..3>", "11", 8, "<none>"},  // not the gate's A
       {2, "D<7>", "13", 0, "<none>"}, {2, "RESET_N", "9", 1, "<none>"},
   };
   ASSERT_EQ(part->getPortMapCount(), 10);
@@ -379,7 +380,7 @@ TEST_F(ImportTest, MapFileMakesThePartWithPortMapsFunctionsAndGlobals) {
   EXPECT_TRUE(part->getPortMapAt(5)->isKindOf("TqPortMapBundled"));
   EXPECT_TRUE(part->getPortMapAt(6)->isKindOf("TqPortMapReference"));
 
-  // Pin types travel on the port end: by base name from the symbol import.
+  // Pin types travel on the port end: the type of the port each line maps.
   std::vector<int> types;
   for (int i = 0; i < part->getPortMapCount(); ++i) {
     TqPortMap *map = part->getPortMapAt(i);
@@ -443,6 +444,166 @@ TEST_F(ImportTest, ComponentWithoutMapFileOrStepGetsNoPartAndKeepsTheScale) {
   EXPECT_EQ(at(plain->findPort("X")->getDisplayAttr()->getHotSpot()), (Point{50, 0}));
   EXPECT_EQ(plain->findPort("X")->getPinType()->getDefaultId(), 0);
   EXPECT_EQ(value(plain, "KTR_MENTOR_SYM_XLATE_X"), "0");
+}
+
+// The port end of an ordinary port map of either kind.
+const TqPortMapEnd *portEndOf(TqPortMap *map) {
+  return map->isKindOf("TqPortMapBundled")
+             ? static_cast<TqPortMapBundled *>(map)->getPortEnd()
+             : static_cast<TqPortMapReference *>(map)->getAssociation()->getPortEnd();
+}
+
+// Every map line takes the pin type of the port it maps (the bus of a bit), however the two spell
+// the port's low assertion, and whatever other ports share its base name.
+TEST_F(ImportTest, PortMapsTakeTheTypeOfThePortTheyMap) {
+  struct Mapped {
+    const char *port;  // as the map line names it, in host form
+    const char *holder;
+    int pinType;
+  };
+  const struct {
+    const char *component;
+    std::vector<Mapped> maps;
+  } components[] = {
+      {"spellings",
+       {{"WR_N", "WR_N", 1},                // ~WR on the symbol, _WR in the map
+        {"CS_N", "CS_N", 2},                // CS_N against _CS
+        {"IRQ_N", "IRQ_N", 2},              // _IRQ against IRQ_N
+        {"Z<2>_N", "Z<1..2>_N", 3},         // ~Z(1:2) against _Z(2)
+        {"A_STAR_N_N", "A_STAR_N_N", 1}}},  // ~A*N against _A*N
+      {"splitbus",
+       {{"D<1>", "D<0..3>", 1},
+        {"D<5>", "D<4..7>", 2},
+        {"D<0..3>", "D<0..3>", 1},
+        {"D<4..7>", "D<4..7>", 2},
+        {"EN", "EN", 1},
+        {"EN<0>", "EN<0..1>", 2}}},
+  };
+  for (const auto &c : components) {
+    SCOPED_TRACE(c.component);
+    KxStatus status;
+    runImport(dmpi, kImport + "/" + c.component, c.component, status);
+    EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+    EXPECT_TRUE(dmpi.getStatus()->isSuccess(1)) << dmpi.getStatus()->getMessageText().c_str();
+    TqCell *cell = dmpi.findLibrary("LIB")->findCell(c.component);
+    ASSERT_NE(cell, nullptr);
+    TqPartElectrical *part = cell->findPart(c.component);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->getPortMapCount(), static_cast<int>(c.maps.size()));
+    for (int i = 0; i < part->getPortMapCount(); ++i) {
+      const Mapped &expected = c.maps[i];
+      SCOPED_TRACE(expected.port);
+      TqPortMap *map = part->getPortMapAt(i);
+      EXPECT_STREQ(map->getPortName()->c_str(), expected.port);
+      TqPort *holder = cell->getSymbolAt(0)->findPortHolding(expected.port);
+      ASSERT_NE(holder, nullptr);
+      EXPECT_STREQ(holder->getName()->c_str(), expected.holder);
+      KxPinType held;
+      holder->getPinType(held);
+      EXPECT_EQ(held.getDefaultId(), expected.pinType);
+      EXPECT_EQ(portEndOf(map)->getPinType()->getDefaultId(), expected.pinType);
+    }
+  }
+}
+
+// A POWER line's signal is named as a pin of the same spelling is: "*", brackets and marks alike.
+TEST_F(ImportTest, SignalsAreNamedAsPinsAre) {
+  KxStatus status;
+  runImport(dmpi, kImport + "/signals", "signals", status);
+  EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  TqCell *cell = dmpi.findLibrary("LIB")->findCell("signals");
+  ASSERT_NE(cell, nullptr);
+  TqPartElectrical *part = cell->findPart("signals");
+  ASSERT_NE(part, nullptr);
+  std::vector<std::string> signals;
+  for (int i = 0; i < part->getGlobalPortMapCount(); ++i)
+    signals.push_back(part->getGlobalPortMapAt(i)->getPortName()->c_str());
+  EXPECT_EQ(signals, (std::vector<std::string>{"_STAR_VPP", "GND<1>", "VDD_N"}));
+  // The symbol has a pin of each spelling.
+  for (const std::string &signal : signals)
+    EXPECT_NE(cell->getSymbolAt(0)->findPort(signal.c_str()), nullptr) << signal;
+}
+
+// A pin whose name property is hidden gives a port whose name is hidden too.
+TEST_F(ImportTest, AHiddenPinNameHidesThePortName) {
+  KxStatus status;
+  runImport(dmpi, kImport + "/hiddenname", "hiddenname", status);
+  EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  TqSymbol *symbol = dmpi.findLibrary("LIB")->findCell("hiddenname")->getSymbolAt(0);
+  EXPECT_TRUE(symbol->findPort("SHOWN")->getDisplayAttr()->isNameVisible());
+  EXPECT_FALSE(symbol->findPort("HIDDEN")->getDisplayAttr()->isNameVisible());
+  EXPECT_FALSE(symbol->findPort("HIDDEN")->getProperty("PIN")->getDisplayAttr()->isVisible());
+}
+
+// The numbers and arguments of a status's messages, in order, as "NUMBER ARG1|ARG2|ARG3".
+std::vector<std::string> messagesOf(const KxStatus &status) {
+  std::vector<std::string> out;
+  for (int i = 0; i < status.getMessageCount(); ++i) {
+    const KxMessage *message = status.getMessage(i);
+    std::string text = message->getNumber().c_str();
+    for (int a = 0; a < 3; ++a) {
+      const KxString *arg = message->getArg(a);
+      text += (a == 0 ? " " : "|") + std::string(arg != nullptr ? arg->c_str() : "");
+    }
+    out.push_back(text);
+  }
+  return out;
+}
+
+// What the host cannot hold is said once per kind and symbol, or kind and map file, with its
+// place; what it can (a text's mirroring) is kept. The rest of the component imports as usual.
+TEST_F(ImportTest, WhatTheHostCannotHoldIsToldOncePerKindAndPlace) {
+  KxStatus status;
+  runImport(dmpi, kImport + "/drops", "drops", status);
+  EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  EXPECT_TRUE(dmpi.getStatus()->isSuccess(1)) << dmpi.getStatus()->getMessageText().c_str();
+  const std::string map = kImport + "/drops/drops.map";
+  EXPECT_EQ(messagesOf(status), (std::vector<std::string>{
+                                    "408 a|rectangle|",       // the first of three closed shapes
+                                    "407 a|2|",               // two dots of the set-up style 2
+                                    "406 a|2|109",            // a graphic of type 109, an item of 7
+                                    "407 b|3|",               // each symbol its own
+                                    "410 " + map + "|3|PIN",  // and line 6 not again
+                                    "409 " + map + "|4|",     // and line 7 not again
+                                    "410 " + map + "|8|POWER or NC",
+                                }));
+
+  TqCell *cell = dmpi.findLibrary("LIB")->findCell("drops");
+  ASSERT_NE(cell, nullptr);
+  TqSymbol *a = cell->getSymbolAt(0);
+  // The rectangle, both polygons and both texts; neither dot.
+  ASSERT_EQ(a->getGraphicCount(), 5);
+  ASSERT_TRUE(a->getGraphicAt(3)->isKindOf("TqCommentText"));
+  const auto *mirrored = static_cast<const TqCommentText *>(a->getGraphicAt(3));
+  EXPECT_STREQ(mirrored->getText()->c_str(), "mirrored");
+  EXPECT_TRUE(mirrored->isMirrored());
+  EXPECT_FALSE(static_cast<const TqCommentText *>(a->getGraphicAt(4))->isMirrored());
+  EXPECT_EQ(cell->getSymbolAt(1)->getGraphicCount(), 1);
+  // The lines with fields to spare are mapped by the fields they hold.
+  TqPartElectrical *part = cell->findPart("drops");
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(part->getPortMapCount(), 3);
+  EXPECT_EQ(value(part->getPortMapAt(1), "PIN_GROUP"), "1");
+  EXPECT_EQ(value(part->getPortMapAt(2), "PIN_GROUP"), "2");
+  EXPECT_EQ(part->getGlobalPortMapCount(), 2);
+  EXPECT_STREQ(part->getGlobalPortMapAt(0)->getPinName()->c_str(), "4");
+}
+
+// The map file named after the cell is a directory: the import fails and says so, as for a map
+// file given that cannot be read, instead of making an empty part.
+TEST_F(ImportTest, AMapFileThatIsADirectoryFailsTheImport) {
+  const std::string dir = scratchDir("mapdirectory");
+  std::filesystem::copy_file(kExamples + "/74x00/nand2.sym.json", dir + "/nand2.sym.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::create_directories(dir + "/mapdirectory.map");
+  KxStatus status;
+  runImport(dmpi, dir, "mapdirectory", status);
+  EXPECT_FALSE(status.isSuccess(1));
+  EXPECT_EQ(messagesOf(status),
+            (std::vector<std::string>{"412 " + dir + "/mapdirectory.map|it is a directory|"}));
+  TqCell *cell = dmpi.findLibrary("LIB")->findCell("mapdirectory");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getPartCount(), 0);
 }
 
 // A hand-written symbol whose declared extent holds only its first pin: the pins and the line

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KxMessage.h"
@@ -24,6 +25,9 @@ class ParserRecorder : public OrvexParser {
   std::vector<OrvexDatatype::MgcDDPPinInfo> pins;
   std::vector<OrvexDatatype::MgcDDPPointInfo> pointLists;
   std::vector<std::string> mapLines;
+  std::vector<int> mapLineNumbers;  // each handed-over line's number in its file
+  // Per symbol end: the items the driver skipped and the type of the first.
+  std::vector<std::pair<int, int>> skipped;
   OrvexDatatype::MgcDDPTextInfo lastText{};
 
  protected:
@@ -31,7 +35,10 @@ class ParserRecorder : public OrvexParser {
   void processSymbol(const char *label, const char *name) override {
     add("symbol " + std::string(label) + " " + name);
   }
-  void processSymbolEnd() override { add("end"); }
+  void processSymbolEnd() override {
+    skipped.emplace_back(getSkippedItemCount(), getFirstSkippedItemType());
+    add("end");
+  }
   void setSymbolSetupInfo(const OrvexDatatype::MgcDDPGridInfoT &,
                           const OrvexDatatype::MgcDDPCoordInfoT &) override {
     add("setup");
@@ -90,6 +97,7 @@ class ParserRecorder : public OrvexParser {
   void add(const std::string &token) { log.push_back(token); }
   void addLine(const std::string &kind, const KxString &line) {
     mapLines.push_back(kind + " " + line.c_str());
+    mapLineNumbers.push_back(getMapLineNumber());
     add(kind);
   }
 };

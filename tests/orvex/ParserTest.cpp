@@ -2,12 +2,18 @@
 // after vendor failures, the capacities, and the dispatch of map file lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include "DdpSimTest.h"
+#include "KxMessage.h"
 #include "KxStatus.h"
 #include "OrvexParser.h"
 #include "ParserRecorder.h"
@@ -62,6 +68,8 @@ TEST_F(ParserTest, CallbacksFollowTheSymbolThenTheMapFile) {
   EXPECT_TRUE(parser.pinProps[1].empty());
   EXPECT_STREQ(parser.pinProps[2][0].value, "Y");
   EXPECT_EQ(parser.mapLines[1], "mappin  PIN \"A\" \"1\" 1");
+  // An item of no known type and a graphic of none are skipped, and counted for the symbol's end.
+  EXPECT_EQ(parser.skipped, (std::vector<std::pair<int, int>>{{2, 7}}));
 }
 
 TEST_F(ParserTest, SelectionKeepsComponentOrderAndSkipsOthers) {
@@ -367,6 +375,84 @@ TEST_F(ParserTest, MissingMapFileWithAContainerIsSkippedSilently) {
   EXPECT_TRUE(status.isSuccess(1));
   EXPECT_EQ(status.getMessageCount(), 0);
   EXPECT_EQ(parser.log, (Log{"cell empty"}));
+}
+
+// The messages of a status with the given number, each as its three arguments.
+std::vector<std::vector<std::string>> messagesNumbered(const KxStatus &status, const char *number) {
+  std::vector<std::vector<std::string>> found;
+  for (int i = 0; i < status.getMessageCount(); ++i) {
+    const KxMessage *message = status.getMessage(i);
+    if (!message->getNumber().equals(number)) continue;
+    std::vector<std::string> args;
+    for (int a = 0; a < 3; ++a) {
+      const KxString *arg = message->getArg(a);
+      args.push_back(arg != nullptr ? arg->c_str() : "");
+    }
+    found.push_back(args);
+  }
+  return found;
+}
+
+// Fields past those a line of its kind holds are read past: said once per kind and file, at the
+// first such line; the lines are handed over whole all the same, each with its number.
+TEST_F(ParserTest, ExtraFieldsAreToldOncePerKindAtTheFirstLine) {
+  const std::string dir = reader_scratch::freshDir("map-extra");
+  reader_scratch::writeFile(dir + "/extra.map",
+                            "SYMBOL 1 0\n PIN \"A\" \"1\" 1\n PIN \"B\" \"2\" 1 x\n"
+                            " PIN \"C\" \"3\" 1 y z\nPOWER \"VCC\" \"4\"\n"
+                            "NC NC \"5\" 6\nPOWER GND 7 8\nPIN \"D E\" \"8\" 2\n");
+  for (const std::string &container : {std::string(), dir}) {
+    SCOPED_TRACE(container.empty() ? "explicit path" : "container");
+    ParserRecorder parser(container, "extra", container.empty() ? dir + "/extra.map" : "");
+    KxStatus status;
+    parser.read(&status);
+    EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+    const std::string path = dir + "/extra.map";
+    EXPECT_EQ(
+        messagesNumbered(status, "410"),
+        (std::vector<std::vector<std::string>>{{path, "3", "PIN"}, {path, "6", "POWER or NC"}}));
+    EXPECT_EQ(parser.mapLines.size(), 8u);
+    EXPECT_EQ(parser.mapLineNumbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  }
+}
+
+// Something by the map file's name that is no file to read: the read fails and says why, and no
+// map callback is made (a directory would otherwise read as a file of no lines).
+TEST_F(ParserTest, AMapFileThatIsNoRegularFileFailsTheRead) {
+  const std::string dir = reader_scratch::freshDir("map-directory");
+  std::filesystem::create_directories(dir + "/cell.map");
+  struct Case {
+    const char *what;
+    std::string container;
+    std::string map;
+  };
+  const Case cases[] = {{"by the cell's name", dir, ""},
+                        {"given with the container", dir, dir + "/cell.map"},
+                        {"given alone", "", dir + "/cell.map"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ParserRecorder parser(c.container, "cell", c.map);
+    KxStatus status;
+    parser.read(&status);
+    EXPECT_FALSE(status.isSuccess(1));
+    EXPECT_EQ(
+        messagesNumbered(status, "412"),
+        (std::vector<std::vector<std::string>>{{dir + "/cell.map", "it is a directory", ""}}));
+    EXPECT_EQ(parser.log, (Log{"cell cell"}));
+  }
+#if !defined(_WIN32)
+  // A pipe would block the read until someone writes to it.
+  const std::string pipeDir = reader_scratch::freshDir("map-fifo");
+  ASSERT_EQ(mkfifo((pipeDir + "/cell.map").c_str(), 0600), 0);
+  ParserRecorder parser(pipeDir, "cell");
+  KxStatus status;
+  parser.read(&status);
+  EXPECT_FALSE(status.isSuccess(1));
+  EXPECT_EQ(messagesNumbered(status, "412"),
+            (std::vector<std::vector<std::string>>{
+                {pipeDir + "/cell.map", "it is not a regular file", ""}}));
+  EXPECT_EQ(parser.log, (Log{"cell cell"}));
+#endif
 }
 
 TEST_F(ParserTest, ExplicitMapPathThatCannotBeOpenedFailsWithoutCallbacks) {

@@ -3,6 +3,7 @@
 // export cannot write are refused with a message before anything is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <set>
@@ -109,6 +110,10 @@ TEST_P(Reimport, ExportImportsAgainAsTheSameCell) {
   KxStatus exported;
   runExport(first, out, c.label, c.label, exported);
   ASSERT_TRUE(exported.isSuccess(1)) << exported.getMessageText().c_str();
+  // Every name the import made has a vendor spelling that comes back as it.
+  const std::vector<std::string> exportMessages = messageNumbers(exported);
+  EXPECT_EQ(std::count(exportMessages.begin(), exportMessages.end(), "400"), 0)
+      << exported.getMessageText().c_str();
   const std::string component = out + "/" + c.label;
   const std::string map = component + "/" + c.label + ".map";
   if (std::filesystem::exists(map)) {
@@ -127,7 +132,12 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Reimport,
                          ::testing::Values(Component{"names", {}},
                                            Component{"longtext", {"383", "383"}},
                                            Component{"badmap", {"385", "385"}},
-                                           Component{"steps", {"386"}}, Component{"far", {"387"}}),
+                                           Component{"steps", {"386"}}, Component{"far", {"387"}},
+                                           Component{"underscores", {}}, Component{"backnames", {}},
+                                           Component{"marks", {}},
+                                           // What the host cannot hold is told and gone; a
+                                           // mirrored text comes back mirrored.
+                                           Component{"drops", {"408", "407", "406", "410", "409"}}),
                          [](const ::testing::TestParamInfo<Component> &param) {
                            return std::string(param.param.label);
                          });
@@ -231,6 +241,37 @@ TEST_F(ReimportCase, CutsAndRefusalsNameWhatTheyLeftOut) {
   }
 }
 
+// A vendor symbol the export leaves out (it has the fixed-size property) takes the map lines of
+// its ports with it and says so, so that what the export wrote imports again.
+TEST_F(ReimportCase, AFixedSizeSymbolIsLeftOutWithItsMapLines) {
+  const std::string out = scratchDir("reimport_fixedsize");
+  runImport(dmpi, kReimport + "/fixedsize", "fixedsize", "LIB", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  KxStatus exported;
+  runExport(dmpi, out, "fixedsize", "fixedsize", exported);
+  ASSERT_TRUE(exported.isSuccess(1)) << exported.getMessageText().c_str();
+  ASSERT_EQ(messageNumbers(exported), (std::vector<std::string>{"405"}));
+  const std::string message = messagesOf(exported)[0];
+  for (const char *named : {"frame", "HAS_FIXED_SIZE", "left out with it: 1."})
+    EXPECT_NE(message.find(named), std::string::npos) << message;
+  const std::string component = out + "/fixedsize";
+  EXPECT_EQ(filesIn(component), (std::vector<std::string>{"body.sym.json", "fixedsize.map"}));
+  EXPECT_TRUE(mapMeetsSymbols(component, component + "/fixedsize.map"));
+
+  TqLibDMPI again;
+  KxStatus imported;
+  runImport(again, component, "fixedsize", "LIB", imported);
+  EXPECT_TRUE(imported.isSuccess(1)) << imported.getMessageText().c_str();
+  ASSERT_TRUE(again.getStatus()->isSuccess(1)) << again.getStatus()->getMessageText().c_str();
+  TqCell *cell = again.findLibrary("LIB")->findCell("fixedsize");
+  ASSERT_EQ(cell->getSymbolCount(), 1);
+  TqPartElectrical *part = cell->findPart("fixedsize");
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(part->getPortMapCount(), 1);
+  EXPECT_STREQ(part->getPortMapAt(0)->getPortName()->c_str(), "A");
+  EXPECT_EQ(part->getGlobalPortMapCount(), 1);
+}
+
 // A symbol without a positive step is read at one unit per step, whatever symbol came before.
 TEST_F(ReimportCase, ASymbolWithoutAStepGetsTheDefaultScale) {
   runImport(dmpi, kReimport + "/steps", "steps", "LIB", status);
@@ -269,6 +310,119 @@ TEST_F(ReimportCase, TwoSymbolsOfOneVendorNameAreRefused) {
   for (const char *named : {"sym_1", "sym_2", "body"})
     EXPECT_NE(message.find(named), std::string::npos) << message;
   EXPECT_FALSE(std::filesystem::exists(out + "/twice")) << "nothing is written";
+}
+
+// Host names that would come back from the vendor as one name, and map-line names no field can
+// hold: refused with the names and their place, before anything is written.
+TEST_F(ReimportCase, NamesTheVendorCannotGiveBackAreRefused) {
+  const struct {
+    const char *label;
+    void (*build)(HostBuilder &);
+    const char *number;
+    std::vector<std::string> named;
+  } cases[] = {
+      {"two pins of one symbol",
+       [](HostBuilder &host) {
+         host.symbol("sym_1");
+         host.port("~RD", 0, 0, "INPUT");
+         host.port("RD_N", 0, 25, "INPUT");
+       },
+       "401",
+       {"~RD", "RD_N", "sym_1"}},
+      {"two map lines of one part",
+       [](HostBuilder &host) {
+         host.symbol("sym_1");
+         host.port("~EN", 0, 0, "INPUT");
+         host.symbol("sym_2");
+         host.port("EN_N", 0, 0, "INPUT");
+         host.part("cell");
+         host.portMap(0, "~EN", "1");
+         host.portMap(1, "EN_N", "2");
+       },
+       "401",
+       {"~EN", "EN_N", "cell"}},
+      {"two signals",
+       [](HostBuilder &host) {
+         host.symbol("sym_1");
+         host.port("A", 0, 0, "INPUT");
+         host.part("cell");
+         host.portMap(0, "A", "1");
+         host.global("~GND", "7");
+         host.global("GND_N", "8");
+       },
+       "401",
+       {"~GND", "GND_N", "cell"}},
+      {"a blank in a package pin",
+       [](HostBuilder &host) {
+         host.symbol("sym_1");
+         host.port("A", 0, 0, "INPUT");
+         host.part("cell");
+         host.portMap(0, "A", "1 2");
+       },
+       "402",
+       {"\"1 2\"", "cell"}},
+      {"a blank in a mapped port",
+       [](HostBuilder &host) {
+         host.symbol("sym_1");
+         host.port("A B", 0, 0, "INPUT");
+         host.part("cell");
+         host.portMap(0, "A B", "1");
+       },
+       "402",
+       {"\"A B\"", "cell"}},
+      {"a quote in a signal",
+       [](HostBuilder &host) {
+         host.symbol("sym_1");
+         host.port("A", 0, 0, "INPUT");
+         host.part("cell");
+         host.portMap(0, "A", "1");
+         host.global("V\"CC", "14");
+       },
+       "402",
+       {"V\"CC", "cell"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    TqLibDMPI model;
+    HostBuilder host(model);
+    host.cell("cell");
+    c.build(host);
+    KxStatus refused;
+    const std::string out = scratchDir("reimport_refused_names");
+    runExport(model, out, "cell", "cell", refused);
+    EXPECT_FALSE(refused.isSuccess(1));
+    ASSERT_EQ(messageNumbers(refused), (std::vector<std::string>{c.number}));
+    const std::string message = messagesOf(refused)[0];
+    for (const std::string &named : c.named)
+      EXPECT_NE(message.find(named), std::string::npos) << message;
+    EXPECT_FALSE(std::filesystem::exists(out + "/cell")) << "nothing is written";
+  }
+}
+
+// A host name the import never makes is written as the nearest vendor name, with one warning
+// naming what it comes back as; the pin and its map line still meet.
+TEST_F(ReimportCase, ANameThatComesBackAsAnotherIsToldOnce) {
+  const std::string out = scratchDir("reimport_told");
+  HostBuilder host(dmpi);
+  host.cell("told");
+  host.symbol("sym_1");
+  host.port("~RD", 0, 0, "INPUT");
+  host.part("told");
+  host.portMap(0, "~RD", "1");
+  runExport(dmpi, out, "told", "told", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  ASSERT_EQ(messageNumbers(status), (std::vector<std::string>{"400"}));
+  const std::string message = messagesOf(status)[0];
+  for (const char *named : {"~RD", "_RD", "RD_N"})
+    EXPECT_NE(message.find(named), std::string::npos) << message;
+  EXPECT_TRUE(mapMeetsSymbols(out + "/told", out + "/told/told.map"));
+
+  TqLibDMPI again;
+  KxStatus reimported;
+  runImport(again, out + "/told", "told", "LIB", reimported);
+  EXPECT_TRUE(reimported.isSuccess(1)) << reimported.getMessageText().c_str();
+  EXPECT_TRUE(again.getStatus()->isSuccess(1)) << again.getStatus()->getMessageText().c_str();
+  EXPECT_NE(again.findLibrary("LIB")->findCell("told")->getSymbolAt(0)->findPort("RD_N"), nullptr);
 }
 
 TEST_F(ReimportCase, AFullEllipseIsWrittenAsAClosedPolygon) {

@@ -8,6 +8,7 @@
 
 #include "DdpSimControls.h"
 #include "KxArrayOb.h"
+#include "KxMessage.h"
 #include "KxStatus.h"
 #include "TqGraphic.h"
 #include "TqLibDMPI.h"
@@ -19,6 +20,21 @@
 namespace {
 
 using namespace writer_support;
+
+// The messages of a status, in order, as "NUMBER ARG1|ARG2|ARG3" (an absent argument empty).
+std::vector<std::string> messageArgs(const KxStatus &status) {
+  std::vector<std::string> out;
+  for (int i = 0; i < status.getMessageCount(); ++i) {
+    const KxMessage *message = status.getMessage(i);
+    std::string text = message->getNumber().c_str();
+    for (int a = 0; a < 3; ++a) {
+      const KxString *arg = message->getArg(a);
+      text += (a == 0 ? " " : "|") + std::string(arg != nullptr ? arg->c_str() : "");
+    }
+    out.push_back(text);
+  }
+  return out;
+}
 
 class ExportTest : public ::testing::Test {
  protected:
@@ -100,6 +116,11 @@ TEST_F(ExportTest, CommentAndFixedSizeSymbolsAreSkippedAndNamesComeFromTheVendor
   KxStatus status;
   runExport(dmpi, out, "c", "no such part", status);
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  // Each symbol left out is named, with why; without a map file no line went with it.
+  EXPECT_EQ(messageArgs(status),
+            (std::vector<std::string>{"405 sym_1|it is a comment body (COMMENT_BODY TRUE)|0",
+                                      "405 sym_2|it is a comment body (BODY_TYPE COMMENT)|0",
+                                      "405 sym_3|it has the property HAS_FIXED_SIZE|0"}));
 
   EXPECT_EQ(filesIn(out + "/c"), (std::vector<std::string>{"nand.sym.json", "sym_4.sym.json"}));
   const json plain = readJson(out + "/c/sym_4.sym.json");
@@ -117,6 +138,65 @@ TEST_F(ExportTest, CommentAndFixedSizeSymbolsAreSkippedAndNamesComeFromTheVendor
   EXPECT_EQ(nand["registration"]["flag"], 1);
 }
 
+// A symbol left out with mapped pins: the map file names none of its ports, so the export
+// imports again; a function of only its ports gets no SYMBOL line, one shared with a written
+// symbol keeps that symbol's lines.
+TEST_F(ExportTest, ALeftOutSymbolTakesTheMapLinesOfItsPortsWithIt) {
+  host.cell("c");
+  host.symbol("sym_1");
+  host.symbolProperty("KTR_MENTOR_SYM_NAME", "body");
+  host.port("A", 0, 0, "INPUT");
+  host.symbol("sym_2");
+  host.symbolProperty("KTR_MENTOR_SYM_NAME", "frame");
+  host.symbolProperty("HAS_FIXED_SIZE", "1");
+  host.port("F", 0, 0, "INPUT");
+  host.port("G<0..1>", 0, 25, "INPUT");
+  host.part("c");
+  host.portMap(0, "A", "1");
+  host.portMap(1, "F", "2");
+  host.portMap(1, "G<1>", "3");
+  host.portMap(2, "A", "4");
+  host.portMap(2, "G<0..1>", "5");
+  host.global("VCC", "6");
+  const std::string out = scratchDir("leftout");
+  KxStatus status;
+  runExport(dmpi, out, "c", "c", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  EXPECT_EQ(messageArgs(status),
+            std::vector<std::string>{"405 frame (sym_2)|it has the property HAS_FIXED_SIZE|3"});
+  EXPECT_EQ(filesIn(out + "/c"), (std::vector<std::string>{"body.sym.json", "c.map"}));
+  EXPECT_EQ(readFile(out + "/c/c.map"),
+            "SYMBOL 1 0\n"
+            " PIN \"A\" \"1\"\n"
+            "SYMBOL 3 0\n"
+            " PIN \"A\" \"4\"\n"
+            "POWER \"VCC\" \"6\"\n");
+
+  TqLibDMPI again;
+  KxStatus imported;
+  runImport(again, out + "/c", "c", "LIB", imported);
+  EXPECT_TRUE(imported.isSuccess(1)) << imported.getMessageText().c_str();
+  EXPECT_TRUE(again.getStatus()->isSuccess(1)) << again.getStatus()->getMessageText().c_str();
+}
+
+// A text's mirroring is the host's to keep: it is written as the host holds it.
+TEST_F(ExportTest, ATextIsWrittenMirroredAsTheHostHoldsIt) {
+  host.cell("c");
+  host.symbol("sym_1");
+  for (bool mirrored : {true, false}) {
+    dmpi.addText(mirrored ? "mirrored" : "plain", 0, 0, 0, 0, 25, 25, 0.0, 25, -1, 0, 6, 4, nullptr,
+                 mirrored, nullptr);
+  }
+  const std::string out = scratchDir("mirrored");
+  KxStatus status;
+  runExport(dmpi, out, "c", "c", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  const json items = readJson(out + "/c/sym_1.sym.json")["items"];
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]["graphics"]["elements"][0]["mirrored"], 1);
+  EXPECT_EQ(items[1]["graphics"]["elements"][0].value("mirrored", 0), 0);
+}
+
 TEST(ExportPinNames, ScalarAndBusNamesAreRewrittenForTheVendor) {
   struct Case {
     const char *host;
@@ -125,8 +205,10 @@ TEST(ExportPinNames, ScalarAndBusNamesAreRewrittenForTheVendor) {
   };
   const Case cases[] = {
       {"A<3>", false, "A(3)"},        {"RESET_N", false, "_RESET"}, {"~CS", false, "_CS"},
-      {"A..B", false, "A..B"},        {"X Y/Z", false, "XY_Z"},     {"DATA<0..15>", true, "DATA(0:15)"},
-      {"A B/C<0..1>", true, "AB_C(0:1)"}, {"EN_N", true, "_EN"},     {"~EN", true, "~EN"},
+      {"A..B", false, "A..B"},        {"DATA<0..15>", true, "DATA(0:15)"},
+      {"EN_N", true, "_EN"},          {"~EN", true, "_EN"},  // the host's mark, as on scalars
+      // Blanks and "/" are the vendor's too: what the import made of them comes back.
+      {"X Y/Z", false, "X Y/Z"},      {"A B/C<0..1>", true, "A B/C(0:1)"},
   };
   for (const Case &c : cases) {
     KxString name;
@@ -253,6 +335,9 @@ TEST_F(ExportTest, MapFileAndRegistrationFollowThePart) {
     visitor.write(&status);
     ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
     EXPECT_EQ(readFile(out + "/A_B/P_Q.map"), expected) << "write " << round + 1;
+    // Pin groups the file cannot hold as they stand are said once a file, by the first.
+    EXPECT_EQ(messageArgs(status).size(), static_cast<std::size_t>(round + 1));
+    EXPECT_EQ(messageArgs(status).back(), "411 " + out + "/A_B/P_Q.map|2x|RESET_N");
   }
   EXPECT_EQ(filesIn(out), std::vector<std::string>{"A_B"});
   EXPECT_EQ(filesIn(out + "/A_B"), (std::vector<std::string>{"P_Q.map", "sym_1.sym.json",
@@ -263,6 +348,63 @@ TEST_F(ExportTest, MapFileAndRegistrationFollowThePart) {
             json::parse(R"({"name": "2[1]", "flag": 1})"));
   EXPECT_EQ(readJson(out + "/A_B/sym_3.sym.json")["registration"],
             json::parse(R"({"name": "", "flag": 1})"));
+}
+
+// Map lines and signals are written by the rules of the pins, so that the import reads back the
+// names it made: bits of a bus whose name ends in "*N", signals with "*" and a bit, package pins
+// as they are.
+TEST_F(ExportTest, MapLinesAndSignalsAreWrittenAsTheImportReadsThem) {
+  host.cell("c");
+  host.symbol("sym_1");
+  host.port("G_STAR_N<0..1>", 0, 0, "OUTPUT");
+  host.port("A_STAR_N_N", 0, 25, "INPUT");
+  host.part("c");
+  host.portMap(0, "G_STAR_N<0>", "1");
+  host.portMap(0, "G_STAR_N<1>", "~2");
+  host.portMap(0, "A_STAR_N_N", "3");
+  host.global("_STAR_VPP", "4");
+  host.global("GND<1>", "5");
+  host.global("VDD_N", "6");
+  const std::string out = scratchDir("map_names");
+  KxStatus status;
+  runExport(dmpi, out, "c", "c", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  EXPECT_TRUE(messageNumbers(status).empty()) << status.getMessageText().c_str();
+  EXPECT_EQ(readFile(out + "/c/c.map"),
+            "SYMBOL 1 0\n"
+            " PIN \"G*N(0)\" \"1\"\n"
+            " PIN \"G*N(1)\" \"~2\"\n"
+            " PIN \"_A*N\" \"3\"\n"
+            "POWER \"*VPP\" \"4\"\n"
+            "POWER \"GND(1)\" \"5\"\n"
+            "POWER \"_VDD\" \"6\"\n");
+}
+
+// A port whose name the host does not show is written with a hidden name property, its own
+// "PIN" property (the import's) too, which takes the first one's place.
+TEST_F(ExportTest, AHiddenPortNameIsWrittenHidden) {
+  host.cell("c");
+  host.symbol("sym_1");
+  host.port("SHOWN", 0, 0, "INPUT");
+  host.port("HIDDEN", 0, 25, "INPUT")->getDisplayAttr()->setNameVisible(false);
+  host.port("IMPORTED", 0, 50, "INPUT")->getDisplayAttr()->setNameVisible(false);
+  host.portProperty("PIN", "IMPORTED");
+  const std::string out = scratchDir("hidden_name");
+  KxStatus status;
+  runExport(dmpi, out, "c", "c", status);
+  ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+  const json symbol = readJson(out + "/c/sym_1.sym.json");
+  const json &items = symbol["items"];
+  ASSERT_EQ(items.size(), 3u);
+  const int hidden[] = {0, 1, 1};
+  for (int i = 0; i < 3; ++i) {
+    const json &properties = items[i]["pin"]["properties"];
+    for (const json &p : properties) {
+      if (p["name"] == "PIN") {
+        EXPECT_EQ(p["hidden"], hidden[i]) << properties.dump();
+      }
+    }
+  }
 }
 
 // A quad gate imported from the examples: four functions over its one symbol are one function

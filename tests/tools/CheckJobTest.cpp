@@ -51,14 +51,21 @@ const std::vector<Fixture> &fixtures() {
        {{"map-bad-symbol-number", E, "badsymbolnumber.map", 2, "symbol index -2"}}},
       {"blankinquotes", {{"map-blank-in-quotes", W, "blankinquotes.map", 4, "\"V CC\""}}},
       {"clean", {}},
+      {"dotstyle", {{"dot-style-not-drawn", W, "amp.sym.json", 0, "set-up style 2"}}},
       {"duplicatename", {{"duplicate-pin-name", E, "amp.sym.json", 0, "pin P1 (D[0])"}}},
       {"duplicatepin", {{"map-duplicate-pin", E, "duplicatepin.map", 5, "first on line 3"}}},
       {"emptypinname", {{"pin-without-name", E, "amp.sym.json", 0, "pin P2"}}},
       // The pin has its name; a property of it has none, which fails the import.
       {"emptypropertyname",
        {{"import-refused", E, "amp.sym.json", 0, "pin P1 (A) has a property without a name"}}},
+      // One warning per line, of either kind; the import tells the first of each kind.
+      {"extrafields",
+       {{"map-extra-fields", W, "extrafields.map", 2, "\"spare\""},
+        {"map-extra-fields", W, "extrafields.map", 4, "\"4\""}}},
       {"longtext", {{"text-too-long", W, "amp.sym.json", 0, "property NOTE of pin P1"}}},
       {"malformed", {{"unreadable-symbol", E, "amp.sym.json", 0, "widht"}}},
+      // The map file named after the cell is a directory: the import fails, there is a map file.
+      {"mapdirectory", {{"unreadable-map-file", E, "mapdirectory.map", 0, "is a directory"}}},
       {"misnamed", {{"misnamed-symbol-file", W, "spare.json", 0, "*.sym.json"}}},
       {"missingpin", {{"map-missing-pin-number", E, "missingpin.map", 3, "port B"}}},
       {"missingpowerpin", {{"map-missing-pin-number", E, "missingpowerpin.map", 4, "POWER"}}},
@@ -70,6 +77,9 @@ const std::vector<Fixture> &fixtures() {
       // Half a step off, two million steps from the origin.
       {"offgridfar", {{"off-grid-pin", W, "amp.sym.json", 0, "pin P2 (B)"}}},
       {"pinbeforesymbol", {{"map-pin-before-symbol", E, "pinbeforesymbol.map", 1, "SYMBOL"}}},
+      {"pingroup", {{"map-pin-group-not-number", W, "pingroup.map", 3, "back as 2"}}},
+      {"pinset", {{"map-pinset-line", W, "pinset.map", 4, "PINSET"}}},
+      {"shapewords", {{"shape-words-dropped", W, "amp.sym.json", 0, "a polygon"}}},
       {"stacked", {{"stacked-pins", W, "amp.sym.json", 0, "pin P1 (A)"}}},
       {"symbolpastrange",
        {{"map-symbol-number-out-of-range", W, "symbolpastrange.map", 1, "99999999999"},
@@ -87,6 +97,7 @@ const std::vector<Fixture> &fixtures() {
       {"unnamedpin", {{"pin-without-name", E, "amp.sym.json", 0, "PIN_NAME, PINTYPE"}}},
       // The failing calls on the unreadable symbol before it are not the next symbol's.
       {"unreadablefirst", {{"unreadable-symbol", E, "amp.sym.json", 0, "widht"}}},
+      {"unreaditem", {{"unread-item", W, "amp.sym.json", 0, "2 of them"}}},
   };
   return table;
 }

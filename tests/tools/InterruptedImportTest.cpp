@@ -182,9 +182,9 @@ std::vector<std::string> namesIn(const std::string &dir) {
 }
 
 #if defined(__linux__)
-// count components of lm358's symbol and map, c0, c1, ..., whose odd ones have a map file that
-// is a FIFO: each worker of --jobs count/2 gets two, and waits at the second's map until it is
-// ended.
+// count components of lm358's symbol and map, c0, c1, ..., and the FIFO hold beside them: a tool
+// run with DDPSIM_HOLD naming it waits at its first symbol until the FIFO is written and closed,
+// so every worker of --jobs is caught reading.
 void makeWaitingComponents(const std::string &dir, int count) {
   fs::create_directories(dir);
   for (int i = 0; i < count; ++i) {
@@ -192,13 +192,10 @@ void makeWaitingComponents(const std::string &dir, int count) {
     fs::create_directories(component);
     copyBytes(std::string(ORVEX_SOURCE_EXAMPLES) + "/lm358/opamp.sym.json",
               component + "/opamp.sym.json");
-    const std::string map = component + "/c" + std::to_string(i) + ".map";
-    if (i % 2 == 1) {
-      ASSERT_EQ(mkfifo(map.c_str(), 0644), 0);
-    } else {
-      copyBytes(std::string(ORVEX_SOURCE_EXAMPLES) + "/lm358/lm358.map", map);
-    }
+    copyBytes(std::string(ORVEX_SOURCE_EXAMPLES) + "/lm358/lm358.map",
+              component + "/c" + std::to_string(i) + ".map");
   }
+  ASSERT_EQ(mkfifo((dir + ".hold").c_str(), 0644), 0);
 }
 
 // The processes whose command line holds text: the workers of a run, which name their plan
@@ -244,9 +241,11 @@ TEST(InterruptedImport, WorkersEndWithTheirKilledParentAndTheNextRunLeavesNothin
     const std::string tmp = scratch + "/tmp-" + std::to_string(number);
     fs::create_directories(tmp);
     const std::string library = scratch + "/lib-" + std::to_string(number) + ".json";
+    setenv("DDPSIM_HOLD", (scratch + "/waiting.hold").c_str(), 1);
     const pid_t parent = start({ORVEX_TOOL_PATH, "-q", "--mgc-home", ORVEX_MGC_HOME, "import",
                                 scratch + "/waiting", "--library", library, "--jobs", "4"},
                                tmp);
+    unsetenv("DDPSIM_HOLD");
     ASSERT_GT(parent, 0);
     const std::string workerMark = tmp + "/orvex-import-jobs.";
     const std::vector<pid_t> workers = awaitProcesses(workerMark, 4, 20);

@@ -18,6 +18,10 @@
 #include "ToolProcess.h"
 #include "TestSupport.h"
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #if __has_include("OrvexWriterVisitor.h")
 #define TOOL_TEST_HAS_EXPORT 1
 #else
@@ -314,6 +318,11 @@ TEST_F(ToolRunTest, ADirectoryReferenceNamesTheDirectoryAndBadPathsNameTheirReas
   const std::string library = path("lib.json");
   ASSERT_EQ(orvex({"-q", "import", component("lm358"), "--library", library}).code, 0);
   const std::string symbolFile = component("74x00") + "/nand2.sym.json";
+#if !defined(_WIN32)
+  // Opening a FIFO to test it would wait for a writer that never comes.
+  const std::string fifo = path("fifo.map");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+#endif
   struct Case {
     const char *what;
     std::vector<std::string> args;
@@ -338,6 +347,11 @@ TEST_F(ToolRunTest, ADirectoryReferenceNamesTheDirectoryAndBadPathsNameTheirReas
       {"a library file that is a directory",
        {"render", "--library", scratch, "--cell", "lm358", "--out", "a.svg"},
        "cannot read " + scratch + ": is a directory"},
+#if !defined(_WIN32)
+      {"a FIFO as the map file",
+       {"import", component("lm358"), "--map", fifo, "--library", path("b.json")},
+       "cannot read " + fifo + ": not a regular file"},
+#endif
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -779,6 +793,13 @@ TEST_F(ToolRunTest, AVendorRoundTripPrintsOnlyWhatTheTranslationRulesDoNotExplai
   const std::string unnamed = path("unnamed/gate");
   makeGate(unnamed, R"(,
   {"pin": {"handle": "X9", "at": [-2, 0], "properties": [{"name": "PINTYPE", "value": "IN"}]}})");
+  // The same map with CR LF line ends, which the import reads alike.
+  const std::string crlf = path("crlf/gate");
+  makeGate(crlf, "");
+  std::string crlfMap = kRuleMap;
+  for (std::size_t at = crlfMap.find('\n'); at != std::string::npos; at = crlfMap.find('\n', at + 2))
+    crlfMap.insert(at, "\r");
+  writeText(crlf + "/gate.map", crlfMap);
 
   struct Case {
     const char *what;
@@ -806,6 +827,8 @@ TEST_F(ToolRunTest, AVendorRoundTripPrintsOnlyWhatTheTranslationRulesDoNotExplai
       // pin groups that are no numbers, fields past the last read, PINSET, PASSIVE as BIDIR).
       {"spellings the host holds alike", {"roundtrip", kToolData + "/spellings", "--vendor"}, 0,
        "", "vendor side: nothing differs\n"},
+      {"lines that end in CR LF", {"--grid", "100", "roundtrip", crlf, "--vendor"}, 0, "",
+       "vendor side: nothing differs\n"},
       // A misspelt keyword: the import leaves the supply line out.
       {"a line the import does not read",
        {"--grid", "100", "roundtrip", kToolData + "/misspelt", "--vendor"}, 1,

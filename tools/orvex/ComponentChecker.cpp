@@ -129,6 +129,13 @@ bool isKeyword(const std::string &word) {
   return false;
 }
 
+// The number the export writes for a pin group: the one its text begins with, as the host reads
+// it (held to the int range).
+int leadingNumber(const std::string &text) { return KxString(text.c_str()).toInt(); }
+
+// A pin group the export writes back as it stands: the whole number's own spelling.
+bool isPlainNumber(const std::string &text) { return std::to_string(leadingNumber(text)) == text; }
+
 // Judged in host units, as the import rounds the place: a tolerance in steps would grow with the
 // distance from the origin. A place past the host's range is told as clamped instead.
 bool isOnHostGrid(double value, double unitsPerGrid) {
@@ -230,6 +237,8 @@ class CheckRun {
   void checkMapLines(const Importer &importer);
   void checkMapLine(const Importer &importer, std::size_t index, int line);
   void checkUnmappedPorts(const Importer &importer, TqLibDMPI &dmpi);
+  void checkExtraFields(const Importer::MapLine &mapLine, const std::vector<std::string> &fields,
+                        std::size_t held, const std::string &keyword, int order, int line);
 
   const std::string dir;
   const std::string cell;
@@ -327,10 +336,13 @@ void CheckRun::checkFiles(const Importer &importer) {
           "looks like a symbol file but is not named *.sym.json: the import does not read it");
     }
   }
-  // A map file that is there but cannot be opened is told as unreadable, not as missing.
+  // A map file that is there but cannot be opened, or that the driver refused to read (a
+  // directory by the cell's name), is told as unreadable, not as missing.
   const bool mapUnopened = std::any_of(
-      importer.getMessages().begin(), importer.getMessages().end(),
-      [](const Importer::Message &m) { return !m.fromHost && m.group == "kx" && m.number == "1"; });
+      importer.getMessages().begin(), importer.getMessages().end(), [](const Importer::Message &m) {
+        return !m.fromHost && ((m.group == "kx" && m.number == "1") ||
+                               (m.group == "qlx" && m.number == "412"));
+      });
   if (!importer.hasMapFile() && !explicitMap && !mapUnopened) {
     std::string message = "no map file " + cell + ".map: the import makes no electrical part";
     std::vector<std::string> others = findMapFiles(dir);
@@ -425,6 +437,23 @@ void CheckRun::checkMessages(const Importer &importer) {
               (importer.hasMapFile() ? "; the map file's ports are not checked" : ""));
     } else if (key == "kx 1") {
       add(kMapOrder, mapPath, 0, Severity::Error, "unreadable-map-file", trimmed(message.text));
+    } else if (key == "qlx 412") {
+      add(kMapOrder, mapPath, 0, Severity::Error, "unreadable-map-file",
+          "the map file cannot be read: " + message.args[1] + "; the import fails");
+    } else if (key == "qlx 406") {
+      add(message.order, file, 0, Severity::Warning, "unread-item",
+          "items of a kind the import does not read, " + message.args[1] +
+              " of them (the first of type " + message.args[2] + "): the import leaves them out");
+    } else if (key == "qlx 407") {
+      add(message.order, file, 0, Severity::Warning, "dot-style-not-drawn",
+          "the dots have the set-up style " + message.args[1] +
+              ", for which the host has no shape (only 0, a square, and 1, a circle): the import "
+              "leaves every dot of the symbol out");
+    } else if (key == "qlx 408") {
+      add(message.order, file, 0, Severity::Warning, "shape-words-dropped",
+          "a " + message.args[1] +
+              " has attr1 or attr2 other than 0: the host keeps no such words, the import leaves "
+              "them out (and those of the symbol's other polygons and rectangles)");
     } else if (key == "qlx 383") {
       std::string what = message.item;
       if (pin != nullptr) {
@@ -548,6 +577,8 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
       if (fields.size() >= 2) numberedSymbolSeen = true;
       break;
     case Importer::LineKind::Pinset:
+      add(order, mapPath, line, Severity::Warning, "map-pinset-line",
+          "the host holds no pin sets: the import leaves the PINSET line out");
       break;
     case Importer::LineKind::Pin:
       if (fields.size() < 2) {
@@ -560,6 +591,12 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
                 " names no pin number: the import maps it to an empty pin");
         incompleteLines.insert(index);
       }
+      if (fields.size() >= 4 && !isPlainNumber(fields[3])) {
+        add(order, mapPath, line, Severity::Warning, "map-pin-group-not-number",
+            "the pin group " + fields[3] + " is no plain whole number: the import keeps it as " +
+                "text, the export writes it back as " + std::to_string(leadingNumber(fields[3])));
+      }
+      checkExtraFields(mapLine, fields, 4, keyword, order, line);
       break;
     case Importer::LineKind::Power:
       if (fields.size() < 3) {
@@ -568,6 +605,7 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
                 (fields.size() < 2 ? std::string(" and no signal") : std::string()));
         incompleteLines.insert(index);
       }
+      checkExtraFields(mapLine, fields, 3, keyword, order, line);
       break;
   }
   if (mapLine.kind != Importer::LineKind::Symbol && mapLine.kind != Importer::LineKind::Pinset &&
@@ -604,6 +642,8 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
               ": the host refuses the line");
     } else if (key == "tqdm 103" && incompleteLines.count(index)) {
       continue;
+    } else if (key == "qlx 409" || key == "qlx 410") {
+      continue;  // the import tells the first line of a kind; each line is judged above
     } else if (key == "qlx 416" || key == "qlx 417") {
       add(order, mapPath, line, Severity::Warning, "map-symbol-number-out-of-range",
           key + ": " + trimmed(message.text));
@@ -612,6 +652,19 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
           message.fromHost ? "import-refused" : "read-error", key + ": " + trimmed(message.text));
     }
   }
+}
+
+void CheckRun::checkExtraFields(const Importer::MapLine &mapLine,
+                                const std::vector<std::string> &fields, std::size_t held,
+                                const std::string &keyword, int order, int line) {
+  // A blank in quotes is the cause of the fields it makes, and is told as such.
+  if (fields.size() <= held || !findQuotedBlank(mapLine.text).empty()) return;
+  std::string extra;
+  for (std::size_t i = held; i < fields.size(); ++i)
+    extra += (extra.empty() ? "" : " ") + fields[i];
+  add(order, mapPath, line, Severity::Warning, "map-extra-fields",
+      "a " + keyword + " line holds " + std::to_string(held) + " fields: the import reads past \"" +
+          extra + "\"");
 }
 
 void CheckRun::checkUnmappedPorts(const Importer &importer, TqLibDMPI &dmpi) {

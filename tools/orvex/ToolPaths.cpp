@@ -108,6 +108,8 @@ void ToolPaths::checkReadableFile(const std::string &path) {
   const fs::file_status status = fs::status(path, error);
   if (!fs::exists(status)) throw ToolError("cannot read " + path + ": no such file");
   if (fs::is_directory(status)) throw ToolError("cannot read " + path + ": is a directory");
+  // A FIFO or a device would hold the open, or give no file to read to its end.
+  if (!fs::is_regular_file(status)) throw ToolError("cannot read " + path + ": not a regular file");
   errno = 0;
   std::FILE *file = std::fopen(path.c_str(), "rb");
   if (!file) {

@@ -373,7 +373,9 @@ json VendorDiff::viewMap(const std::string &text) {
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    const std::string raw = text.substr(start, end - start);
+    // A line may end in CR LF, as the import reads it.
+    const std::size_t last = end > start && text[end - 1] == '\r' ? end - 1 : end;
+    const std::string raw = text.substr(start, last - start);
     start = end + 1;
     // The keyword is the first word as written; the fields are taken as the import takes them.
     const std::vector<std::string> written = words(raw);
