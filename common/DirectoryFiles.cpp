@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "SystemCalls.h"
 #include "SystemError.h"
 
 #if defined(_WIN32)
@@ -77,11 +78,12 @@ bool DirectoryFiles::removeFile(const std::string &path, std::string &error) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   const bool directoryLink =
       attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  if ((directoryLink ? RemoveDirectoryA(path.c_str()) : DeleteFileA(path.c_str())) == 0) {
+  if ((directoryLink ? SystemCalls::removeDirectory(path.c_str())
+                     : SystemCalls::deleteFile(path.c_str())) == 0) {
     return fail(error, "cannot remove", path, lastError());
   }
 #else
-  if (unlink(path.c_str()) != 0) return fail(error, "cannot remove", path, errno);
+  if (SystemCalls::unlink(path.c_str()) != 0) return fail(error, "cannot remove", path, errno);
 #endif
   return true;
 }
@@ -96,22 +98,24 @@ bool DirectoryFiles::removeTree(const std::string &path, std::string &error) {
     if (!removeTree(path + "/" + name, error)) return false;
   }
 #if defined(_WIN32)
-  if (RemoveDirectoryA(path.c_str()) == 0) return fail(error, "cannot remove", path, lastError());
+  if (SystemCalls::removeDirectory(path.c_str()) == 0) {
+    return fail(error, "cannot remove", path, lastError());
+  }
 #else
-  if (rmdir(path.c_str()) != 0) return fail(error, "cannot remove", path, errno);
+  if (SystemCalls::rmdir(path.c_str()) != 0) return fail(error, "cannot remove", path, errno);
 #endif
   return true;
 }
 
 bool DirectoryFiles::makeDirectory(const std::string &path, int &code, std::string &error) {
 #if defined(_WIN32)
-  if (CreateDirectoryA(path.c_str(), nullptr) == 0) {
+  if (SystemCalls::createDirectory(path.c_str()) == 0) {
     code = lastError();
     if (code == ERROR_ALREADY_EXISTS) code = ERROR_FILE_EXISTS;
     return fail(error, "cannot make directory", path, code);
   }
 #else
-  if (mkdir(path.c_str(), 0777) != 0) {
+  if (SystemCalls::mkdir(path.c_str(), 0777) != 0) {
     code = errno;
     return fail(error, "cannot make directory", path, code);
   }
@@ -126,7 +130,7 @@ bool DirectoryFiles::replaceLink(const std::string &from, const std::string &to,
   // Windows moves no directory over a link: the link goes first. It is not made again on a
   // failure, since making links needs a privilege the user may lack.
   if (!removeFile(to, error)) return fail(error, "cannot replace the link", to, lastError());
-  if (MoveFileA(from.c_str(), to.c_str()) == 0) {
+  if (SystemCalls::moveFileEx(from.c_str(), to.c_str(), 0) == 0) {
     return fail(error, "cannot replace the link", to, lastError());
   }
   return true;
@@ -136,8 +140,9 @@ bool DirectoryFiles::replaceLink(const std::string &from, const std::string &to,
   const ssize_t length = readlink(to.c_str(), target.data(), target.size() - 1);
   if (length < 0) return fail(error, "cannot replace the link", to, errno);
   target[static_cast<std::size_t>(length)] = '\0';
-  if (unlink(to.c_str()) != 0) return fail(error, "cannot replace the link", to, errno);
-  if (rename(from.c_str(), to.c_str()) != 0) {
+  if (SystemCalls::unlink(to.c_str()) != 0)
+    return fail(error, "cannot replace the link", to, errno);
+  if (SystemCalls::rename(from.c_str(), to.c_str()) != 0) {
     const int code = errno;
     (void)!symlink(target.data(), to.c_str());
     return fail(error, "cannot replace the link", to, code);

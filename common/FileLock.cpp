@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "SystemCalls.h"
 #include "SystemError.h"
 
 #if defined(_WIN32)
@@ -58,9 +59,9 @@ FileLock::Result FileLock::acquire(bool wait) {
   // OPEN_REPARSE_POINT opens a link itself, which is then refused: a planted link is never used.
   // The handle is not inherited, so a child started meanwhile never holds the lock.
   HANDLE file =
-      CreateFileA(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      SystemCalls::createFile(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
   if (file == INVALID_HANDLE_VALUE) {
     return fail("cannot open the lock file",
                 SystemError::reasonOf(static_cast<int>(GetLastError())));
@@ -68,11 +69,11 @@ FileLock::Result FileLock::acquire(bool wait) {
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileInformationByHandle(file, &info) == 0) {
     const DWORD code = GetLastError();
-    CloseHandle(file);
+    SystemCalls::closeHandle(file);
     return fail("cannot read the lock file", SystemError::reasonOf(static_cast<int>(code)));
   }
   if ((info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-    CloseHandle(file);
+    SystemCalls::closeHandle(file);
     return fail("refusing the lock file", "it is a link or a directory");
   }
   // One byte at the start, whatever the file's length: the lock is on the range, not the data.
@@ -80,7 +81,7 @@ FileLock::Result FileLock::acquire(bool wait) {
   const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
   if (LockFileEx(file, flags, 0, 1, 0, &range) == 0) {
     const DWORD code = GetLastError();
-    CloseHandle(file);
+    SystemCalls::closeHandle(file);
     if (!wait && (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING)) return Result::Busy;
     return fail("cannot lock", SystemError::reasonOf(static_cast<int>(code)));
   }
@@ -96,20 +97,20 @@ FileLock::Result FileLock::acquire(bool wait) {
   if (lstat(lockPath.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode) && !S_ISLNK(seen.st_mode)) {
     return fail("refusing the lock file", "it is " + kindOf(seen.st_mode) + ", not a regular file");
   }
-  int fd = ::open(lockPath.c_str(), O_RDWR | common, 0666);
+  int fd = SystemCalls::open(lockPath.c_str(), O_RDWR | common, 0666);
   // A lock file made by another user with a stricter umask can still be locked read-only
   // (except where the lock is emulated with byte-range locks, which then says so).
   if (fd < 0 && (errno == EACCES || errno == EROFS))
-    fd = ::open(lockPath.c_str(), O_RDONLY | common, 0666);
+    fd = SystemCalls::open(lockPath.c_str(), O_RDONLY | common, 0666);
   if (fd < 0) return fail("cannot open the lock file", SystemError::reasonOf(errno));
   struct stat info;
   if (fstat(fd, &info) != 0) {
     const int code = errno;
-    ::close(fd);
+    SystemCalls::close(fd);
     return fail("cannot read the lock file", SystemError::reasonOf(code));
   }
   if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
+    SystemCalls::close(fd);
     return fail("refusing the lock file", "it is " + kindOf(info.st_mode) + ", not a regular file");
   }
   // flock, not fcntl: its lock belongs to this open file, so closing another descriptor of the
@@ -121,7 +122,7 @@ FileLock::Result FileLock::acquire(bool wait) {
   } while (result != 0 && errno == EINTR);
   if (result != 0) {
     const int code = errno;
-    ::close(fd);
+    SystemCalls::close(fd);
     if (!wait && code == EWOULDBLOCK) return Result::Busy;
     return fail("cannot lock", SystemError::reasonOf(code));
   }
@@ -136,11 +137,11 @@ void FileLock::unlock() {
   HANDLE file = asHandle(handle);
   OVERLAPPED range{};
   UnlockFileEx(file, 0, 1, 0, &range);
-  CloseHandle(file);
+  SystemCalls::closeHandle(file);
 #else
   // Unlocked before the close: a child forked meanwhile shares the open file, and would keep it.
   flock(static_cast<int>(handle), LOCK_UN);
-  ::close(static_cast<int>(handle));
+  SystemCalls::close(static_cast<int>(handle));
 #endif
   handle = -1;
 }

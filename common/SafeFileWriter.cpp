@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "SafeFileFaults.h"
+#include "SystemCalls.h"
 #include "SystemError.h"
 
 #if defined(_WIN32)
@@ -32,8 +32,6 @@ std::atomic<unsigned long> temporaryCounter{0};
 const char kSeparators[] = "/\\";
 unsigned long processId() { return GetCurrentProcessId(); }
 const int kNoSpace = ERROR_DISK_FULL;
-const int kTooLarge = ERROR_FILE_TOO_LARGE;
-const int kIoError = ERROR_WRITE_FAULT;
 const int kDenied = ERROR_ACCESS_DENIED;
 const int kNotOpen = ERROR_INVALID_HANDLE;
 const int kLoop = ERROR_CANT_RESOLVE_FILENAME;
@@ -44,8 +42,6 @@ const int kIsDirectory = ERROR_ACCESS_DENIED;
 const char kSeparators[] = "/";
 unsigned long processId() { return static_cast<unsigned long>(getpid()); }
 const int kNoSpace = ENOSPC;
-const int kTooLarge = EFBIG;
-const int kIoError = EIO;
 const int kDenied = EACCES;
 const int kNotOpen = EBADF;
 const int kLoop = ELOOP;
@@ -122,13 +118,7 @@ std::vector<std::string> namesIn(const std::string &directory) {
   return names;
 }
 
-bool removeFile(const std::string &path) {
-#if defined(_WIN32)
-  return DeleteFileA(path.c_str()) != 0;
-#else
-  return unlink(path.c_str()) == 0;
-#endif
-}
+bool removeFile(const std::string &path) { return SystemCalls::removeFile(path.c_str()); }
 
 // The file a chain of links at path ends in; the path itself when it is no link. A link to a
 // file that does not exist yet names where that file will be. False (code set) on a loop.
@@ -230,8 +220,8 @@ bool SafeFileWriter::open() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = prefix + pid + "." + std::to_string(temporaryCounter++);
     // CREATE_NEW fails on anything already at the name, a link included: it is never followed.
-    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        SystemCalls::createFile(name.c_str(), GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
     if (file != INVALID_HANDLE_VALUE) {
       temporary = name;
       handle = static_cast<long long>(reinterpret_cast<intptr_t>(file));
@@ -254,7 +244,8 @@ bool SafeFileWriter::open() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = prefix + pid + "." + std::to_string(temporaryCounter++);
     // O_EXCL with O_NOFOLLOW: anything planted at the name, a link included, is refused, not used.
-    const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC,
+    const int fd =
+        SystemCalls::open(name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC,
                           replaces || privateFile ? 0600 : 0666);
     if (fd < 0) {
       if (errno == EEXIST || errno == ELOOP) continue;
@@ -288,7 +279,8 @@ bool SafeFileWriter::openInPlace(bool &opened) {
     opened = fail(target, kIsDirectory);
     return true;
   }
-  // A device (NUL, CON, a pipe) opens as one; a file opened here is left to the temporary.
+  // A device (NUL, CON, a pipe) opens as one; a file opened here is left to the temporary. A
+  // look, made for every target, not the write: its calls are not among those a test fails.
   HANDLE file = CreateFileA(destination.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
@@ -307,14 +299,14 @@ bool SafeFileWriter::openInPlace(bool &opened) {
   }
   // O_NOCTTY: a terminal given as the output never becomes the run's controlling terminal. A
   // FIFO waits here for its reader, as a shell's redirection does.
-  const int fd = ::open(destination.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  const int fd = SystemCalls::open(destination.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     opened = fail(target, errno);
     return true;
   }
   // Made a file since the look: the temporary replaces it as any file.
   if (fstat(fd, &info) != 0 || S_ISREG(info.st_mode)) {
-    ::close(fd);
+    SystemCalls::close(fd);
     return false;
   }
   handle = fd;
@@ -327,21 +319,19 @@ bool SafeFileWriter::openInPlace(bool &opened) {
 bool SafeFileWriter::write(const void *data, std::size_t size) {
   if (!errorText.empty()) return false;
   if (!isOpen()) return fail(target, kNotOpen);
-  const SafeFileFaults::Fault fault = SafeFileFaults::atWrite();
-  if (fault == SafeFileFaults::Fault::DiskFull) return fail(target, kNoSpace);
   std::size_t left = size;
-  if (fault == SafeFileFaults::Fault::ShortWrite) left = size / 2;
   const char *next = static_cast<const char *>(data);
   while (left > 0) {
 #if defined(_WIN32)
     const DWORD piece = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
     DWORD written = 0;
-    if (WriteFile(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)), next, piece, &written, nullptr) == 0) {
+    if (SystemCalls::writeFile(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)), next, piece,
+                               &written) == 0) {
       return fail(target, lastError());
     }
     if (written == 0) return fail(target, kNoSpace);
 #else
-    const ssize_t written = ::write(static_cast<int>(handle), next, left);
+    const ssize_t written = SystemCalls::write(static_cast<int>(handle), next, left);
     if (written < 0) {
       if (errno == EINTR) continue;
       return fail(target, errno);
@@ -351,7 +341,6 @@ bool SafeFileWriter::write(const void *data, std::size_t size) {
     next += written;
     left -= static_cast<std::size_t>(written);
   }
-  if (fault == SafeFileFaults::Fault::ShortWrite) return fail(target, kTooLarge);
   return true;
 }
 
@@ -366,19 +355,16 @@ bool SafeFileWriter::commit() {
     return false;
   }
   closeCopySource();
-  const SafeFileFaults::Fault fault = SafeFileFaults::atCommit();
 #if defined(_WIN32)
   HANDLE file = reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle));
   handle = -1;
   // A device has no file to flush or rename: what it took is written once it is closed.
   const bool kept = lifetime == Lifetime::Kept && !inPlace;
-  bool ok = !kept || FlushFileBuffers(file) != 0 || fail(target, lastError());
-  ok = (CloseHandle(file) != 0 || fail(target, lastError())) && ok;
-  if (ok && fault == SafeFileFaults::Fault::CloseFails) ok = fail(target, kIoError);
-  if (ok && !inPlace && fault == SafeFileFaults::Fault::RenameFails) ok = fail(target, kDenied);
+  bool ok = !kept || SystemCalls::flushFileBuffers(file) != 0 || fail(target, lastError());
+  ok = (SystemCalls::closeHandle(file) != 0 || fail(target, lastError())) && ok;
   if (ok && !inPlace &&
-      MoveFileExA(temporary.c_str(), destination.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | (kept ? MOVEFILE_WRITE_THROUGH : 0)) == 0) {
+      SystemCalls::moveFileEx(temporary.c_str(), destination.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | (kept ? MOVEFILE_WRITE_THROUGH : 0)) == 0) {
     ok = fail(target, lastError());
   }
 #else
@@ -386,23 +372,14 @@ bool SafeFileWriter::commit() {
   handle = -1;
   // A device or FIFO has no file to sync or rename: what it took is written once it is closed.
   const bool kept = lifetime == Lifetime::Kept && !inPlace;
-  bool ok = !kept || fsync(fd) == 0 || fail(target, errno);
+  bool ok = !kept || SystemCalls::fsync(fd) == 0 || fail(target, errno);
   // Not retried on EINTR: the descriptor is gone either way.
-  ok = (::close(fd) == 0 || fail(target, errno)) && ok;
-  if (ok && fault == SafeFileFaults::Fault::CloseFails) ok = fail(target, kIoError);
-  if (ok && !inPlace && fault == SafeFileFaults::Fault::RenameFails) ok = fail(target, kDenied);
-  if (ok && !inPlace && std::rename(temporary.c_str(), destination.c_str()) != 0) {
+  ok = (SystemCalls::close(fd) == 0 || fail(target, errno)) && ok;
+  if (ok && !inPlace && SystemCalls::rename(temporary.c_str(), destination.c_str()) != 0) {
     ok = fail(target, errno);
   }
-  if (ok && kept) {
-    // The rename itself reaches the disk with its directory.
-    const std::string directory = directoryOf(destination);
-    const int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_CLOEXEC);
-    if (dir >= 0) {
-      (void)fsync(dir);
-      ::close(dir);
-    }
-  }
+  // The rename itself reaches the disk with its directory.
+  if (ok && kept) SystemCalls::syncDirectory(directoryOf(destination).c_str());
 #endif
   if (!ok) {
     if (!inPlace) removeFile(temporary);
@@ -415,7 +392,7 @@ bool SafeFileWriter::commit() {
 bool SafeFileWriter::openCopySource(const std::string &source) {
   if (copySource != nullptr && copySourcePath == source) return true;
   closeCopySource();
-  copySource = std::fopen(source.c_str(), "rb");
+  copySource = SystemCalls::openForReading(source.c_str());
   if (copySource == nullptr) return failReading(source, std::strerror(errno));
   copySourcePath = source;
   return true;
@@ -423,7 +400,7 @@ bool SafeFileWriter::openCopySource(const std::string &source) {
 
 void SafeFileWriter::closeCopySource() {
   if (copySource == nullptr) return;
-  std::fclose(copySource);
+  SystemCalls::closeReading(copySource);
   copySource = nullptr;
   copySourcePath.clear();
 }
@@ -442,9 +419,10 @@ bool SafeFileWriter::copyFrom(const std::string &source, unsigned long long offs
   char block[1u << 16];
   for (unsigned long long left = size; left > 0;) {
     const std::size_t want = left < sizeof block ? static_cast<std::size_t>(left) : sizeof block;
-    if (std::fread(block, 1, want, copySource) != want) {
-      return failReading(source, std::ferror(copySource) ? std::string(std::strerror(errno))
-                                                         : std::string("the file is shorter"));
+    if (SystemCalls::read(block, want, copySource) != want) {
+      return failReading(source, SystemCalls::readFailed(copySource)
+                                     ? std::string(std::strerror(errno))
+                                     : std::string("the file is shorter"));
     }
     if (!write(block, want)) return false;
     left -= want;
@@ -456,9 +434,9 @@ void SafeFileWriter::discard() {
   closeCopySource();
   if (!isOpen()) return;
 #if defined(_WIN32)
-  CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)));
+  SystemCalls::closeHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)));
 #else
-  ::close(static_cast<int>(handle));
+  SystemCalls::close(static_cast<int>(handle));
 #endif
   handle = -1;
   if (!inPlace) removeFile(temporary);

@@ -10,6 +10,14 @@ namespace {
 
 using nlohmann::json;
 
+// A text handed out as a C string ends at its first NUL: the rest would be dropped without a word,
+// and a key cut there could name another entry. Empty when the text holds none.
+std::string nulProblem(const std::string &text, const std::string &what) {
+  const std::size_t at = text.find('\0');
+  if (at == std::string::npos) return std::string();
+  return what + " holds a NUL character at byte " + std::to_string(at + 1);
+}
+
 std::unique_ptr<CfPropertyT> readProperty(const json &item, std::string &problem) {
   if (!item.is_object()) {
     problem = "a property is not an object";
@@ -22,6 +30,8 @@ std::unique_ptr<CfPropertyT> readProperty(const json &item, std::string &problem
   }
   auto property = std::make_unique<CfPropertyT>();
   property->name = name->get<std::string>();
+  problem = nulProblem(property->name, "a property name");
+  if (!problem.empty()) return nullptr;
   const auto values = item.find("values");
   if (values == item.end()) return property;
   if (!values->is_array()) {
@@ -34,6 +44,10 @@ std::unique_ptr<CfPropertyT> readProperty(const json &item, std::string &problem
       return nullptr;
     }
     property->values.push_back(value.get<std::string>());
+    problem =
+        nulProblem(property->values.back(), "value " + std::to_string(property->values.size()) +
+                                                " of property \"" + property->name + "\"");
+    if (!problem.empty()) return nullptr;
   }
   return property;
 }
@@ -52,6 +66,13 @@ std::unique_ptr<CfEntryT> readEntry(const json &item, std::string &problem) {
     }
     entry->hasKey = true;
     entry->key = key->get<std::string>();
+    // An empty key names no part: the catalog reader would look a row up by nothing.
+    if (entry->key.empty()) {
+      problem = "the key is empty";
+      return nullptr;
+    }
+    problem = nulProblem(entry->key, "the key");
+    if (!problem.empty()) return nullptr;
   }
   const auto properties = item.find("properties");
   if (properties == item.end()) return entry;
@@ -106,7 +127,7 @@ std::unique_ptr<CfCatalogT> CfpiCatalogFile::read(const std::string &path, std::
   for (const json &element : *entries) {
     auto entry = readEntry(element, problem);
     if (!entry) {
-      problem = path + ": " + problem;
+      problem = path + ": entry " + std::to_string(catalog->entries.size() + 1) + ": " + problem;
       return nullptr;
     }
     catalog->entries.push_back(std::move(entry));

@@ -1,5 +1,6 @@
 #include "DdpSimLibrary.h"
 
+#include "BoundedText.h"
 #include "DdpSimError.h"
 #include "DdpSimStatus.h"
 #include "DdpSimSymbolFile.h"
@@ -142,7 +143,9 @@ DdpSimLibrary &DdpSimLibrary::instance() {
 int DdpSimLibrary::record(int status, const std::string &message) {
   if (status != 0) {
     end_.pending = false;
-    lastMessage_ = std::string(entry_) + ": " + message + " (status " + hex(status) + ")";
+    // A message names files and texts of any length; its line stays a few kilobytes.
+    lastMessage_ = std::string(entry_) + ": " + BoundedText::cut(message, 4 * BoundedText::kLimit) +
+                   " (status " + hex(status) + ")";
   }
   return status;
 }

@@ -1,5 +1,6 @@
 #include "DdpSimSymbolFile.h"
 
+#include "BoundedText.h"
 #include "DdpSimError.h"
 #include "DdpSimStatus.h"
 #include "DdpSimSymbolReader.h"
@@ -22,8 +23,12 @@ const char *const kFormat = "ddp-symbol";
 const int kVersion = 1;
 
 [[noreturn]] void invalid(const std::string &file, const std::string &where, const std::string &why) {
-  throw DdpSimError(kDdpSimInvalidFile, "invalid symbol file '" + file + "' at " +
-                                            (where.empty() ? std::string("/") : where) + ": " + why);
+  // Each part may name a key or a text of any length: each is cut on its own, so that the
+  // message keeps all three.
+  throw DdpSimError(kDdpSimInvalidFile,
+                    "invalid symbol file '" + BoundedText::cut(file) + "' at " +
+                        BoundedText::cut(where.empty() ? std::string("/") : where) + ": " +
+                        BoundedText::cut(why));
 }
 
 const char *typeName(const json &value) { return value.type_name(); }
@@ -118,7 +123,14 @@ std::string textOf(const json &object, const char *key, const std::string &file,
   if (!value->is_string()) {
     invalid(file, where + "/" + key, std::string("expected a string, found ") + typeName(*value));
   }
-  return value->get<std::string>();
+  const std::string &text = value->get_ref<const std::string &>();
+  // Texts leave the library as C strings: one would end at its first NUL, the rest dropped.
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string::npos) {
+    invalid(file, where + "/" + key,
+            "a NUL character at byte " + std::to_string(nul + 1) + " of the text");
+  }
+  return text;
 }
 
 // A fixed number of numbers: [x, y] or [x1, y1, x2, y2].

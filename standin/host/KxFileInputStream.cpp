@@ -5,16 +5,24 @@
 
 #include "KxMessage.h"
 #include "KxStatus.h"
+#include "SystemCalls.h"
 
 KxFileInputStream::KxFileInputStream(const char *filePath, int mode)
-    : path(filePath), fileMode(mode), file(nullptr), buffer{}, bufferStart(0), bufferEnd(0) {}
+    : path(filePath),
+      fileMode(mode),
+      file(nullptr),
+      reportTo(nullptr),
+      buffer{},
+      bufferStart(0),
+      bufferEnd(0) {}
 
 KxFileInputStream::~KxFileInputStream() { close(); }
 
 KxStatus *KxFileInputStream::open(KxStatus *status) {
   close();
   // Binary, so that CR LF reaches readLine unchanged on every platform.
-  file = path.isEmpty() ? nullptr : std::fopen(path.c_str(), "rb");
+  file = path.isEmpty() ? nullptr : SystemCalls::openForReading(path.c_str());
+  reportTo = file != nullptr ? status : nullptr;
   if (file == nullptr && status != nullptr) {
     const char *reason = path.isEmpty() ? "no file name" : std::strerror(errno);
     status->addMessage(new KxMessage("kx", "1", path.c_str(), reason));
@@ -32,8 +40,14 @@ bool KxFileInputStream::readLine(KxString &line) {
   for (;;) {
     if (bufferStart == bufferEnd) {
       bufferStart = 0;
-      bufferEnd = std::fread(buffer, 1, sizeof buffer, file);
-      if (bufferEnd == 0) break;
+      bufferEnd = SystemCalls::read(buffer, sizeof buffer, file);
+      if (bufferEnd == 0) {
+        if (!SystemCalls::readFailed(file)) break;
+        // Not even the line begun is delivered: it may be cut short.
+        failReading(std::strerror(errno));
+        line.clear();
+        return false;
+      }
     }
     gotAny = true;
     const char *from = buffer + bufferStart;
@@ -58,11 +72,23 @@ bool KxFileInputStream::readLine(KxString &line) {
   return true;
 }
 
+void KxFileInputStream::failReading(const char *reason) {
+  // What follows in the file is not delivered: the caller must not take the lines read for all.
+  if (reportTo != nullptr) {
+    reportTo->addMessage(new KxMessage("kx", "4", path.c_str(), reason));
+    reportTo->markFailure();
+  }
+  SystemCalls::closeReading(file);
+  file = nullptr;
+  reportTo = nullptr;
+}
+
 void KxFileInputStream::close() {
+  reportTo = nullptr;
   bufferStart = 0;
   bufferEnd = 0;
   if (file != nullptr) {
-    std::fclose(file);
+    SystemCalls::closeReading(file);
     file = nullptr;
   }
 }

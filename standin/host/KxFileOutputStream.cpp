@@ -1,11 +1,13 @@
 #include "KxFileOutputStream.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "KxMessage.h"
 #include "KxStatus.h"
 #include "SafeFileWriter.h"
+#include "SystemCalls.h"
 
 namespace {
 const std::size_t kBlock = 64 * 1024;
@@ -35,12 +37,17 @@ KxStatus *KxFileOutputStream::open(KxStatus *status) {
     } else if ((fileMode & Append) != 0 && !writer->writesInPlace()) {
       // The earlier content first, copied into the new file. A device or FIFO is appended to as
       // it is: reading it back would wait on this very writer, or never end.
-      if (std::FILE *earlier = std::fopen(path.c_str(), "rb")) {
+      if (std::FILE *earlier = SystemCalls::openForReading(path.c_str())) {
         char block[65536];
         std::size_t count;
-        while ((count = std::fread(block, 1, sizeof block, earlier)) > 0) pending.append(block, count);
-        if (std::ferror(earlier) != 0) fail("the earlier content cannot be read");
-        std::fclose(earlier);
+        while ((count = SystemCalls::read(block, sizeof block, earlier)) > 0)
+          pending.append(block, count);
+        if (SystemCalls::readFailed(earlier)) fail("the earlier content cannot be read");
+        SystemCalls::closeReading(earlier);
+      } else if (errno != ENOENT) {
+        // Only a file that is not there has no earlier content: one that cannot be read is not
+        // replaced by the lines alone.
+        fail(std::string("the earlier content cannot be read: ") + std::strerror(errno));
       }
     }
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "BoundedText.h"
 #include "KxMessage.h"
 
 namespace {
@@ -59,12 +60,26 @@ std::map<CatalogKey, KxString> &catalog() {
       {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},
       {{"kx", "2"}, KxString("Cannot open the file %1 for writing: %2")},
       {{"kx", "3"}, KxString("Cannot write the file %1: %2; it was left as it was")},
+      {{"kx", "4"}, KxString("Cannot read the file %1: %2; what follows in it was not read")},
   };
   return entries;
 }
 
 CatalogKey keyOf(const char *group, const char *number) {
   return CatalogKey(group != nullptr ? group : "", number != nullptr ? number : "");
+}
+
+// An argument as a message shows it: a few kilobytes at most, whatever it names. (Who puts a
+// name in an argument beside other text cuts the name itself, so that the rest is kept.)
+void appendArgument(KxString &text, const KxString &arg) {
+  const std::size_t limit = 4 * BoundedText::kLimit;
+  const std::size_t size = static_cast<std::size_t>(arg.length());
+  if (size <= limit) {
+    text.append(arg);
+    return;
+  }
+  const std::string cut = BoundedText::cut(arg.c_str(), size, limit);
+  text.append(KxString(cut.c_str(), static_cast<int>(cut.size())));
 }
 
 }  // namespace
@@ -88,7 +103,7 @@ KxString KxMessageCatalog::getText(const KxMessage &message) {
   text.format("%s %s", message.getGroup().c_str(), message.getNumber().c_str());
   for (int i = 0; i < 3; ++i) {
     const KxString *arg = message.getArg(i);
-    if (arg != nullptr) text.append(' ').append(*arg);
+    if (arg != nullptr) appendArgument(text.append(' '), *arg);
   }
   return text;
 }
@@ -101,7 +116,7 @@ KxString KxMessageCatalog::expand(const char *pattern, const KxString *arg1, con
   for (const char *p = pattern; *p != '\0'; ++p) {
     if (*p == '%' && p[1] >= '1' && p[1] <= '3') {
       const KxString *arg = args[p[1] - '1'];
-      if (arg != nullptr) text.append(*arg);
+      if (arg != nullptr) appendArgument(text, *arg);
       ++p;
     } else if (*p == '%' && p[1] == '%') {
       text.append('%');

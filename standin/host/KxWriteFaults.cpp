@@ -1,15 +1,80 @@
 #include "KxWriteFaults.h"
 
-#include "SafeFileFaults.h"
+#include <cerrno>
 
-static_assert(static_cast<int>(SafeFileFaults::Fault::RenameFails) == KxWriteFaults::RenameFails &&
-                  static_cast<int>(SafeFileFaults::Fault::ShortWrite) == KxWriteFaults::ShortWrite,
-              "the host's faults are the common unit's, in its order");
+#include "SystemCalls.h"
 
-void KxWriteFaults::inject(Fault fault, int nth) {
-  SafeFileFaults::inject(static_cast<SafeFileFaults::Fault>(fault), nth);
+namespace {
+
+#if defined(_WIN32)
+const int kNoSpace = ERROR_DISK_FULL;
+const int kTooLarge = ERROR_FILE_TOO_LARGE;
+const int kIoError = ERROR_WRITE_FAULT;
+const int kDenied = ERROR_ACCESS_DENIED;
+#else
+const int kNoSpace = ENOSPC;
+const int kTooLarge = EFBIG;
+const int kIoError = EIO;
+const int kDenied = EACCES;
+#endif
+
+SystemCalls::Call callOf(KxWriteFaults::Fault fault) {
+  switch (fault) {
+    case KxWriteFaults::CloseFails:
+      return SystemCalls::Call::Close;
+    case KxWriteFaults::RenameFails:
+      return SystemCalls::Call::Rename;
+    case KxWriteFaults::FsyncFails:
+      return SystemCalls::Call::Fsync;
+    case KxWriteFaults::OpenFails:
+      return SystemCalls::Call::Open;
+    case KxWriteFaults::OpenReadFails:
+      return SystemCalls::Call::OpenForReading;
+    case KxWriteFaults::ReadFails:
+      return SystemCalls::Call::Read;
+    case KxWriteFaults::RemoveFails:
+      return SystemCalls::Call::Unlink;
+    case KxWriteFaults::MakeDirectoryFails:
+      return SystemCalls::Call::MakeDirectory;
+    default:
+      return SystemCalls::Call::Write;
+  }
 }
 
-void KxWriteFaults::reset() { SafeFileFaults::reset(); }
-int KxWriteFaults::writeCount() { return SafeFileFaults::writeCount(); }
-int KxWriteFaults::commitCount() { return SafeFileFaults::commitCount(); }
+int codeOf(KxWriteFaults::Fault fault) {
+  switch (fault) {
+    case KxWriteFaults::ShortWrite:
+      return kTooLarge;
+    case KxWriteFaults::DiskFull:
+      return kNoSpace;
+    case KxWriteFaults::RenameFails:
+    case KxWriteFaults::OpenFails:
+    case KxWriteFaults::RemoveFails:
+    case KxWriteFaults::MakeDirectoryFails:
+      return kDenied;
+    // The stdio calls take errno values everywhere.
+    case KxWriteFaults::OpenReadFails:
+      return EACCES;
+    case KxWriteFaults::ReadFails:
+      return EIO;
+    default:
+      return kIoError;
+  }
+}
+
+}  // namespace
+
+void KxWriteFaults::inject(Fault fault, int nth) {
+  if (fault == None) {
+    reset();
+  } else if (fault == ShortWrite) {
+    SystemCalls::injectShortWrite(nth, codeOf(fault));
+  } else {
+    SystemCalls::inject(callOf(fault), nth, codeOf(fault));
+  }
+}
+
+void KxWriteFaults::reset() { SystemCalls::reset(); }
+int KxWriteFaults::callCount(Fault fault) { return SystemCalls::count(callOf(fault)); }
+int KxWriteFaults::writeCount() { return SystemCalls::count(SystemCalls::Call::Write); }
+int KxWriteFaults::commitCount() { return SystemCalls::count(SystemCalls::Call::Rename); }

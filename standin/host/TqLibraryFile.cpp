@@ -21,6 +21,7 @@
 #include "KxMessageSink.h"
 #include "KxStatus.h"
 #include "SafeFileWriter.h"
+#include "SystemCalls.h"
 #include "TqArc.h"
 #include "TqCell.h"
 #include "TqCommentText.h"
@@ -561,7 +562,12 @@ class Reader {
   }
   std::string asText() const {
     if (!node.is_string()) fail("a text is expected");
-    return node.get<std::string>();
+    const std::string &text = node.get_ref<const std::string &>();
+    // The model keeps texts as C strings: one would end at its first NUL, the rest dropped.
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos)
+      fail("a NUL character at byte " + std::to_string(nul + 1) + " of the text");
+    return text;
   }
   int integer(const char *key, int fallback = 0) const {
     const Json *found = member(key);
@@ -1024,14 +1030,19 @@ std::string position(const std::string &text, size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-bool readWholeFile(const char *path, std::string &out) {
-  FILE *file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
+// The whole file into out; false with the system's reason.
+bool readWholeFile(const char *path, std::string &out, std::string &reason) {
+  FILE *file = SystemCalls::openForReading(path);
+  if (file == nullptr) {
+    reason = std::strerror(errno);
+    return false;
+  }
   char buffer[65536];
   size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, count);
-  const bool ok = std::ferror(file) == 0;
-  std::fclose(file);
+  while ((count = SystemCalls::read(buffer, sizeof buffer, file)) > 0) out.append(buffer, count);
+  const bool ok = !SystemCalls::readFailed(file);
+  if (!ok) reason = std::strerror(errno);
+  SystemCalls::closeReading(file);
   return ok;
 }
 
@@ -1116,8 +1127,9 @@ KxStatus *TqLibraryFile::write(TqLibDMPI &dmpi, const char *libraryName, const c
 KxStatus *TqLibraryFile::load(TqLibDMPI &dmpi, const char *path, KxStatus *status,
                               KxString *libraryName) {
   std::string text;
-  if (path == nullptr || !readWholeFile(path, text)) {
-    report(status, "110", path != nullptr ? path : "", "the file cannot be opened or read");
+  std::string reason = "no file name";
+  if (path == nullptr || !readWholeFile(path, text, reason)) {
+    report(status, "110", path != nullptr ? path : "", reason.c_str());
     return status;
   }
   std::unique_ptr<TqLibrary> library(new TqLibrary(""));

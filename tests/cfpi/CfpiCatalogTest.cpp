@@ -30,9 +30,9 @@ TEST_F(CfpiCatalog, ReadsEntriesKeysAndPropertiesInFileOrder) {
   EXPECT_EQ(entries[1].properties[1].first, "empty");
   EXPECT_TRUE(entries[1].properties[1].second.empty());
 
-  // An empty key is still a key; only a missing one is null.
+  // An entry may have no properties.
   EXPECT_TRUE(entries[2].hasKey);
-  EXPECT_EQ(entries[2].key, "");
+  EXPECT_EQ(entries[2].key, "BARE");
   EXPECT_TRUE(entries[2].properties.empty());
 }
 
@@ -99,6 +99,10 @@ TEST_F(CfpiCatalog, PathsWithoutReadableCatalog) {
       fixture("truncated.json"),      fixture("wrong_format.json"),
       fixture("wrong_version.json"),  fixture("value_not_text.json"),
       fixture("property_without_name.json"),
+      // A text that would end at a NUL as the C string handed out, and a key that names nothing.
+      fixture("nul_in_key.json"),     fixture("nul_in_property_name.json"),
+      fixture("nul_in_value.json"),   fixture("nul_in_path.json"),
+      fixture("empty_key.json"),
   };
   for (const std::string &path : paths) {
     SCOPED_TRACE(path);

@@ -2,6 +2,7 @@
 // a holder that dies frees it, and the lock file is made safely and left in place.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "FileLock.h"
+#include "SystemCalls.h"
+#include "SystemError.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -237,6 +240,25 @@ TEST_F(FileLockTest, WhatCannotBeLockedFailsWithTheLockFileAndTheReason) {
     EXPECT_NE(lock.error().find(c.reason), std::string::npos) << lock.error();
   }
   EXPECT_FALSE(fs::exists(scratch + "/victim"));
+}
+
+// The lock opens its file through the common unit's system calls: their failure is the lock's,
+// with the system's reason, and a later try takes the lock.
+TEST_F(FileLockTest, AFailingOpenOfTheLockFileSaysWhy) {
+#if defined(_WIN32)
+  const int tooMany = ERROR_TOO_MANY_OPEN_FILES;
+#else
+  const int tooMany = EMFILE;
+#endif
+  FileLock lock(file);
+  SystemCalls::reset();
+  SystemCalls::inject(SystemCalls::Call::Open, 1, tooMany);
+  EXPECT_EQ(lock.tryLock(), FileLock::Result::Failed);
+  SystemCalls::reset();
+  EXPECT_EQ(lock.error(),
+            "cannot open the lock file " + file + ".lock: " + SystemError::reasonOf(tooMany));
+  EXPECT_FALSE(lock.isLocked());
+  EXPECT_EQ(lock.tryLock(), FileLock::Result::Locked);
 }
 
 #if !defined(_WIN32)

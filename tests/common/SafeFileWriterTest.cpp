@@ -2,14 +2,17 @@
 // and that a failure anywhere leaves the earlier file whole and says why.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
-#include "SafeFileFaults.h"
 #include "SafeFileWriter.h"
+#include "SystemCalls.h"
+#include "SystemError.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -127,33 +130,71 @@ TEST(SafeFileWriter, UncommittedWriterLeavesNothing) {
   EXPECT_EQ(namesIn(dir), std::set<std::string>({"kept.txt"}));
 }
 
-TEST(SafeFileWriter, InjectedFaultsKeepTheOldFileAndSayWhy) {
+#if defined(_WIN32)
+const int kNoSpace = ERROR_DISK_FULL;
+const int kTooLarge = ERROR_FILE_TOO_LARGE;
+const int kIoError = ERROR_WRITE_FAULT;
+const int kDenied = ERROR_ACCESS_DENIED;
+#else
+const int kNoSpace = ENOSPC;
+const int kTooLarge = EFBIG;
+const int kIoError = EIO;
+const int kDenied = EACCES;
+#endif
+
+// A failing system call, at any of the calls a write makes, reaches the caller as the system's
+// own failure would: the earlier file whole, no temporary left, and the reason of the code the
+// call failed with in the message.
+TEST(SafeFileWriter, AFailingSystemCallKeepsTheOldFileAndSaysWhy) {
+  using Call = SystemCalls::Call;
   const struct {
-    SafeFileFaults::Fault fault;
+    Call call;
     int nth;
+    int code;
+    bool shortWrite;
   } cases[] = {
-      {SafeFileFaults::Fault::ShortWrite, 2},
-      {SafeFileFaults::Fault::DiskFull, 1},
-      {SafeFileFaults::Fault::CloseFails, 1},
-      {SafeFileFaults::Fault::RenameFails, 1},
+      {Call::Write, 2, kTooLarge, true}, {Call::Write, 3, kTooLarge, true},
+      {Call::Write, 1, kNoSpace, false}, {Call::Write, 3, kNoSpace, false},
+      {Call::Fsync, 1, kIoError, false}, {Call::Close, 1, kIoError, false},
+      {Call::Rename, 1, kDenied, false}, {Call::Open, 1, kDenied, false},
   };
   const std::string dir = scratch("faults");
   const std::string target = dir + "/lib.json";
   for (const auto &c : cases) {
+    SCOPED_TRACE("call " + std::to_string(static_cast<int>(c.call)) + " at " +
+                 std::to_string(c.nth));
     plantFile(target, "old content\n");
-    SafeFileFaults::reset();
-    SafeFileFaults::inject(c.fault, c.nth);
+    SystemCalls::reset();
+    if (c.shortWrite) {
+      SystemCalls::injectShortWrite(c.nth, c.code);
+    } else {
+      SystemCalls::inject(c.call, c.nth, c.code);
+    }
     SafeFileWriter writer(target);
-    ASSERT_TRUE(writer.open());
-    const bool written = writer.write("line one\n") && writer.write("line two\n") && writer.write("3\n");
+    const bool written = writer.open() && writer.write("line one\n") &&
+                         writer.write("line two\n") && writer.write("3\n");
     const bool committed = writer.commit();
-    SafeFileFaults::reset();
-    EXPECT_FALSE(written && committed) << static_cast<int>(c.fault);
-    EXPECT_EQ(writer.error().rfind("cannot write " + target + ": ", 0), 0u) << writer.error();
-    EXPECT_GT(writer.error().size(), ("cannot write " + target + ": ").size());
+    SystemCalls::reset();
+    EXPECT_FALSE(written && committed);
+    EXPECT_EQ(writer.error(), "cannot write " + target + ": " + SystemError::reasonOf(c.code));
     EXPECT_EQ(readFile(target), "old content\n");
     EXPECT_EQ(namesIn(dir), std::set<std::string>({"lib.json"}));
   }
+}
+
+// A scratch file is not flushed to disk; a kept one is, once.
+TEST(SafeFileWriter, OnlyAKeptFileIsFlushedToDisk) {
+  const std::string dir = scratch("flushes");
+  std::string error;
+  SystemCalls::reset();
+  ASSERT_TRUE(SafeFileWriter::writeFile(dir + "/kept", "x", error)) << error;
+  EXPECT_EQ(SystemCalls::count(SystemCalls::Call::Fsync), 1);
+  ASSERT_TRUE(SafeFileWriter::writeFile(dir + "/scratch", "y", error,
+                                        SafeFileWriter::TargetLink::Replace,
+                                        SafeFileWriter::Lifetime::Scratch))
+      << error;
+  EXPECT_EQ(SystemCalls::count(SystemCalls::Call::Fsync), 1);
+  SystemCalls::reset();
 }
 
 // Pieces of other files go in between written text as they stand there, from two sources in
@@ -211,20 +252,45 @@ TEST(SafeFileWriter, APieceThatCannotBeReadFailsNamingItsFile) {
   EXPECT_EQ(namesIn(dir), std::set<std::string>({"out.txt", "source.txt"}));
 }
 
-TEST(SafeFileWriter, CountsWritesAndCommits) {
+// A read of a piece that fails, or a piece's file that cannot be opened, is a failure of the read
+// with the system's reason, not a file that is shorter.
+TEST(SafeFileWriter, AFailingReadOfAPieceSaysWhy) {
+  const std::string dir = scratch("copy-read-fails");
+  std::string big(200u << 10, 'x');
+  plantFile(dir + "/source.txt", big);
+  plantFile(dir + "/out.txt", "old");
+  for (const SystemCalls::Call call :
+       {SystemCalls::Call::Read, SystemCalls::Call::OpenForReading}) {
+    for (int nth : {1, 2}) {
+      if (call == SystemCalls::Call::OpenForReading && nth == 2) continue;
+      SystemCalls::reset();
+      SystemCalls::inject(call, nth, EIO);
+      SafeFileWriter writer(dir + "/out.txt");
+      ASSERT_TRUE(writer.open()) << writer.error();
+      EXPECT_FALSE(writer.copyFrom(dir + "/source.txt", 0, big.size()));
+      EXPECT_FALSE(writer.commit());
+      SystemCalls::reset();
+      EXPECT_EQ(writer.error(), "cannot read " + dir + "/source.txt: " + std::strerror(EIO));
+      EXPECT_EQ(readFile(dir + "/out.txt"), "old");
+    }
+  }
+  EXPECT_EQ(namesIn(dir), std::set<std::string>({"out.txt", "source.txt"}));
+}
+
+TEST(SafeFileWriter, FaultsAreCountedFromWhereTheyAreArmed) {
   const std::string dir = scratch("counts");
-  SafeFileFaults::reset();
+  SystemCalls::reset();
   std::string error;
   ASSERT_TRUE(SafeFileWriter::writeFile(dir + "/a", "x", error));
   ASSERT_TRUE(SafeFileWriter::writeFile(dir + "/b", "y", error));
-  EXPECT_EQ(SafeFileFaults::writeCount(), 2);
-  EXPECT_EQ(SafeFileFaults::commitCount(), 2);
-  // The second of the next commits fails, counted from here.
-  SafeFileFaults::inject(SafeFileFaults::Fault::RenameFails, 2);
+  EXPECT_EQ(SystemCalls::count(SystemCalls::Call::Write), 2);
+  EXPECT_EQ(SystemCalls::count(SystemCalls::Call::Rename), 2);
+  // The second of the next renames fails, counted from here; then none.
+  SystemCalls::inject(SystemCalls::Call::Rename, 2, kDenied);
   EXPECT_TRUE(SafeFileWriter::writeFile(dir + "/a", "x2", error));
   EXPECT_FALSE(SafeFileWriter::writeFile(dir + "/b", "y2", error));
   EXPECT_TRUE(SafeFileWriter::writeFile(dir + "/b", "y3", error));
-  SafeFileFaults::reset();
+  SystemCalls::reset();
   EXPECT_EQ(readFile(dir + "/b"), "y3");
 }
 

@@ -209,6 +209,11 @@ TEST(DdpRead, BadFilesNameTheFileAndThePlace) {
        kDdpSimInvalidFile, "at /properties/0/hidden: expected an integer"},
       {"{\"format\": \"ddp-symbol\", \"version\": 1, \"properties\": [{\"value\": \"A\"}]}", kDdpSimInvalidFile,
        "at /properties/0: a property needs a 'name'"},
+      // A text that would leave the library cut at a NUL.
+      {"{\"format\": \"ddp-symbol\", \"version\": 1, \"properties\": [{\"name\": \"74X\\u000000\"}]}",
+       kDdpSimInvalidFile, "at /properties/0/name: a NUL character at byte 4 of the text"},
+      {"{\"format\": \"ddp-symbol\", \"version\": 1, \"registration\": {\"name\": \"$HOME\\u0000/x\"}}",
+       kDdpSimInvalidFile, "at /registration/name: a NUL character at byte 6 of the text"},
       {"{\"format\": \"ddp-symbol\", \"version\": 2}", kDdpSimInvalidFile, "at /version"},
       {"{\"version\": 1}", kDdpSimInvalidFile, "at /format"},
       {"{\"format\": \"ddp-symbol\", \"version\": 1, \"items\": [{\"graphics\": {\"elements\": [{\"kind\": \"spline\"}]}}]}",

@@ -340,18 +340,42 @@ TEST(DdpSymbolFormat, GivesTheKeptBytesForEveryCase) {
 
 // What the writer reads back is what it was given: the texts byte for byte, the numbers bit for
 // bit.
+// A text as it reads back from a file where each NUL was written as U+0001 instead.
+std::string withoutNul(std::string text) {
+  for (char &c : text)
+    if (c == '\0') c = '\x01';
+  return text;
+}
+
+std::string replacedAll(std::string text, const std::string &from, const std::string &to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 TEST(DdpSymbolFormat, ReadsBackTheTrickyValues) {
   for (const Case &c : cases()) {
     SCOPED_TRACE(c.name);
     const Symbol made = c.make();
-    const std::string text = DdpSimSymbolFile::format(made);
+    std::string text = DdpSimSymbolFile::format(made);
+    if (text.find("\\u0000") != std::string::npos) {
+      // A NUL is written as its escape, and refused where it stands when read: the library hands
+      // its texts out as C strings. The rest reads back with the NULs as another control.
+      try {
+        DdpSimSymbolFile::parse(text, c.name);
+        ADD_FAILURE() << "a text holding a NUL was read";
+      } catch (const DdpSimError &error) {
+        EXPECT_NE(std::string(error.what()).find("a NUL character at byte"), std::string::npos) << error.what();
+      }
+      text = replacedAll(text, "\\u0000", "\\u0001");
+    }
     const Symbol back = DdpSimSymbolFile::parse(text, c.name);
     EXPECT_EQ(DdpSimSymbolFile::format(back), text);
     ASSERT_EQ(back.properties.size(), made.properties.size());
     for (std::size_t i = 0; i < made.properties.size(); ++i) {
-      EXPECT_EQ(back.properties[i].name, made.properties[i].name);
-      EXPECT_EQ(back.properties[i].value, made.properties[i].value);
-      EXPECT_EQ(back.properties[i].attr.font, made.properties[i].attr.font);
+      EXPECT_EQ(back.properties[i].name, withoutNul(made.properties[i].name));
+      EXPECT_EQ(back.properties[i].value, withoutNul(made.properties[i].value));
+      EXPECT_EQ(back.properties[i].attr.font, withoutNul(made.properties[i].attr.font));
       EXPECT_EQ(std::signbit(back.properties[i].attr.height),
                 std::signbit(made.properties[i].attr.height));
       EXPECT_EQ(back.properties[i].attr.height, made.properties[i].attr.height);

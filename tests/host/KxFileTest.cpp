@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "KxFileOutputStream.h"
 #include "KxMessage.h"
 #include "KxStatus.h"
+#include "KxWriteFaults.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -140,6 +143,24 @@ TEST_F(KxFileTest, OutputStreamWritesLfLines) {
   appending.close();
   EXPECT_EQ(readBytes(file), "x\ny\n");
   EXPECT_TRUE(status.isSuccess(1));
+}
+
+// An earlier file that is there but cannot be read is not replaced by the appended lines alone.
+TEST_F(KxFileTest, AppendingToAFileThatCannotBeReadLeavesIt) {
+  const std::string file = writeBytes("cell.map", "old\n");
+  KxWriteFaults::reset();
+  KxWriteFaults::inject(KxWriteFaults::OpenReadFails, 1);
+  KxStatus status;
+  KxFileOutputStream appending(file.c_str(), KxFileOutputStream::Append);
+  appending.open(&status);
+  appending.writeLine(KxString("y"));
+  EXPECT_FALSE(appending.close(&status)->isSuccess(1));
+  KxWriteFaults::reset();
+  const std::string message = status.getMessageText().c_str();
+  EXPECT_NE(message.find("the earlier content cannot be read: " + std::string(std::strerror(EACCES))),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(readBytes(file), "old\n");
 }
 
 #if !defined(_WIN32)

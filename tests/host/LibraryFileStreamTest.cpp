@@ -190,8 +190,10 @@ TEST_F(LibraryFileStreamTest, AFailureMidwayIsReportedAndLeavesTheEarlierFile) {
     EXPECT_EQ(readFile(path), "earlier");
     EXPECT_EQ(othersInDir(), "");
     if (c.fault == KxWriteFaults::DiskFull || c.fault == KxWriteFaults::ShortWrite) {
-      // The rest of the library is not formatted for a file that cannot take it.
-      EXPECT_EQ(KxWriteFaults::writeCount(), c.nth);
+      // The rest of the library is not formatted for a file that cannot take it: the write
+      // that fails is the last (after a short write, the one that writes its rest).
+      EXPECT_EQ(KxWriteFaults::writeCount(),
+                c.fault == KxWriteFaults::ShortWrite ? c.nth + 1 : c.nth);
     }
   }
 }

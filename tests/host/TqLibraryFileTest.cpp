@@ -355,6 +355,14 @@ TEST_F(LibraryFileTest, MalformedFilesAreErrorsWithFileAndPositionAndChangeNothi
        "/cells/1/name: a cell \"A\" exists already"},
       {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"cells\": {\"A\": {}}}",
        "/cells: an array is expected"},
+      // A text the model would keep only up to a NUL.
+      {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"cells\": [{\"name\": "
+       "\"74X\\u000000\"}]}",
+       "/cells/0/name: a NUL character at byte 4 of the text"},
+      {"{\"format\": \"host-library\", \"version\": 1, \"name\": \"X\", \"cells\": [{\"name\": "
+       "\"A\", \"symbols\": [{\"name\": \"s\", \"properties\": [{\"name\": \"P\", \"value\": "
+       "\"/lib\\u0000/x\"}]}]}]}",
+       "/cells/0/symbols/0/properties/0/value: a NUL character at byte 5 of the text"},
   };
   for (const auto &each : cases) {
     TqLibDMPI dm;

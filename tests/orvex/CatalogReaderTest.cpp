@@ -65,7 +65,7 @@ TEST_F(CatalogReaderTest, EveryEntryGivesOneRowFromRowTwo) {
       "BOTH|||last",
       // Resolution leaves a path without a variable as it is.
       "PLAIN|/plain//dir/./x/||",
-      "|||",
+      "NOTHING|||",
   };
   EXPECT_EQ(rows(table), expected);
   EXPECT_EQ(sim.calls("CfPiExit"), 1);

@@ -4,16 +4,17 @@
 // entry point and how often; an entry point marked as called that no job calls fails the sweep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "CfpiEntryPointTable.h"
 #include "CfpiSimControls.h"
@@ -26,7 +27,9 @@
 #include "Orvex.h"
 #include "OrvexReader.h"
 #include "SweepJobs.h"
+#include "SystemCalls.h"
 #include "TestSupport.h"
+#include "ToolFileSweepJobs.h"
 
 namespace {
 
@@ -80,7 +83,7 @@ struct Case {
   int nth;
   const Entry *provoker;  // armed at its first call too, for entries reached only on failure
   // A fault of the host's own file writes instead of a vendor call: at the nth write or commit.
-  KxWriteFaults::Fault hostFault = KxWriteFaults::None;
+  KxWriteFaults::Fault fileFault = KxWriteFaults::None;
 };
 
 const char *labelOf(const std::string &entry) {
@@ -154,6 +157,66 @@ struct Arm {
   int nth;
 };
 
+#if defined(_WIN32)
+const int kNoSpace = ERROR_DISK_FULL;
+const int kTooLarge = ERROR_FILE_TOO_LARGE;
+const int kIoError = ERROR_WRITE_FAULT;
+const int kDenied = ERROR_ACCESS_DENIED;
+#else
+const int kNoSpace = ENOSPC;
+const int kTooLarge = EFBIG;
+const int kIoError = EIO;
+const int kDenied = EACCES;
+#endif
+
+// The file system calls the sweep fails, each at the first and at a later call of its kind: the
+// host's through its test control, and those of the tool's code linked into the sweep through the
+// sweep's own copy of the common unit, with the call and code the host's control uses.
+const struct FileFault {
+  KxWriteFaults::Fault fault;
+  const char *name;
+  SystemCalls::Call call;
+  int code;
+} kFileFaults[] = {
+    {KxWriteFaults::OpenFails, "open_fails", SystemCalls::Call::Open, kDenied},
+    {KxWriteFaults::ShortWrite, "short_write", SystemCalls::Call::Write, kTooLarge},
+    {KxWriteFaults::DiskFull, "disk_full", SystemCalls::Call::Write, kNoSpace},
+    {KxWriteFaults::FsyncFails, "fsync_fails", SystemCalls::Call::Fsync, kIoError},
+    {KxWriteFaults::CloseFails, "close_fails", SystemCalls::Call::Close, kIoError},
+    {KxWriteFaults::RenameFails, "rename_fails", SystemCalls::Call::Rename, kDenied},
+    {KxWriteFaults::OpenReadFails, "open_read_fails", SystemCalls::Call::OpenForReading, EACCES},
+    {KxWriteFaults::RemoveFails, "remove_fails", SystemCalls::Call::Unlink, kDenied},
+    {KxWriteFaults::MakeDirectoryFails, "make_directory_fails", SystemCalls::Call::MakeDirectory,
+     kDenied},
+    {KxWriteFaults::ReadFails, "read_fails", SystemCalls::Call::Read, EIO},
+};
+
+const FileFault &fileFaultOf(KxWriteFaults::Fault fault) {
+  for (const FileFault &known : kFileFaults)
+    if (known.fault == fault) return known;
+  return kFileFaults[0];
+}
+
+void resetFileFaults() {
+  KxWriteFaults::reset();
+  SystemCalls::reset();
+}
+
+void injectFileFault(const SweepJob &job, KxWriteFaults::Fault fault, int nth) {
+  if (!job.writesThroughTheTool()) {
+    KxWriteFaults::inject(fault, nth);
+  } else if (fault == KxWriteFaults::ShortWrite) {
+    SystemCalls::injectShortWrite(nth, fileFaultOf(fault).code);
+  } else {
+    SystemCalls::inject(fileFaultOf(fault).call, nth, fileFaultOf(fault).code);
+  }
+}
+
+int fileCalls(const SweepJob &job, KxWriteFaults::Fault fault) {
+  return job.writesThroughTheTool() ? SystemCalls::count(fileFaultOf(fault).call)
+                                    : KxWriteFaults::callCount(fault);
+}
+
 struct HostArm {
   KxWriteFaults::Fault fault = KxWriteFaults::None;
   int nth = 0;
@@ -164,8 +227,8 @@ struct JobRun {
   int shown377 = 0;
   int shown = 0;  // messages shown on the host's sink
   std::map<std::string, int> calls;
-  int hostWrites = 0;  // the host's file writes and commits the job made
-  int hostCommits = 0;
+  // The file system calls the job made, per fault kind.
+  std::map<KxWriteFaults::Fault, int> fileCalls;
   // Vendor objects the job left held: those still held at its end and those the library's end
   // found held and freed, per kind ("ddp strings", "cfpi iterators", ...); "cfpi unended": objects
   // of a catalog library the job did not end.
@@ -192,8 +255,8 @@ std::map<std::string, int> heldObjects() {
 JobRun runJob(SweepJob &job, const std::vector<Arm> &arms, const std::vector<Entry> &entries,
               HostArm host = HostArm()) {
   job.prepare();
-  KxWriteFaults::reset();
-  if (host.fault != KxWriteFaults::None) KxWriteFaults::inject(host.fault, host.nth);
+  resetFileFaults();
+  if (host.fault != KxWriteFaults::None) injectFileFault(job, host.fault, host.nth);
   // Every job binds the symbol library itself, so that its calls are the same in every run.
   Orvex::unloadMentorDDP();
   controls->ddp.reset();
@@ -213,9 +276,8 @@ JobRun runJob(SweepJob &job, const std::vector<Arm> &arms, const std::vector<Ent
   run.held = heldObjects();
   run.shown377 = shown377();
   run.shown = KxMessageSink::getLog().size();
-  run.hostWrites = KxWriteFaults::writeCount();
-  run.hostCommits = KxWriteFaults::commitCount();
-  KxWriteFaults::reset();
+  for (const FileFault &kind : kFileFaults) run.fileCalls[kind.fault] = fileCalls(job, kind.fault);
+  resetFileFaults();
   for (const Entry &entry : entries) {
     run.calls[entry.name] = entry.library == Library::Ddp ? controls->ddp.calls(entry.name.c_str())
                                                           : controls->cfpi.calls(entry.name.c_str());
@@ -381,13 +443,13 @@ class SweepCase : public ::testing::Test {
 
   void TestBody() override {
     const std::string job = c.job->name();
-    const bool hostCase = c.hostFault != KxWriteFaults::None;
-    const Expect expect = hostCase ? Expect::Unreported : expectationOf(job, c.entry);
+    const bool fileCase = c.fileFault != KxWriteFaults::None;
+    const Expect expect = fileCase ? Expect::Unreported : expectationOf(job, c.entry);
     std::vector<Arm> arms;
-    if (!hostCase) arms.push_back(Arm{&c.entry, c.nth});
+    if (!fileCase) arms.push_back(Arm{&c.entry, c.nth});
     if (c.provoker != nullptr) arms.push_back(Arm{c.provoker, 1});
     HostArm host;
-    host.fault = c.hostFault;
+    host.fault = c.fileFault;
     host.nth = c.nth;
     const JobRun run = runJob(*c.job, arms, *entries, host);
     const Outcome &faulty = *run.outcome;
@@ -395,12 +457,10 @@ class SweepCase : public ::testing::Test {
     const Outcome &clean = *cleanRun.outcome;
     SCOPED_TRACE(std::string(faulty.status.getMessageText().c_str()));
 
-    if (hostCase) {
-      const bool writeFault =
-          c.hostFault == KxWriteFaults::ShortWrite || c.hostFault == KxWriteFaults::DiskFull;
-      ASSERT_GE(writeFault ? run.hostWrites : run.hostCommits, c.nth) << "the armed write was never made";
+    if (fileCase) {
+      ASSERT_GE(run.fileCalls.at(c.fileFault), c.nth) << "the armed call was never made";
       // A host write that fails is a failure the job must report.
-      EXPECT_FALSE(faulty.status.isSuccess(1)) << "a failed write reported as success";
+      EXPECT_FALSE(faulty.status.isSuccess(1)) << "a failed file call reported as success";
     } else {
       ASSERT_GE(run.calls.at(c.entry.name), c.nth) << "the armed call was never made";
     }
@@ -415,7 +475,7 @@ class SweepCase : public ::testing::Test {
     const bool reported = !passes && messages > 0;
     if (same) ++endings.clean;
     if (reported) ++endings.reported;
-    const bool known = !hostCase && kIndistinguishable.count(c.entry.name) != 0 &&
+    const bool known = !fileCase && kIndistinguishable.count(c.entry.name) != 0 &&
                        (job == "read" || job == "import");
     if (!same && !reported && known) ++endings.known;
     if (!same && !reported && !known) {
@@ -423,9 +483,28 @@ class SweepCase : public ::testing::Test {
       ADD_FAILURE() << (passes ? "success" : "failure mark") << " with " << messages << " message(s)"
                     << (changed.empty() ? std::string(", outputs as in the clean run") : changed);
     }
-    if (reported && hostCase) {
-      if (job == "export" || job == "write" || job == "save")
-        checkNothingHalfWritten(*c.job, clean, faulty);
+    if (reported && fileCase) {
+      if (!c.job->writeOrder().empty()) checkNothingHalfWritten(*c.job, clean, faulty);
+      // A library file that cannot be read is not loaded in part.
+      if (job == "load") {
+        EXPECT_TRUE(faulty.facts.empty()) << "a library was loaded";
+      }
+      // The link stays a link to what it named, and nothing is left beside it.
+      if (job == "relink") {
+        EXPECT_EQ(faulty.facts, std::vector<std::string>{"a link"});
+        EXPECT_EQ(faulty.files, (std::map<std::string, std::string>{{"real/old.sym.json", "old"}}));
+      }
+      // The user's file and the kept one stay; each earlier file is either said removed and gone,
+      // or there still.
+      if (job == "cleanup") {
+        EXPECT_EQ(faulty.files.count("cell/notes.txt") + faulty.files.count("cell/kept.sym.json"),
+                  2u);
+        for (const std::string gone : {"gone.map", "gone.sym.json"}) {
+          const bool said =
+              std::find(faulty.facts.begin(), faulty.facts.end(), gone) != faulty.facts.end();
+          EXPECT_NE(said, faulty.files.count("cell/" + gone) == 1) << gone;
+        }
+      }
     } else if (reported) {
       if (job == "read") checkRead(clean, faulty, expect, c.entry.name);
       if (job == "import") checkImport(clean, faulty, expect);
@@ -458,10 +537,10 @@ class SweepCase : public ::testing::Test {
     for (const auto &kind : cleanRun.held) {
       if (kind.first == "cfpi unended") continue;
       EXPECT_LE(run.held.at(kind.first),
-                kind.second + (hostCase ? 0 : releaseRefused(c.entry.name, kind.first)))
+                kind.second + (fileCase ? 0 : releaseRefused(c.entry.name, kind.first)))
           << kind.first << " left held";
     }
-    if (hostCase || c.entry.name != "CfPiExit") {
+    if (fileCase || c.entry.name != "CfPiExit") {
       EXPECT_EQ(run.held.at("cfpi unended"), 0) << "the catalog library was not ended";
     }
   }
@@ -513,6 +592,14 @@ int main(int argc, char **argv) {
   jobs.push_back(std::make_unique<sweep::ExportJob>());
   jobs.push_back(std::make_unique<sweep::WriteJob>());
   jobs.push_back(std::make_unique<sweep::SaveJob>());
+  jobs.push_back(std::make_unique<sweep::LoadJob>());
+  jobs.push_back(std::make_unique<sweep::ScratchSaveJob>());
+  jobs.push_back(std::make_unique<sweep::MergeSaveJob>());
+  jobs.push_back(std::make_unique<sweep::PlanJob>());
+  jobs.push_back(std::make_unique<sweep::CleanupJob>());
+#if !defined(_WIN32)
+  jobs.push_back(std::make_unique<sweep::RelinkJob>());
+#endif
   jobs.push_back(std::make_unique<sweep::CatalogJob>());
   for (const auto &job : jobs) {
     JobRun run = runJob(*job, {}, entries);
@@ -562,22 +649,14 @@ int main(int argc, char **argv) {
     }
     if (!called) uncalled.push_back(entry.name);
   }
-  // The host's own file writes: each kind of failure at the first and at a later write or commit
-  // of every job that makes them.
-  const struct {
-    KxWriteFaults::Fault fault;
-    const char *name;
-    bool atWrite;
-  } hostFaults[] = {{KxWriteFaults::ShortWrite, "short_write", true},
-                    {KxWriteFaults::DiskFull, "disk_full", true},
-                    {KxWriteFaults::CloseFails, "close_fails", false},
-                    {KxWriteFaults::RenameFails, "rename_fails", false}};
+  // The host's own file system calls: each kind of failure at the first and at a later call of
+  // its kind in every job that makes them.
   for (const auto &job : jobs) {
     const JobRun &clean = cleanRuns.at(job->name());
-    for (const auto &host : hostFaults) {
-      const int count = host.atWrite ? clean.hostWrites : clean.hostCommits;
+    for (const FileFault &host : kFileFaults) {
+      const int count = clean.fileCalls.at(host.fault);
       if (count == 0) continue;
-      const std::string suite = std::string("FaultSweep_host_") + job->name();
+      const std::string suite = std::string("FaultSweep_files_") + job->name();
       Case first{job.get(), Entry{Library::Ddp, host.name}, 1, nullptr, host.fault};
       registerCase(suite, std::string(host.name) + "_first", first, &entries);
       if (count > 1) {

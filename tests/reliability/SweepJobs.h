@@ -1,7 +1,8 @@
 // The jobs of the fault sweep, each run over a small fixture: read (the parser driver), import,
 // export (the writer visitor over an imported cell), write (the symbol writer driven directly, as a
-// host may) and catalog. A job leaves what it produced as a list of facts, so that a run with an
-// injected failure can be compared with a clean one.
+// host may), save, load and catalog (ToolFileSweepJobs.h adds the files of `import --jobs`).
+// A job leaves what it produced as a list of facts, so that a run with an injected failure can be
+// compared with a clean one.
 #pragma once
 
 #include <algorithm>
@@ -100,6 +101,9 @@ class SweepJob {
   virtual void run(Outcome &out) = 0;
   // Files a job writes, in the order it writes them; empty for jobs that write none.
   virtual std::vector<std::string> writeOrder() const { return {}; }
+  // Whether its files are written by the tool, through the sweep's own copy of the common unit,
+  // rather than by the host through its copy.
+  virtual bool writesThroughTheTool() const { return false; }
   // The clean run's files, laid out again before every later run as an older version (one more
   // line end), so that a run shows which files it rewrote and which it left alone.
   void keepCleanFiles(const std::map<std::string, std::string> &files) { cleanFiles = files; }
@@ -210,6 +214,30 @@ class SaveJob : public ImportedCellJob {
     dmpi.reset();
   }
   std::vector<std::string> writeOrder() const override { return {"lib.json"}; }
+};
+
+// The host loading a library file, as the tool does before an import into it: what it reads is
+// the library file's bytes through the host's copy of the common unit.
+class LoadJob : public SweepJob {
+ public:
+  LoadJob() { dir = scratchDir("sweep-load-" + processTag()); }
+  const char *name() const override { return "load"; }
+  void prepare() override {
+    if (!std::filesystem::exists(dir + "/lib.json")) {
+      freshDir(dir);
+      TqLibDMPI imported;
+      KxStatus status;
+      importFixture(imported, status);
+      TqLibraryFile::save(imported, kLibrary, (dir + "/lib.json").c_str(), &status);
+    }
+  }
+  // The library loaded, as its dump; nothing when none was.
+  void run(Outcome &out) override {
+    TqLibDMPI dmpi;
+    TqLibraryFile::load(dmpi, (dir + "/lib.json").c_str(), &out.status);
+    const TqLibrary *library = dmpi.findLibrary(kLibrary);
+    if (library != nullptr) out.facts.push_back(TqLibraryFile::dump(*library).c_str());
+  }
 };
 
 // The symbol writer driven the way a host may drive it: every draw operation, pins and the three

@@ -48,7 +48,7 @@ std::vector<Case> cases() {
                          property("mgc_map_path", "\"/abs/a.map\"") + ", " +
                          property("COMP", "\"A\""));
   return {
-      {"a good catalog", catalog(good + ", " + entry("\"\"", "")), ""},
+      {"a good catalog", catalog(good + ", " + entry("\"B\"", "")), ""},
       {"an empty entry list", catalog(""), ""},
       {"a value naming a variable set to nothing",
        catalog(entry("\"A\"", property("mgc_map_path", "\"$ORVEX_DIAGNOSIS_EMPTY/a.map\""))), ""},
@@ -81,6 +81,18 @@ std::vector<Case> cases() {
        ": entry 2: a number, not an object"},
       {"a key that is no text", catalog(entry("3", "")),
        ": entry 1: field \"key\": a number, not a text"},
+      // A text the library would hand out cut at a NUL, and a key that names nothing.
+      {"an empty key", catalog(good + ", " + entry("\"\"", "")),
+       ": entry \"\" (entry 2): field \"key\": empty; every entry needs a key"},
+      {"a NUL in a key", catalog(good + ", " + entry("\"74X\\u000000\"", "")),
+       ": entry \"74X\\u000000\" (entry 2): field \"key\": holds a NUL character at byte 4"},
+      {"a NUL in a property name", catalog(entry("\"A\"", property("CO\\u0000MP", "\"x\""))),
+       ": entry \"A\" (entry 1): property \"CO\\u0000MP\": field \"name\": holds a NUL character "
+       "at byte 3"},
+      {"a NUL in a path",
+       catalog(entry("\"A\"", property("mgc_component_path", "\"/a\", \"/b\\u0000/c\""))),
+       ": entry \"A\" (entry 1): property \"mgc_component_path\": field \"values\": value 2 holds "
+       "a NUL character at byte 3"},
       {"properties that are no list", catalog("{ \"key\": \"A\", \"properties\": {} }"),
        ": entry \"A\" (entry 1): field \"properties\": an object, not a list"},
       {"a property that is no object", catalog(entry("\"A\"", property("COMP", "") + ", []")),

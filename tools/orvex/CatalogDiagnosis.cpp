@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "BoundedText.h"
 #include "ToolPaths.h"
 
 namespace {
@@ -35,7 +36,8 @@ std::string kindOf(const json &value) {
   return "no JSON value";
 }
 
-std::string inQuotes(const std::string &text) { return json(text).dump(); }
+// A name as the message quotes it: one of any length is cut to its ends and its length.
+std::string inQuotes(const std::string &text) { return json(BoundedText::cut(text)).dump(); }
 
 // How nlohmann's text of a lexer error goes on.
 const char *const kLastRead = "; last read: ";
@@ -49,6 +51,13 @@ std::string shown(const json &value) {
 }
 
 std::string field(const char *name) { return std::string("field \"") + name + "\""; }
+
+// The catalog library refuses a text that would end at a NUL as the C string it hands out.
+std::string nulIn(const json &text) {
+  const std::size_t at = text.get_ref<const std::string &>().find('\0');
+  return at == std::string::npos ? std::string()
+                                 : "holds a NUL character at byte " + std::to_string(at + 1);
+}
 
 std::string entryName(const json &entry, std::size_t index) {
   const std::string position = "entry " + std::to_string(index + 1);
@@ -115,6 +124,7 @@ std::string findShapeProblem(const json &property, const std::string &where) {
   const auto name = property.find("name");
   if (name == property.end()) return where + ": " + field("name") + ": missing";
   if (!name->is_string()) return where + ": " + field("name") + ": " + kindOf(*name) + ", not a text";
+  if (!nulIn(*name).empty()) return where + ": " + field("name") + ": " + nulIn(*name);
   const auto values = property.find("values");
   if (values == property.end()) return std::string();
   if (!values->is_array()) {
@@ -126,6 +136,10 @@ std::string findShapeProblem(const json &property, const std::string &where) {
       return where + ": " + field("values") + ": value " + std::to_string(i + 1) + " is " +
              kindOf(value) + ", not a text";
     }
+    if (!nulIn(value).empty()) {
+      return where + ": " + field("values") + ": value " + std::to_string(i + 1) + " " +
+             nulIn(value);
+    }
   }
   return std::string();
 }
@@ -135,6 +149,12 @@ std::string findEntryShapeProblem(const json &entry, const std::string &where) {
   const auto key = entry.find("key");
   if (key != entry.end() && !key->is_null() && !key->is_string()) {
     return where + ": " + field("key") + ": " + kindOf(*key) + ", not a text";
+  }
+  if (key != entry.end() && key->is_string()) {
+    if (key->get_ref<const std::string &>().empty()) {
+      return where + ": " + field("key") + ": empty; every entry needs a key";
+    }
+    if (!nulIn(*key).empty()) return where + ": " + field("key") + ": " + nulIn(*key);
   }
   const auto properties = entry.find("properties");
   if (properties == entry.end()) return std::string();

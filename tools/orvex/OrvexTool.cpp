@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BoundedText.h"
 #include "KxConfig.h"
 #include "Orvex.h"
 #include "OrvexRevision.h"
@@ -166,6 +167,11 @@ std::string describeUnknownOption(const std::string &unknown, const CLI::App &ap
          (best.empty() ? " (see " + command + " --help)" : "; did you mean " + best + "?");
 }
 
+// A reason as one line of a few kilobytes, whatever the names in it.
+std::string shownReason(const std::exception &error) {
+  return BoundedText::cut(std::string(error.what()), 4 * BoundedText::kLimit);
+}
+
 // The first line of CLI11's message, with a pointer to the help.
 std::string usageReason(const CLI::ParseError &error, const CLI::App &app) {
   std::string what = error.what();
@@ -269,7 +275,7 @@ int answerHelp(const CLI::App &app, const std::string &jobName) {
   try {
     StandardOutput::write(text);
   } catch (const std::runtime_error &error) {
-    std::fprintf(stderr, "orvex: %s\n", error.what());
+    std::fprintf(stderr, "orvex: %s\n", shownReason(error).c_str());
     return OrvexTool::JobFailed;
   }
   return OrvexTool::Success;
@@ -293,10 +299,10 @@ int runJob(const ToolJob *job, const GlobalOptions &global, int &troubleCode) {
     }
   } catch (const ToolError &error) {
     // An empty reason: the host has shown why on the message sink already.
-    if (error.what()[0] != '\0') std::fprintf(stderr, "orvex: %s\n", error.what());
+    if (error.what()[0] != '\0') std::fprintf(stderr, "orvex: %s\n", shownReason(error).c_str());
     code = OrvexTool::BadUsage;
   } catch (const std::exception &error) {
-    std::fprintf(stderr, "orvex: %s\n", error.what());
+    std::fprintf(stderr, "orvex: %s\n", shownReason(error).c_str());
     code = troubleCode;
   }
   return code;

@@ -2,11 +2,15 @@
 
 #include <cstdio>
 
+#include "BoundedText.h"
 #include "KxStatus.h"
 #include "ProgressBar.h"
 #include "SymbolErrorFolding.h"
 
 namespace {
+
+// One message line at most, about: a few cut arguments and the text around them.
+const std::size_t kLongestLine = 4 * BoundedText::kLimit;
 
 // Length-prefixed, so that no argument text can make two different messages one key.
 void appendField(std::string &key, const char *text) {
@@ -60,6 +64,8 @@ void ToolMessageSink::show(const KxMessage &message) {
   for (char &c : text) {
     if (c == '\n' || c == '\r') c = ' ';
   }
+  // Each argument is cut already; a vendor's own text may not be.
+  text = BoundedText::cut(text, kLongestLine);
   ProgressBar::interrupt();
   std::fprintf(stderr, "%s %s: %s\n", message.getGroup().c_str(), message.getNumber().c_str(),
                text.c_str());

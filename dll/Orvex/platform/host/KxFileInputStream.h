@@ -16,7 +16,9 @@ class HOST_API KxFileInputStream : public KxObject {
   KxFileInputStream &operator=(const KxFileInputStream &) = delete;
 
   // Opens the file. When it cannot be opened: adds message "kx" 1 (path, reason) to status and
-  // marks it failed; the stream then delivers no line. Returns status (null is allowed).
+  // marks it failed; the stream then delivers no line. A read that fails later ends the lines and
+  // adds message "kx" 4 (path, reason) to the same status, marked failed: the status must outlive
+  // the reading. Returns status (null is allowed).
   KxStatus *open(KxStatus *status);
   bool isOpen() const { return file != nullptr; }
   // The next line into line, without its end; false (line emptied) at the end or when not open.
@@ -28,9 +30,12 @@ class HOST_API KxFileInputStream : public KxObject {
   bool isKindOf(const char *className) const override;
 
  private:
+  void failReading(const char *reason);
+
   KxString path;
   int fileMode;
   std::FILE *file;
+  KxStatus *reportTo;  // the status open was given, for a read that fails
   char buffer[4096];
   std::size_t bufferStart;
   std::size_t bufferEnd;
