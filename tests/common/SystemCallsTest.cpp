@@ -27,13 +27,6 @@ std::string scratch(const std::string &name) {
   return dir.generic_string();
 }
 
-std::string readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class SystemCallsTest : public ::testing::Test {
  protected:
   void SetUp() override { SystemCalls::reset(); }
@@ -41,6 +34,13 @@ class SystemCallsTest : public ::testing::Test {
 };
 
 #if !defined(_WIN32)
+
+std::string readFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 // The short write takes half and the write after it fails; a failing close still closes; a
 // failing rename and a failing unlink leave both names as they were; each fault fires once.
