@@ -413,6 +413,9 @@ void Judgement::judgeRoundTrip(LibraryStore &first, const json &dump) {
     }
   }
 
+  // Every symbol left out (each named above) and no part: nothing was written to import again.
+  if (files.empty() && !fs::exists(writtenMap)) return;
+
   LibraryStore second("");
   second.createInMemory(kLibrary);
   KxStatus againStatus;
