@@ -73,9 +73,8 @@ LibraryDiff RoundtripJob::makeDiff() {
   diff.treatEmptyBoxesAsSame("box");
   // Both are written as "BIDIR".
   diff.treatAsSame("pin_type", 14, 3);
-  // Not kept by the host, written afresh by the export.
+  // Not kept by the host, written afresh by the export; a graphic text's mirroring goes both ways.
   diff.ignoreKeyIn("graphics", "font");
-  diff.ignoreKeyIn("graphics", "mirrored");
   diff.ignoreKeyIn("ports", "mirrored");
   return diff;
 }

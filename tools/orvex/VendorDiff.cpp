@@ -96,7 +96,8 @@ json points(const Frame &frame, const json &list) {
   return out;
 }
 
-// The text attributes the host keeps; the flags, the font and mirroring are written afresh.
+// The text attributes the host keeps; the flags, the font and a property's mirroring are written
+// afresh (a graphic text's mirroring the host keeps).
 void textAttributes(const Frame &frame, const json &from, json &to) {
   to["rotation"] = integer(from, "rotation");
   to["justification"] = integer(from, "justification");
@@ -189,6 +190,7 @@ json element(const Frame &frame, const json &from, const json &dotSetup) {
   if (kind == "text") {
     json out = {{"kind", kind}, {"text", text(from, "text")}};
     textAttributes(frame, from, out);
+    out["mirrored"] = integer(from, "mirrored") != 0 ? 1 : 0;
     return out;
   }
   if (kind == "dot") {
