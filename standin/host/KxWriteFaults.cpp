@@ -2,21 +2,16 @@
 
 #include <cerrno>
 
+#include "FaultCodes.h"
 #include "SystemCalls.h"
 
 namespace {
 
-#if defined(_WIN32)
-const int kNoSpace = ERROR_DISK_FULL;
-const int kTooLarge = ERROR_FILE_TOO_LARGE;
-const int kIoError = ERROR_WRITE_FAULT;
-const int kDenied = ERROR_ACCESS_DENIED;
-#else
-const int kNoSpace = ENOSPC;
-const int kTooLarge = EFBIG;
-const int kIoError = EIO;
-const int kDenied = EACCES;
-#endif
+// The system's codes the injected faults stand for.
+const int kNoSpace = FaultCodes::NoSpace;
+const int kTooLarge = FaultCodes::TooLarge;
+const int kIoError = FaultCodes::IoError;
+const int kDenied = FaultCodes::Denied;
 
 SystemCalls::Call callOf(KxWriteFaults::Fault fault) {
   switch (fault) {

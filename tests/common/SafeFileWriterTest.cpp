@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "FaultCodes.h"
 #include "SafeFileWriter.h"
 #include "SystemCalls.h"
 #include "SystemError.h"
@@ -130,17 +131,11 @@ TEST(SafeFileWriter, UncommittedWriterLeavesNothing) {
   EXPECT_EQ(namesIn(dir), std::set<std::string>({"kept.txt"}));
 }
 
-#if defined(_WIN32)
-const int kNoSpace = ERROR_DISK_FULL;
-const int kTooLarge = ERROR_FILE_TOO_LARGE;
-const int kIoError = ERROR_WRITE_FAULT;
-const int kDenied = ERROR_ACCESS_DENIED;
-#else
-const int kNoSpace = ENOSPC;
-const int kTooLarge = EFBIG;
-const int kIoError = EIO;
-const int kDenied = EACCES;
-#endif
+// The system's codes the injected faults stand for.
+const int kNoSpace = FaultCodes::NoSpace;
+const int kTooLarge = FaultCodes::TooLarge;
+const int kIoError = FaultCodes::IoError;
+const int kDenied = FaultCodes::Denied;
 
 // A failing system call, at any of the calls a write makes, reaches the caller as the system's
 // own failure would: the earlier file whole, no temporary left, and the reason of the code the

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FaultCodes.h"
 #include "KxListOb.h"
 #include "KxMessage.h"
 #include "KxMessageSink.h"
@@ -36,18 +37,11 @@ using test_support::writeFile;
 
 const int kPins = 4000;
 
-// The system's codes the injected faults stand for (common/SafeFileWriter.cpp).
-#if defined(_WIN32)
-const int kNoSpace = ERROR_DISK_FULL;
-const int kTooLarge = ERROR_FILE_TOO_LARGE;
-const int kIoError = ERROR_WRITE_FAULT;
-const int kDenied = ERROR_ACCESS_DENIED;
-#else
-const int kNoSpace = ENOSPC;
-const int kTooLarge = EFBIG;
-const int kIoError = EIO;
-const int kDenied = EACCES;
-#endif
+// The system's codes the injected faults stand for.
+const int kNoSpace = FaultCodes::NoSpace;
+const int kTooLarge = FaultCodes::TooLarge;
+const int kIoError = FaultCodes::IoError;
+const int kDenied = FaultCodes::Denied;
 
 // FNV-1a, 64 bits: a fixed digest of the whole file, to hold it to the bytes it had.
 std::uint64_t digestOf(const std::string &bytes) {

@@ -20,6 +20,7 @@
 #include "CfpiSimControls.h"
 #include "DdpEntryPointTable.h"
 #include "DdpSimControls.h"
+#include "FaultCodes.h"
 #include "KxListOb.h"
 #include "KxMessage.h"
 #include "KxMessageSink.h"
@@ -157,17 +158,11 @@ struct Arm {
   int nth;
 };
 
-#if defined(_WIN32)
-const int kNoSpace = ERROR_DISK_FULL;
-const int kTooLarge = ERROR_FILE_TOO_LARGE;
-const int kIoError = ERROR_WRITE_FAULT;
-const int kDenied = ERROR_ACCESS_DENIED;
-#else
-const int kNoSpace = ENOSPC;
-const int kTooLarge = EFBIG;
-const int kIoError = EIO;
-const int kDenied = EACCES;
-#endif
+// The system's codes the injected faults stand for.
+const int kNoSpace = FaultCodes::NoSpace;
+const int kTooLarge = FaultCodes::TooLarge;
+const int kIoError = FaultCodes::IoError;
+const int kDenied = FaultCodes::Denied;
 
 // The file system calls the sweep fails, each at the first and at a later call of its kind: the
 // host's through its test control, and those of the tool's code linked into the sweep through the
