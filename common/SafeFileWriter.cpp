@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ScratchDirectory.h"
 #include "SystemCalls.h"
 #include "SystemError.h"
 
@@ -82,20 +83,6 @@ unsigned long pidOf(const std::string &rest) {
   const std::string pid = rest.substr(0, dot);
   if (!allDigits(pid) || !allDigits(rest.substr(dot + 1)) || pid.size() > 10) return 0;
   return std::strtoul(pid.c_str(), nullptr, 10);
-}
-
-bool isRunning(unsigned long pid) {
-#if defined(_WIN32)
-  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, static_cast<DWORD>(pid));
-  if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;  // denied: it runs
-  DWORD code = 0;
-  const bool running = GetExitCodeProcess(process, &code) == 0 || code == STILL_ACTIVE;
-  CloseHandle(process);
-  return running;
-#else
-  // A process of another user answers EPERM: it runs, and its temporary is not ours to remove.
-  return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
-#endif
 }
 
 std::vector<std::string> namesIn(const std::string &directory) {
@@ -468,7 +455,7 @@ int SafeFileWriter::removeStaleTemporaries(const std::string &target) {
   for (const std::string &name : namesIn(directory)) {
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     const unsigned long pid = pidOf(name.substr(prefix.size()));
-    if (pid == 0 || pid == self || isRunning(pid)) continue;
+    if (pid == 0 || pid == self || ScratchDirectory::isRunning(pid)) continue;
     if (removeFile(directory + name)) ++removed;
   }
   return removed;
