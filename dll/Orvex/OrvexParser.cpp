@@ -19,6 +19,10 @@ namespace {
 
 using Rec = OrvexDatatype;
 
+// Owned members of the exported classes are unique pointers: their layout stays a pointer's.
+static_assert(sizeof(std::unique_ptr<OrvexReader>) == sizeof(OrvexReader *),
+              "an owning pointer has the size of a plain one");
+
 // The map file is read as text in the host stream's plain mode.
 constexpr int kPlainRead = 0;
 
@@ -55,7 +59,7 @@ const char *whyNotAMapFile(const KxString &path) {
 }  // namespace
 
 OrvexParser::OrvexParser()
-    : reader(nullptr),
+    : reader(),
       selectedSymbols(true, true, false),
       symbolCount(0),
       readStatus(nullptr),
@@ -67,7 +71,7 @@ OrvexParser::OrvexParser()
 
 OrvexParser::OrvexParser(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
                          KxString *selection)
-    : reader(nullptr),
+    : reader(),
       selectedSymbols(true, true, false),
       symbolCount(0),
       readStatus(nullptr),
@@ -77,7 +81,7 @@ OrvexParser::OrvexParser(KxString *containerPath, KxString *cellName, KxString *
       extraPinFieldsTold(false),
       extraPowerFieldsTold(false) {
   if (containerPath != nullptr && !containerPath->isEmpty()) {
-    reader = new OrvexReader(containerPath);
+    reader = std::make_unique<OrvexReader>(containerPath);
     container = *containerPath;
   }
   if (cellName != nullptr) cell = *cellName;
@@ -86,7 +90,7 @@ OrvexParser::OrvexParser(KxString *containerPath, KxString *cellName, KxString *
   if (!symbolSelection.isEmpty()) getSymbolListFromSymbolNames(symbolSelection, selectedSymbols);
 }
 
-OrvexParser::~OrvexParser() { delete reader; }
+OrvexParser::~OrvexParser() = default;
 
 ORVEX_CLASS_IDENTITY(OrvexParser, KxParser)
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "KxListOb.h"
 #include "KxParser.h"
@@ -96,7 +97,7 @@ class ORVEX_API OrvexParser : public KxParser {
   static void getSymbolListFromSymbolNames(const KxString &names, KxListOb &list);
   static const char *getPropValSeparator();
 
-  OrvexReader *reader;
+  std::unique_ptr<OrvexReader> reader;
   KxString container;
   KxString cell;
   KxString mapFile;

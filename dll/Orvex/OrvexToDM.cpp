@@ -112,7 +112,7 @@ OrvexToDM::OrvexToDM()
       mapSymbolIndex(0),
       importFlag(false),
       scale(25.0),
-      symbolOrigin(nullptr),
+      symbolOrigin(),
       pinTypes(new KxHashTableStr(true, true, false, 50)),
       coordinatesClamped(false),
       dotsTold(false),
@@ -129,7 +129,7 @@ OrvexToDM::OrvexToDM(KxString *containerPath, KxString *cellName, KxString *mapF
       mapSymbolIndex(0),
       importFlag(importing),
       scale(25.0),
-      symbolOrigin(nullptr),
+      symbolOrigin(),
       pinTypes(new KxHashTableStr(true, true, false, 50)),
       coordinatesClamped(false),
       dotsTold(false),
@@ -145,10 +145,7 @@ OrvexToDM::OrvexToDM(KxString *containerPath, KxString *cellName, KxString *mapF
       dmpi->getObjContext(TqLibDMPI::ContextLibrary, targetLibrary.c_str()));
 }
 
-OrvexToDM::~OrvexToDM() {
-  delete pinTypes;
-  delete symbolOrigin;
-}
+OrvexToDM::~OrvexToDM() = default;
 
 ORVEX_CLASS_IDENTITY(OrvexToDM, OrvexParser)
 
@@ -250,7 +247,7 @@ void OrvexToDM::setSymbolSetupInfo(const Rec::MgcDDPGridInfoT &, const Rec::MgcD
 void OrvexToDM::setSymbolExtent(const Rec::MgcDDPExtentT &) {}
 
 void OrvexToDM::setSymbolOrigin(const Rec::MgcDDPLocationT &origin) {
-  if (symbolOrigin == nullptr) symbolOrigin = new TqPoint2D();
+  if (symbolOrigin == nullptr) symbolOrigin = std::make_unique<TqPoint2D>();
   symbolOrigin->set(toHost(origin.x), toHost(origin.y));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "KxString.h"
 #include "OrvexParser.h"
@@ -91,8 +92,8 @@ class ORVEX_API OrvexToDM : public OrvexParser {
   std::int32_t mapSymbolIndex;
   bool importFlag;
   double scale;
-  TqPoint2D *symbolOrigin;
-  KxHashTableStr *pinTypes;
+  std::unique_ptr<TqPoint2D> symbolOrigin;
+  std::unique_ptr<KxHashTableStr> pinTypes;
   KxString mentorSymbolName;
   bool coordinatesClamped;
   // What the host cannot hold is told once per symbol (dots, shape words) or map file (PINSET).

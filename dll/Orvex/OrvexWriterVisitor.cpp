@@ -147,30 +147,26 @@ OrvexWriterVisitor::OrvexWriterVisitor(KxString *output, KxString *library, KxSt
       libraryName(library),
       cellName(cellText),
       cell(nullptr),
-      mapStream(nullptr),
-      globalPortMaps(nullptr),
+      mapStream(),
+      globalPortMaps(),
       dmpi(api),
       gridSize(25.0),
-      registrationNames(nullptr),
-      writer(nullptr),
+      registrationNames(),
+      writer(),
       points(new Rec::MgcDDPPointInfo()),
       pinGroupsTold(false) {
   if (dmpi != nullptr) {
     dmpi->setObjContext(TqLibDMPI::ContextLibrary, nameOf(libraryName));
     cell = static_cast<TqCell *>(dmpi->getObjContext(TqLibDMPI::ContextCell, nameOf(cellName)));
   }
-  globalPortMaps = new KxListOb(false, false, false);
-  writer = new OrvexWriter(callerStatus, nullptr);
-  registrationNames = new KxHashTableString(false, false, false, 1000);
+  globalPortMaps = std::make_unique<KxListOb>(false, false, false);
+  writer = std::make_unique<OrvexWriter>(callerStatus, nullptr);
+  registrationNames = std::make_unique<KxHashTableString>(false, false, false, 1000);
 }
 
 OrvexWriterVisitor::~OrvexWriterVisitor() {
   // A map file whose part was never ended is unfinished: the earlier one stays.
   if (mapStream != nullptr) mapStream->discard();
-  delete mapStream;
-  delete globalPortMaps;
-  delete writer;
-  delete registrationNames;
 }
 
 ORVEX_CLASS_NAME(OrvexWriterVisitor)
@@ -785,8 +781,7 @@ void OrvexWriterVisitor::failMap() {
   OrvexStatus::fail(callerStatus, "390", mapStream->getPath().c_str(),
                     mapStream->getFailure().c_str());
   mapStream->discard();
-  delete mapStream;
-  mapStream = nullptr;
+  mapStream.reset();
 }
 
 KxStatus *OrvexWriterVisitor::visitStartTqPartElectrical(TqPartElectrical *) {
@@ -807,8 +802,7 @@ KxStatus *OrvexWriterVisitor::visitStartTqPartElectrical(TqPartElectrical *) {
   KxString path;
   path.format("%s/%s/%s.map", nameOf(outputDir), cellCopy.c_str(), partCopy.c_str());
   if (mapStream != nullptr) mapStream->discard();  // an earlier part that never ended
-  delete mapStream;
-  mapStream = new KxFileOutputStream(path.c_str(), KxFileOutputStream::Truncate);
+  mapStream = std::make_unique<KxFileOutputStream>(path.c_str(), KxFileOutputStream::Truncate);
   // Told as the map file's own message (qlx 390), not the stream's.
   mapStream->open(nullptr);
   if (!mapStream->isOpen()) failMap();
@@ -931,8 +925,7 @@ KxStatus *OrvexWriterVisitor::visitTqPartElectrical(TqPartElectrical *part) {
     if (!mapStream->close()) {
       failMap();
     } else {
-      delete mapStream;
-      mapStream = nullptr;
+      mapStream.reset();
     }
   }
   return lastResult;

@@ -132,12 +132,12 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   KxString *libraryName;
   KxString *cellName;
   TqCell *cell;
-  KxFileOutputStream *mapStream;
-  KxListOb *globalPortMaps;
+  std::unique_ptr<KxFileOutputStream> mapStream;
+  std::unique_ptr<KxListOb> globalPortMaps;
   TqLibDMPI *dmpi;
   double gridSize;
-  KxHashTableString *registrationNames;
-  OrvexWriter *writer;
+  std::unique_ptr<KxHashTableString> registrationNames;
+  std::unique_ptr<OrvexWriter> writer;
   KxString mentorSymbolName;  // of the symbol being written, for its warnings
   // The cell's symbols the export writes, and those it leaves out with the map lines of theirs.
   std::vector<TqSymbol *> writtenSymbols;
