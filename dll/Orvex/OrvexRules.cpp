@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "KxMessage.h"
 #include "KxStatus.h"
+#include "OrvexStatus.h"
 #include "TqStrategyPort.h"
 #include "TqUtil.h"
 
@@ -198,20 +198,15 @@ bool copyText(char (&field)[OrvexDatatype::TextSize], const char *text, KxStatus
   if (kept > 0) std::memcpy(field, text, kept);
   field[kept] = '\0';
   if (kept == given) return false;
-  if (status != nullptr) {
-    status->addMessage(new KxMessage("qlx", "383",
-                                     KxString::fromInt(static_cast<long>(given)).c_str(),
-                                     KxString::fromInt(static_cast<long>(kept)).c_str(), nullptr));
-  }
+  OrvexStatus::warn(status, "383", KxString::fromInt(static_cast<long>(given)).c_str(),
+                    KxString::fromInt(static_cast<long>(kept)).c_str());
   return true;
 }
 
 int cutPointCount(int count, KxStatus *status) {
   if (count <= OrvexDatatype::MaxPoints) return count < 0 ? 0 : count;
-  if (status != nullptr) {
-    status->addMessage(new KxMessage("qlx", "378", KxString::fromInt(count).c_str(),
-                                     KxString::fromInt(OrvexDatatype::MaxPoints).c_str(), nullptr));
-  }
+  OrvexStatus::warn(status, "378", KxString::fromInt(count).c_str(),
+                    KxString::fromInt(OrvexDatatype::MaxPoints).c_str());
   return OrvexDatatype::MaxPoints;
 }
 
