@@ -1,12 +1,12 @@
 #include "OrvexParser.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <system_error>
 
 #include "KxFile.h"
 #include "KxFileInputStream.h"
+#include "KxObject.h"
 #include "KxStatus.h"
 #include "KxStringTokenizer.h"
 #include "OrvexCatalogReader.h"
@@ -22,6 +22,12 @@ using Rec = OrvexDatatype;
 // Owned members of the exported classes are unique pointers: their layout stays a pointer's.
 static_assert(sizeof(std::unique_ptr<OrvexReader>) == sizeof(OrvexReader *),
               "an owning pointer has the size of a plain one");
+
+// The base callbacks' trace goes to the host's message sink, never to the console: the library
+// prints nothing, and a host that wants the lines installs a sink.
+void showTrace(const KxString &line) {
+  KxObject::addAndShowMessage("qlx", "418", line.c_str(), nullptr);
+}
 
 // The map file is read as text in the host stream's plain mode.
 constexpr int kPlainRead = 0;
@@ -330,15 +336,18 @@ KxStatus *OrvexParser::readMap(KxStatus *status) {
 }
 
 void OrvexParser::processCell(const char *cellName) {
-  std::printf("Name of Cell: %s\n", cellName != nullptr ? cellName : "");
+  showTrace(KxString::formatted("Name of Cell: %s", cellName != nullptr ? cellName : ""));
 }
 
 // The library object offers no name to the system, so the line carries a placeholder.
-void OrvexParser::processLibrary(TqLibrary *) { std::printf("Name of Library: %s\n", "(unnamed)"); }
+void OrvexParser::processLibrary(TqLibrary *) {
+  showTrace(KxString::formatted("Name of Library: %s", "(unnamed)"));
+}
 
 void OrvexParser::processSymbol(const char *label, const char *mentorName) {
-  std::printf("Name of Symbol: %s, Mentor Symbol Name: %s \n", label != nullptr ? label : "",
-              mentorName != nullptr ? mentorName : "");
+  showTrace(KxString::formatted("Name of Symbol: %s, Mentor Symbol Name: %s ",
+                                label != nullptr ? label : "",
+                                mentorName != nullptr ? mentorName : ""));
 }
 
 void OrvexParser::processSymbolEnd() {}

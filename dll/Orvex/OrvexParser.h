@@ -1,6 +1,7 @@
 // The fixed skeleton of every read job: walks the symbols of one vendor component, then the lines
 // of its map file, and hands every piece to a protected callback in a fixed order. The base
-// callbacks trace on standard output or do nothing; importers and reports override them.
+// callbacks show a trace line on the host's message sink or do nothing; importers and reports
+// override them.
 #pragma once
 
 #include <cstdint>

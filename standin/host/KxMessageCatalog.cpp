@@ -57,6 +57,8 @@ std::map<CatalogKey, KxString> &catalog() {
       {{"qlx", "412"}, KxString("The map file %1 cannot be read: %2.")},
       {{"qlx", "416"}, KxString("The SYMBOL number %1 of the map file lies past the host's range; it was read as %2.")},
       {{"qlx", "417"}, KxString("A SYMBOL line without a number follows SYMBOL %1, the last the host can count; it was read as %1 again.")},
+      // One line of the parser driver's base callbacks, which trace what they are handed.
+      {{"qlx", "418"}, KxString("%1")},
       {{"kx", "1"}, KxString("Cannot open the file %1 for reading: %2")},
       {{"kx", "2"}, KxString("Cannot open the file %1 for writing: %2")},
       {{"kx", "3"}, KxString("Cannot write the file %1: %2; it was left as it was")},

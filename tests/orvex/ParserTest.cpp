@@ -14,6 +14,7 @@
 
 #include "DdpSimTest.h"
 #include "KxMessage.h"
+#include "KxMessageSink.h"
 #include "KxStatus.h"
 #include "OrvexParser.h"
 #include "ParserRecorder.h"
@@ -25,6 +26,26 @@ using Log = std::vector<std::string>;
 
 const std::string kComponents = std::string(ORVEX_TEST_DATA) + "/components";
 const std::string kWalk = kComponents + "/walk";
+
+// The lines the driver's base callbacks show on the host's message sink.
+class TraceSink : public KxMessageSink {
+ public:
+  TraceSink() : previous(KxMessageSink::install(this)) {}
+  ~TraceSink() override { KxMessageSink::install(previous); }
+  TraceSink(const TraceSink &) = delete;
+  TraceSink &operator=(const TraceSink &) = delete;
+
+  void show(const KxMessage &message) override {
+    if (message.getGroup() == "qlx" && message.getNumber() == "418") {
+      lines.push_back(message.getText().c_str());
+    }
+  }
+
+  std::vector<std::string> lines;
+
+ private:
+  KxMessageSink *previous;
+};
 
 const Log kWalkSymbol = {"cell walk", "symbol sym_1 body",
                          "setup",     "extent",
@@ -94,16 +115,18 @@ TEST_F(ParserTest, WithoutSelectionEverySymbolIsLabelledInOrder) {
   EXPECT_EQ(symbols, (Log{"symbol sym_1 0_Z", "symbol sym_2 1_Y", "symbol sym_3 2_X"}));
 }
 
-TEST_F(ParserTest, BaseCallbacksPrintCellAndSymbolLines) {
+TEST_F(ParserTest, BaseCallbacksTraceToTheMessageSinkAndPrintNothing) {
   KxString container((kComponents + "/order").c_str());
   KxString cell("order");
   KxString selection("1_Y");
   OrvexParser parser(&container, &cell, nullptr, &selection);
   KxStatus status;
+  TraceSink trace;
   ::testing::internal::CaptureStdout();
   parser.read(&status);
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "Name of Cell: order\nName of Symbol: sym_1, Mentor Symbol Name: 1_Y \n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(trace.lines,
+            Log({"Name of Cell: order", "Name of Symbol: sym_1, Mentor Symbol Name: 1_Y "}));
 }
 
 TEST_F(ParserTest, NoContainerAndNoMapFileOnlyNamesTheCell) {
@@ -111,9 +134,11 @@ TEST_F(ParserTest, NoContainerAndNoMapFileOnlyNamesTheCell) {
   KxString cell("lonely");
   OrvexParser parser(&empty, &cell, nullptr, nullptr);
   KxStatus status;
+  TraceSink trace;
   ::testing::internal::CaptureStdout();
   parser.read(&status);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Name of Cell: lonely\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(trace.lines, Log({"Name of Cell: lonely"}));
   EXPECT_FALSE(status.isSuccess(1));
 }
 
