@@ -46,3 +46,10 @@ KxString OrvexUtils::getHostMapPortName(const KxString &vendorName) {
 KxString OrvexUtils::getHostSignalName(const KxString &vendorName) {
   return OrvexRules::hostSignalName(vendorName);
 }
+
+const char *OrvexUtils::getSymbolNameProperty() { return OrvexRules::SymbolNameProperty; }
+const char *OrvexUtils::getMoveXProperty() { return OrvexRules::MoveXProperty; }
+const char *OrvexUtils::getMoveYProperty() { return OrvexRules::MoveYProperty; }
+const char *OrvexUtils::getPortTypeProperty() { return OrvexRules::PortTypeProperty; }
+const char *OrvexUtils::getPinNameProperty() { return OrvexRules::PinNameProperty; }
+const char *OrvexUtils::getPinTypeProperty() { return OrvexRules::PinTypeProperty; }

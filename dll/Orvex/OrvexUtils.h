@@ -26,4 +26,15 @@ class ORVEX_API OrvexUtils : public KxObject {
   static KxString getHostPinName(const KxString &vendorName);
   static KxString getHostMapPortName(const KxString &vendorName);
   static KxString getHostSignalName(const KxString &vendorName);
+
+  // The vendor property names the translation itself uses, for callers outside the library that
+  // read or compare components: the vendor name of a host symbol ("KTR_MENTOR_SYM_NAME"), the
+  // import's move to the host origin, the host pin type on vendor pins, a vendor pin's name
+  // ("PIN") and type ("PINTYPE").
+  static const char *getSymbolNameProperty();
+  static const char *getMoveXProperty();
+  static const char *getMoveYProperty();
+  static const char *getPortTypeProperty();
+  static const char *getPinNameProperty();
+  static const char *getPinTypeProperty();
 };

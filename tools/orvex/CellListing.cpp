@@ -5,6 +5,7 @@
 #include "KxArrayOb.h"
 #include "KxListOb.h"
 #include "KxString.h"
+#include "OrvexUtils.h"
 #include "TqCell.h"
 #include "TqFunctionGroup.h"
 #include "TqPartElectrical.h"
@@ -12,9 +13,6 @@
 #include "TqSymbol.h"
 
 namespace {
-
-// The property the import names a host symbol's vendor symbol with.
-const char *const kVendorNameProperty = "KTR_MENTOR_SYM_NAME";
 
 std::string textOf(const KxString *text) { return text != nullptr ? text->c_str() : ""; }
 
@@ -32,7 +30,7 @@ CellListing::CellListing(TqCell &cell) : name(textOf(cell.getName())) {
     const TqSymbol *symbol = cell.getSymbolAt(s);
     Symbol listed;
     listed.name = textOf(symbol->getName());
-    if (const TqProperty *vendor = symbol->getProperty(kVendorNameProperty)) {
+    if (const TqProperty *vendor = symbol->getProperty(OrvexUtils::getSymbolNameProperty())) {
       listed.vendorName = textOf(vendor->getValue());
     }
     listed.pins = symbol->getPortCount();

@@ -5,6 +5,7 @@
 #include "KxMessage.h"
 #include "KxStatus.h"
 #include "KxString.h"
+#include "OrvexUtils.h"
 #include "TqLibDMPI.h"
 #include "TqSymbol.h"
 
@@ -148,13 +149,13 @@ void CheckingImporter::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
     const std::string name = fieldText(property.name);
     taken.propertyNames.push_back(name);
     // The first "PIN" names the port, as the import takes it.
-    if (!taken.named && name == "PIN") {
+    if (!taken.named && name == OrvexUtils::getPinNameProperty()) {
       taken.named = true;
       taken.name = fieldText(property.value);
-    } else if (!taken.typed && name == "PINTYPE") {
+    } else if (!taken.typed && name == OrvexUtils::getPinTypeProperty()) {
       taken.typed = true;
       taken.type = fieldText(property.value);
-    } else if (!taken.typeOverridden && name == "KTR_MENTOR_SYM_PORT_TYPE") {
+    } else if (!taken.typeOverridden && name == OrvexUtils::getPortTypeProperty()) {
       taken.typeOverridden = true;
       taken.hostType = fieldText(property.value);
     }

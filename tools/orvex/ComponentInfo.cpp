@@ -7,6 +7,7 @@
 #include "KxStatus.h"
 #include "KxString.h"
 #include "MapLineFields.h"
+#include "OrvexUtils.h"
 
 namespace {
 
@@ -90,9 +91,9 @@ void ComponentInfo::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
   if (symbols.empty()) return;
   Pin shown;
   shown.handle = fieldText(pin.pin.handle);
-  shown.name = propertyValue(pin, "PIN");
-  shown.type = propertyValue(pin, "PINTYPE");
-  shown.portType = propertyValue(pin, "KTR_MENTOR_SYM_PORT_TYPE");
+  shown.name = propertyValue(pin, OrvexUtils::getPinNameProperty());
+  shown.type = propertyValue(pin, OrvexUtils::getPinTypeProperty());
+  shown.portType = propertyValue(pin, OrvexUtils::getPortTypeProperty());
   shown.x = pin.pin.x;
   shown.y = pin.pin.y;
   symbols.back().pins.push_back(shown);

@@ -7,6 +7,7 @@
 
 #include "KxListOb.h"
 #include "KxString.h"
+#include "OrvexUtils.h"
 #include "SvgRenderer.h"
 #include "TqCell.h"
 #include "TqFunctionGroup.h"
@@ -21,7 +22,8 @@ std::string escape(const std::string &text) { return SvgRenderer::escape(text); 
 
 std::string vendorNameOf(const json &symbol) {
   for (const json &property : symbol.value("properties", json::array())) {
-    if (property.value("name", "") == "KTR_MENTOR_SYM_NAME") return property.value("value", "");
+    if (property.value("name", "") == OrvexUtils::getSymbolNameProperty())
+      return property.value("value", "");
   }
   return std::string();
 }

@@ -10,6 +10,7 @@
 #include "LibraryDiff.h"
 #include "LibraryDirectory.h"
 #include "LibraryStore.h"
+#include "OrvexUtils.h"
 #include "ResultTable.h"
 #include "StandardOutput.h"
 #include "ToolContext.h"
@@ -60,13 +61,13 @@ void RoundtripJob::addOptions(CLI::App &command) {
 LibraryDiff RoundtripJob::makeDiff() {
   LibraryDiff diff;
   // The first import records the move of the vendor origin; the second finds it at (0, 0).
-  diff.ignoreProperty("KTR_MENTOR_SYM_XLATE_X");
-  diff.ignoreProperty("KTR_MENTOR_SYM_XLATE_Y");
+  diff.ignoreProperty(OrvexUtils::getMoveXProperty());
+  diff.ignoreProperty(OrvexUtils::getMoveYProperty());
   // Written afresh on every pin.
-  diff.ignoreProperty("PINTYPE");
+  diff.ignoreProperty(OrvexUtils::getPinTypeProperty());
   // The vendor's spelling of a port's name as read (A[0:3], ~RD); the export writes the port's
   // name in the vendor's form (A(0:3), _RD), and the ports themselves are compared by name.
-  diff.ignorePropertyValueIn("ports", "PIN");
+  diff.ignorePropertyValueIn("ports", OrvexUtils::getPinNameProperty());
   // The import gives ports an empty box, which the first import's move shifts; vendor texts
   // mostly have no box either, which the export writes as the empty extent again.
   diff.ignoreKeyIn("ports", "box");

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "OrvexUtils.h"
 #include "ToolError.h"
 
 using nlohmann::json;
@@ -135,7 +136,8 @@ Bounds measure(const json &symbol) {
               port.value("justification", 0), port.value("rotation", 0), false);
     }
     for (const json &property : port.value("properties", json::array())) {
-      if (isVisibleDisplay(property) && property.value("name", "") != "PIN") {
+      if (isVisibleDisplay(property) &&
+          property.value("name", "") != OrvexUtils::getPinNameProperty()) {
         addDisplay(bounds, property, false);
       }
     }
@@ -402,7 +404,8 @@ void writePort(std::ostringstream &svg, const Frame &frame, const json &port,
   }
   // The pin's name is drawn once, in the host's form; its vendor text would sit on top of it.
   for (const json &property : port.value("properties", json::array())) {
-    if (property.value("name", "") != "PIN") writeProperty(svg, frame, property, "pprop", false);
+    if (property.value("name", "") != OrvexUtils::getPinNameProperty())
+      writeProperty(svg, frame, property, "pprop", false);
   }
 }
 
@@ -435,7 +438,7 @@ std::string SvgRenderer::escape(const std::string &text) {
 std::string SvgRenderer::getTitle(const json &symbol) {
   std::string title = symbol.value("name", "");
   for (const json &property : symbol.value("properties", json::array())) {
-    if (property.value("name", "") == "KTR_MENTOR_SYM_NAME") {
+    if (property.value("name", "") == OrvexUtils::getSymbolNameProperty()) {
       title += " (" + property.value("value", "") + ")";
       break;
     }
@@ -451,7 +454,7 @@ std::string SvgRenderer::render(const json &cell, const std::string &wanted) con
       continue;
     }
     for (const json &property : symbol.value("properties", json::array())) {
-      if (property.value("name", "") == "KTR_MENTOR_SYM_NAME" &&
+      if (property.value("name", "") == OrvexUtils::getSymbolNameProperty() &&
           property.value("value", "") == wanted) {
         symbols.push_back(symbol);
       }

@@ -108,7 +108,7 @@ void textAttributes(const Frame &frame, const json &from, json &to) {
 }
 
 bool isPinTypeProperty(const std::string &name) {
-  return name == "PINTYPE" || name == "KTR_MENTOR_SYM_PORT_TYPE";
+  return name == OrvexUtils::getPinTypeProperty() || name == OrvexUtils::getPortTypeProperty();
 }
 
 // Names are compared as the host holds them, through the rules the import names them by: two
@@ -138,13 +138,14 @@ json property(const Frame &frame, const json &from) {
     std::transform(value.begin(), value.end(), value.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     // The vendor has no passive pin: the export writes the host's PASSIVE as BIDIR.
-    if (out["name"] == "KTR_MENTOR_SYM_PORT_TYPE" && value == "PASSIVE") value = "BIDIR";
+    if (out["name"] == OrvexUtils::getPortTypeProperty() && value == "PASSIVE") value = "BIDIR";
     out["value"] = value;
     return out;
   }
   // The host keeps whether a property is shown, not the word.
   out["hidden"] = integer(from, "hidden") != 0 ? 1 : 0;
-  if (out["name"] == "PIN") out["value"] = hostName(NameKind::Pin, out["value"].get<std::string>());
+  if (out["name"] == OrvexUtils::getPinNameProperty())
+    out["value"] = hostName(NameKind::Pin, out["value"].get<std::string>());
   textAttributes(frame, from, out);
   return out;
 }
@@ -292,7 +293,8 @@ std::vector<std::string> words(const std::string &line) {
 
 std::string pinName(const json &pin) {
   for (const json &p : listAt(pin, "properties")) {
-    if (p.value("name", "") == "PIN") return hostName(NameKind::Pin, p.value("value", ""));
+    if (p.value("name", "") == OrvexUtils::getPinNameProperty())
+      return hostName(NameKind::Pin, p.value("value", ""));
   }
   return std::string();
 }
@@ -507,7 +509,8 @@ void VendorDiff::dropAdded(json &original, json &exported) {
       std::set<std::string> held;
       for (const json &p : (*pair.first)["properties"]) held.insert(p["name"].get<std::string>());
       // PINTYPE is written from the type, which KTR_MENTOR_SYM_PORT_TYPE overrides.
-      if (held.count("KTR_MENTOR_SYM_PORT_TYPE")) held.erase("PINTYPE");
+      if (held.count(OrvexUtils::getPortTypeProperty()))
+        held.erase(OrvexUtils::getPinTypeProperty());
       json compared = json::array();
       for (const json &p : (*pair.first)["properties"]) {
         if (held.count(p["name"].get<std::string>()) || !isPinTypeProperty(p["name"])) {
