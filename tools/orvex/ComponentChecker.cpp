@@ -20,6 +20,7 @@
 #include "MapLineFields.h"
 #include "OrvexDdpBinding.h"
 #include "OrvexUtils.h"
+#include "ToolPaths.h"
 #include "TqCell.h"
 #include "TqGraphic.h"
 #include "TqLibDMPI.h"
@@ -61,19 +62,9 @@ class QuietSink : public KxMessageSink {
   KxMessageSink *previous;
 };
 
-std::string join(const std::string &dir, const std::string &name) {
-  if (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) return dir + name;
-  return dir + "/" + name;
-}
-
 std::string lowerCase(std::string text) {
   for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
-}
-
-bool endsWith(const std::string &text, const std::string &ending) {
-  return text.size() >= ending.size() &&
-         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 std::string number(double value) {
@@ -154,9 +145,10 @@ std::vector<std::string> findLookAlikes(const std::string &dir) {
     std::error_code typeError;
     if (entry->is_directory(typeError)) continue;
     const std::string name = entry->path().filename().u8string();
-    if (endsWith(name, ".sym.json")) continue;
+    if (ToolPaths::endsWith(name, ".sym.json")) continue;
     const std::string lower = lowerCase(name);
-    if (endsWith(lower, ".json") || endsWith(lower, ".sym")) names.push_back(name);
+    if (ToolPaths::endsWith(lower, ".json") || ToolPaths::endsWith(lower, ".sym"))
+      names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -168,7 +160,7 @@ std::vector<std::string> findMapFiles(const std::string &dir) {
   for (fs::directory_iterator entry(fs::u8path(dir), error);
        !error && entry != fs::directory_iterator(); entry.increment(error)) {
     const std::string name = entry->path().filename().u8string();
-    if (endsWith(lowerCase(name), ".map")) names.push_back(name);
+    if (ToolPaths::endsWith(lowerCase(name), ".map")) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -212,7 +204,7 @@ class CheckRun {
       : dir(componentDir),
         cell(cellName),
         explicitMap(!mapFile.empty()),
-        mapPath(mapFile.empty() ? join(componentDir, cellName + ".map") : mapFile) {}
+        mapPath(mapFile.empty() ? ToolPaths::join(componentDir, cellName + ".map") : mapFile) {}
 
   std::vector<CheckFinding> run();
   // The findings of a read that has been made, the importer finished.
@@ -332,7 +324,7 @@ void CheckRun::checkFiles(const Importer &importer) {
     add(0, dir, 0, Severity::Error, "no-symbol-files", message);
   } else {
     for (const std::string &name : lookAlikes) {
-      add(0, join(dir, name), 0, Severity::Warning, "misnamed-symbol-file",
+      add(0, ToolPaths::join(dir, name), 0, Severity::Warning, "misnamed-symbol-file",
           "looks like a symbol file but is not named *.sym.json: the import does not read it");
     }
   }
@@ -360,7 +352,7 @@ void CheckRun::checkPins(const Importer &importer) {
   const std::vector<Importer::Symbol> &symbols = importer.getSymbols();
   for (std::size_t s = 0; s < symbols.size(); ++s) {
     const Importer::Symbol &symbol = symbols[s];
-    const std::string file = join(dir, symbol.name + ".sym.json");
+    const std::string file = ToolPaths::join(dir, symbol.name + ".sym.json");
     // The first pin at each place: a symbol of 10,000 pins is not searched once per pin.
     std::map<std::pair<double, double>, std::size_t> firstAt;
     const bool stepKnown = symbol.unitsPerGrid > 0.0 && std::isfinite(symbol.unitsPerGrid);
@@ -418,7 +410,8 @@ void CheckRun::checkMessages(const Importer &importer) {
     const std::string key = (message.fromHost ? "tqdm " : message.group + " ") + message.number;
     const bool inSymbol = message.mapLine < 0 && message.symbol >= 0 && message.item != "map file";
     const std::string file =
-        inSymbol ? join(dir, symbols[static_cast<std::size_t>(message.symbol)].name + ".sym.json")
+        inSymbol ? ToolPaths::join(
+                       dir, symbols[static_cast<std::size_t>(message.symbol)].name + ".sym.json")
                  : dir;
     const Importer::Pin *pin = nullptr;
     if (inSymbol && message.pin >= 0) {

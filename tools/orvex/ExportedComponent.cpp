@@ -4,15 +4,7 @@
 
 #include "DirectoryFiles.h"
 #include "ScratchDirectory.h"
-
-namespace {
-
-bool endsWith(const std::string &text, const std::string &suffix) {
-  return text.size() > suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-}  // namespace
+#include "ToolPaths.h"
 
 ExportedComponent::ExportedComponent(const std::string &out, const std::string &componentName)
     : outDir(out), name(componentName), writerDir(out) {}
@@ -24,7 +16,9 @@ ExportedComponent::~ExportedComponent() {
 }
 
 bool ExportedComponent::isExportFileName(const std::string &file) {
-  return endsWith(file, ".sym.json") || endsWith(file, ".map");
+  // A name that is the ending alone names no symbol or part.
+  return (file != ".sym.json" && ToolPaths::endsWith(file, ".sym.json")) ||
+         (file != ".map" && ToolPaths::endsWith(file, ".map"));
 }
 
 bool ExportedComponent::prepare(std::string &error) {

@@ -11,13 +11,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool endsWith(const std::string &text, const std::string &ending) {
-  return text.size() >= ending.size() &&
-         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
 bool isComponentFile(const std::string &name) {
-  return endsWith(name, ".sym.json") || endsWith(name, ".map");
+  return ToolPaths::endsWith(name, ".sym.json") || ToolPaths::endsWith(name, ".map");
 }
 
 struct Listing {
@@ -44,11 +39,6 @@ Listing list(const std::string &dir) {
   return listing;
 }
 
-std::string join(const std::string &dir, const std::string &name) {
-  if (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) return dir + name;
-  return dir + "/" + name;
-}
-
 }  // namespace
 
 bool LibraryDirectory::isLibrary(const std::string &dir) {
@@ -60,7 +50,8 @@ std::vector<std::string> LibraryDirectory::expand(const std::string &dir) {
   const Listing listing = list(dir);
   if (listing.hasComponentFiles || listing.subdirectories.empty()) return {dir};
   std::vector<std::string> components;
-  for (const std::string &name : listing.subdirectories) components.push_back(join(dir, name));
+  for (const std::string &name : listing.subdirectories)
+    components.push_back(ToolPaths::join(dir, name));
   return components;
 }
 

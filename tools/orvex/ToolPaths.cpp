@@ -160,6 +160,16 @@ std::string ToolPaths::getStem(const std::string &path) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+std::string ToolPaths::join(const std::string &dir, const std::string &name) {
+  if (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) return dir + name;
+  return dir + "/" + name;
+}
+
+bool ToolPaths::endsWith(const std::string &text, const std::string &ending) {
+  return text.size() >= ending.size() &&
+         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 void ToolPaths::writeFileAtomically(const std::string &path, const std::string &text) {
   // An output name: a link planted there is replaced, never followed.
   std::string error;

@@ -37,6 +37,10 @@ class ToolPaths {
   static std::string getBaseName(const std::string &path);
   // The file name without its last extension ("libs/mylib.json" gives "mylib").
   static std::string getStem(const std::string &path);
+  // dir and name with one separator between them ("a" and "b", or "a/" and "b", give "a/b").
+  static std::string join(const std::string &dir, const std::string &name);
+  // Whether text ends with ending ("x.map" and ".map"; ".map" itself too).
+  static bool endsWith(const std::string &text, const std::string &ending);
   // Writes text to path through the safe file write, so that a failure leaves an earlier file
   // intact (a device or FIFO at path is written as it is). Throws WriteError naming the file and
   // the reason when it cannot be written.
