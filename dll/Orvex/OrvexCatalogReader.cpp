@@ -1,9 +1,9 @@
 #include "OrvexCatalogReader.h"
 
+#include "ClassIdentity.h"
 #include "KxFile.h"
 #include "KxTableEx.h"
 #include "OrvexCfpiBinding.h"
-#include "OrvexClassIdentity.h"
 #include "OrvexDdpBinding.h"
 #include "OrvexStatus.h"
 #include "OrvexUtils.h"

@@ -4,13 +4,13 @@
 #include <new>
 #include <system_error>
 
+#include "ClassIdentity.h"
 #include "KxFile.h"
 #include "KxFileInputStream.h"
 #include "KxObject.h"
 #include "KxStatus.h"
 #include "KxStringTokenizer.h"
 #include "OrvexCatalogReader.h"
-#include "OrvexClassIdentity.h"
 #include "OrvexReader.h"
 #include "OrvexRules.h"
 #include "OrvexStatus.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "ClassIdentity.h"
 #include "KxStatus.h"
-#include "OrvexClassIdentity.h"
 #include "OrvexDdpBinding.h"
 #include "OrvexRules.h"
 #include "OrvexUtils.h"

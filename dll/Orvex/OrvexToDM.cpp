@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ClassIdentity.h"
 #include "KxArrayOb.h"
 #include "KxHashTableStr.h"
 #include "KxListOb.h"
@@ -12,7 +13,6 @@
 #include "KxStatus.h"
 #include "KxStringPair.h"
 #include "KxStringTokenizer.h"
-#include "OrvexClassIdentity.h"
 #include "OrvexRules.h"
 #include "OrvexStatus.h"
 #include "TqCell.h"

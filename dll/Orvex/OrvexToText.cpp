@@ -17,8 +17,8 @@
 #include <unistd.h>
 #endif
 
+#include "ClassIdentity.h"
 #include "KxStatus.h"
-#include "OrvexClassIdentity.h"
 #include "OrvexReportNumber.h"
 #include "OrvexStatus.h"
 #include "SafeFileWriter.h"

@@ -1,9 +1,9 @@
 #include "OrvexUtils.h"
 
+#include "ClassIdentity.h"
 #include "KxConfig.h"
 #include "KxObjFind.h"
 #include "KxStatus.h"
-#include "OrvexClassIdentity.h"
 #include "OrvexRules.h"
 
 OrvexUtils::OrvexUtils() = default;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "ClassIdentity.h"
 #include "KxStatus.h"
-#include "OrvexClassIdentity.h"
 #include "OrvexDdpBinding.h"
 #include "OrvexStatus.h"
 #include "OrvexUtils.h"

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ClassIdentity.h"
 #include "KxArrayOb.h"
 #include "KxFile.h"
 #include "KxFileOutputStream.h"
@@ -18,7 +19,6 @@
 #include "KxPinType.h"
 #include "KxStatus.h"
 #include "KxType.h"
-#include "OrvexClassIdentity.h"
 #include "OrvexRules.h"
 #include "OrvexStatus.h"
 #include "OrvexWriter.h"

@@ -30,7 +30,7 @@ TqArc::TqArc(int cx, int cy, int rx, int ry, double start, double end)
 
 TqArc::~TqArc() = default;
 
-TQ_CLASS_IDENTITY(TqArc, TqGraphic)
+ORVEX_CLASS_IDENTITY(TqArc, TqGraphic)
 
 int TqArc::getCenterX() const {
   if (!threePoint) return centerX;

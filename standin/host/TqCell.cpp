@@ -25,7 +25,7 @@ TqCell::~TqCell() {
   delete originalName;
 }
 
-TQ_CLASS_IDENTITY(TqCell, TqDbObject)
+ORVEX_CLASS_IDENTITY(TqCell, TqDbObject)
 
 bool TqCell::addSymbol(TqSymbol *symbol) {
   if (symbol == nullptr) return false;

@@ -1,21 +1,10 @@
-// Class name and kind test of a data-model class, the same way for every class.
+// The class name and kind test of a data-model class (common/ClassIdentity.h), and the result of a
+// visit.
 #pragma once
 
-#include <cstring>
-
-#include "KxString.h"
-
-#define TQ_CLASS_IDENTITY(Class, Base)                                        \
-  KxString *Class::getClassName() const {                                     \
-    static KxString *name = new KxString(#Class);                             \
-    return name;                                                              \
-  }                                                                           \
-  bool Class::isKindOf(const char *className) const {                         \
-    if (className != nullptr && std::strcmp(className, #Class) == 0) return true; \
-    return Base::isKindOf(className);                                         \
-  }
-
+#include "ClassIdentity.h"
 #include "KxStatus.h"
+#include "KxString.h"
 
 // Collects the results of the visits of one accept: the first failing status wins, else the last.
 class TqVisitResult {

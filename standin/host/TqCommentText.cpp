@@ -8,7 +8,7 @@ TqCommentText::TqCommentText(const char *value)
 
 TqCommentText::~TqCommentText() = default;
 
-TQ_CLASS_IDENTITY(TqCommentText, TqGraphic)
+ORVEX_CLASS_IDENTITY(TqCommentText, TqGraphic)
 
 void TqCommentText::setBox(int x1, int y1, int x2, int y2) {
   box[0] = x1;

@@ -20,7 +20,7 @@ TqDbObject::~TqDbObject() {
   delete properties;
 }
 
-TQ_CLASS_IDENTITY(TqDbObject, KxObject)
+ORVEX_CLASS_IDENTITY(TqDbObject, KxObject)
 
 KxString *TqDbObject::getName() const { return &objectName; }
 

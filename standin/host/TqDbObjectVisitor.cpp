@@ -7,7 +7,7 @@ TqDbObjectVisitor::TqDbObjectVisitor(KxStatus *status, KxListString *names)
 
 TqDbObjectVisitor::~TqDbObjectVisitor() = default;
 
-TQ_CLASS_IDENTITY(TqDbObjectVisitor, KxTreeNodeVisitor)
+ORVEX_CLASS_IDENTITY(TqDbObjectVisitor, KxTreeNodeVisitor)
 
 KxStatus *TqDbObjectVisitor::visitStartTqLibrary(TqLibrary *) { return getStatus(); }
 KxStatus *TqDbObjectVisitor::visitTqLibrary(TqLibrary *) { return getStatus(); }

@@ -13,7 +13,7 @@ TqDisplayAttrProperty::TqDisplayAttrProperty() : charHeight(0), box{0, 0, 0, 0},
 
 TqDisplayAttrProperty::~TqDisplayAttrProperty() = default;
 
-TQ_CLASS_IDENTITY(TqDisplayAttrProperty, KxObject)
+ORVEX_CLASS_IDENTITY(TqDisplayAttrProperty, KxObject)
 
 void TqDisplayAttrProperty::setBox(int x1, int y1, int x2, int y2) {
   box[0] = x1;

@@ -9,7 +9,7 @@ TqDisplayAttrSymbolPort::TqDisplayAttrSymbolPort()
 
 TqDisplayAttrSymbolPort::~TqDisplayAttrSymbolPort() = default;
 
-TQ_CLASS_IDENTITY(TqDisplayAttrSymbolPort, TqRectangle)
+ORVEX_CLASS_IDENTITY(TqDisplayAttrSymbolPort, TqRectangle)
 
 void TqDisplayAttrSymbolPort::setJustification(int code, Domain domain) {
   justification.setDefaultId(code);

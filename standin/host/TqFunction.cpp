@@ -17,7 +17,7 @@ TqFunction::TqFunction(TqPartElectrical *owner, int index)
 
 TqFunction::~TqFunction() = default;
 
-TQ_CLASS_IDENTITY(TqFunction, TqDbObject)
+ORVEX_CLASS_IDENTITY(TqFunction, TqDbObject)
 
 TqPortMap *TqFunction::getPortMapAt(int index) const {
   return index >= 0 && index < getPortMapCount() ? portMaps[index] : nullptr;

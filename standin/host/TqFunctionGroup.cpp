@@ -12,6 +12,6 @@ TqFunctionGroup::TqFunctionGroup(TqSymbol *groupSymbol)
 
 TqFunctionGroup::~TqFunctionGroup() { delete cluster; }
 
-TQ_CLASS_IDENTITY(TqFunctionGroup, TqDbObject)
+ORVEX_CLASS_IDENTITY(TqFunctionGroup, TqDbObject)
 
 void TqFunctionGroup::addFunction(TqFunction *function) { cluster->add(function); }

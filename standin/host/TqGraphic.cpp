@@ -26,7 +26,7 @@ TqGraphic::TqGraphic() : filled(false) {}
 
 TqGraphic::~TqGraphic() = default;
 
-TQ_CLASS_IDENTITY(TqGraphic, TqDbObject)
+ORVEX_CLASS_IDENTITY(TqGraphic, TqDbObject)
 
 void TqGraphic::setColor(int code, Domain domain) {
   color.setDefaultId(code);

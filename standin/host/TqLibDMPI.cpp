@@ -75,7 +75,7 @@ TqLibDMPI::~TqLibDMPI() {
   delete status;
 }
 
-TQ_CLASS_IDENTITY(TqLibDMPI, KxObject)
+ORVEX_CLASS_IDENTITY(TqLibDMPI, KxObject)
 
 void TqLibDMPI::registerMessages() {
   static bool done = false;

@@ -12,7 +12,7 @@ TqLibrary::~TqLibrary() {
   for (TqCell *cell : cells) delete cell;
 }
 
-TQ_CLASS_IDENTITY(TqLibrary, TqDbObject)
+ORVEX_CLASS_IDENTITY(TqLibrary, TqDbObject)
 
 bool TqLibrary::addCell(TqCell *cell) {
   if (cell == nullptr) return false;

@@ -7,7 +7,7 @@ TqLine2D::TqLine2D(int x1, int y1, int x2, int y2) : points{x1, y1, x2, y2}, lay
 
 TqLine2D::~TqLine2D() = default;
 
-TQ_CLASS_IDENTITY(TqLine2D, TqGraphic)
+ORVEX_CLASS_IDENTITY(TqLine2D, TqGraphic)
 
 void TqLine2D::set(int x1, int y1, int x2, int y2) {
   points[0] = x1;

@@ -26,7 +26,7 @@ TqPartElectrical::~TqPartElectrical() {
   for (TqPortMap *portMap : portMaps) delete portMap;
 }
 
-TQ_CLASS_IDENTITY(TqPartElectrical, TqDbObject)
+ORVEX_CLASS_IDENTITY(TqPartElectrical, TqDbObject)
 
 TqCell *TqPartElectrical::getCell() const {
   TqDbObject *owner = getParent();

@@ -4,7 +4,7 @@
 
 TqPoint2D::~TqPoint2D() = default;
 
-TQ_CLASS_IDENTITY(TqPoint2D, KxObject)
+ORVEX_CLASS_IDENTITY(TqPoint2D, KxObject)
 
 bool TqPoint2D::isEqual(const KxObject *other) const {
   if (other == nullptr || !other->isKindOf("TqPoint2D")) return false;

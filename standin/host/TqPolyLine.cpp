@@ -7,6 +7,6 @@ TqPolyLine::TqPolyLine() = default;
 
 TqPolyLine::~TqPolyLine() = default;
 
-TQ_CLASS_IDENTITY(TqPolyLine, TqPolygon)
+ORVEX_CLASS_IDENTITY(TqPolyLine, TqPolygon)
 
 KxStatus *TqPolyLine::accept(TqDbObjectVisitor *visitor) { return visitor->visitTqPolyLine(this); }

@@ -9,7 +9,7 @@ TqPolygon::TqPolygon() : pointList(new KxListOb(true)) {}
 
 TqPolygon::~TqPolygon() { delete pointList; }
 
-TQ_CLASS_IDENTITY(TqPolygon, TqGraphic)
+ORVEX_CLASS_IDENTITY(TqPolygon, TqGraphic)
 
 int TqPolygon::getPointCount() const { return pointList->size(); }
 

@@ -12,7 +12,7 @@ TqPort::TqPort(const char *name)
 
 TqPort::~TqPort() = default;
 
-TQ_CLASS_IDENTITY(TqPort, TqDbObject)
+ORVEX_CLASS_IDENTITY(TqPort, TqDbObject)
 
 void TqPort::getPinType(KxPinType &out) const { out = pinType; }
 

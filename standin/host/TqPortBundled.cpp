@@ -20,7 +20,7 @@ void TqPortBundled::nameChanged() { readRange(); }
 
 TqPortBundled::~TqPortBundled() { delete baseName; }
 
-TQ_CLASS_IDENTITY(TqPortBundled, TqPort)
+ORVEX_CLASS_IDENTITY(TqPortBundled, TqPort)
 
 const KxString *TqPortBundled::getBaseName() const { return baseName; }
 

@@ -16,7 +16,7 @@ TqPortMap::TqPortMap(int index, const char *portName, const char *pinName, int p
 
 TqPortMap::~TqPortMap() { delete association; }
 
-TQ_CLASS_IDENTITY(TqPortMap, TqDbObject)
+ORVEX_CLASS_IDENTITY(TqPortMap, TqDbObject)
 
 const KxString *TqPortMap::getPortName() const { return association->getPortEnd()->getName(); }
 

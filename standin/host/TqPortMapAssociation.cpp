@@ -11,4 +11,4 @@ TqPortMapAssociation::~TqPortMapAssociation() {
   delete portEnd;
 }
 
-TQ_CLASS_IDENTITY(TqPortMapAssociation, KxObject)
+ORVEX_CLASS_IDENTITY(TqPortMapAssociation, KxObject)

@@ -10,7 +10,7 @@ TqPortMapBundled::TqPortMapBundled(int index, const char *portName, const char *
 
 TqPortMapBundled::~TqPortMapBundled() = default;
 
-TQ_CLASS_IDENTITY(TqPortMapBundled, TqPortMap)
+ORVEX_CLASS_IDENTITY(TqPortMapBundled, TqPortMap)
 
 TqPortMapEnd *TqPortMapBundled::getPortEnd() const { return getAssociationObject()->getPortEnd(); }
 

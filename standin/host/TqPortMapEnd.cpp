@@ -9,6 +9,6 @@ TqPortMapEnd::TqPortMapEnd(const char *name, int pinTypeId)
 
 TqPortMapEnd::~TqPortMapEnd() = default;
 
-TQ_CLASS_IDENTITY(TqPortMapEnd, KxObject)
+ORVEX_CLASS_IDENTITY(TqPortMapEnd, KxObject)
 
 void TqPortMapEnd::setName(const char *name) { endName.assign(name); }

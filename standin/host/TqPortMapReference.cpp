@@ -9,7 +9,7 @@ TqPortMapReference::TqPortMapReference(int index, const char *portName, const ch
 
 TqPortMapReference::~TqPortMapReference() = default;
 
-TQ_CLASS_IDENTITY(TqPortMapReference, TqPortMap)
+ORVEX_CLASS_IDENTITY(TqPortMapReference, TqPortMap)
 
 KxStatus *TqPortMapReference::accept(TqDbObjectVisitor *visitor) {
   TqVisitResult result;

@@ -8,7 +8,7 @@ TqPortReference::TqPortReference(const char *name) : TqPort(name) {}
 
 TqPortReference::~TqPortReference() = default;
 
-TQ_CLASS_IDENTITY(TqPortReference, TqPort)
+ORVEX_CLASS_IDENTITY(TqPortReference, TqPort)
 
 KxStatus *TqPortReference::accept(TqDbObjectVisitor *visitor) {
   TqVisitResult result;

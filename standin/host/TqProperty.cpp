@@ -8,7 +8,7 @@ TqProperty::TqProperty(const char *name, const char *value)
 
 TqProperty::~TqProperty() { delete displayAttr; }
 
-TQ_CLASS_IDENTITY(TqProperty, KxObject)
+ORVEX_CLASS_IDENTITY(TqProperty, KxObject)
 
 void TqProperty::setValue(const char *value) { propValue.assign(value); }
 

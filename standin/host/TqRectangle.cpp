@@ -7,7 +7,7 @@ TqRectangle::TqRectangle(int x1, int y1, int x2, int y2) : corners{x1, y1, x2, y
 
 TqRectangle::~TqRectangle() = default;
 
-TQ_CLASS_IDENTITY(TqRectangle, TqGraphic)
+ORVEX_CLASS_IDENTITY(TqRectangle, TqGraphic)
 
 void TqRectangle::setCorners(int x1, int y1, int x2, int y2) {
   corners[0] = x1;

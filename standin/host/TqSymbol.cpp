@@ -27,7 +27,7 @@ TqSymbol::~TqSymbol() {
   delete revision;
 }
 
-TQ_CLASS_IDENTITY(TqSymbol, TqDbObject)
+ORVEX_CLASS_IDENTITY(TqSymbol, TqDbObject)
 
 namespace {
 // What follows the range of a bus or bit name: the low-assertion suffix or nothing. EN<1>_N

@@ -4,7 +4,7 @@
 
 TqSymbolRevision::~TqSymbolRevision() = default;
 
-TQ_CLASS_IDENTITY(TqSymbolRevision, KxObject)
+ORVEX_CLASS_IDENTITY(TqSymbolRevision, KxObject)
 
 void TqSymbolRevision::setRevision(int value) {
   if (value >= 0) revision = value;

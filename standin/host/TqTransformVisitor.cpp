@@ -26,7 +26,7 @@ TqTransformVisitor::TqTransformVisitor(KxStatus *status, KxListString *names)
 
 TqTransformVisitor::~TqTransformVisitor() = default;
 
-TQ_CLASS_IDENTITY(TqTransformVisitor, TqDbObjectVisitor)
+ORVEX_CLASS_IDENTITY(TqTransformVisitor, TqDbObjectVisitor)
 
 void TqTransformVisitor::setTransform(double a, double b, double c, double d, double tx,
                                       double ty) {

@@ -1,10 +1,8 @@
-// The class name and kind test of the system's classes, the same way for every class, as the host
-// has them for its data model. The name is made on first use and released at process exit, so no
-// class leaves a block behind; a class is of its own kind by its exact name, whatever name a
-// subclass gives itself. Internal to the library.
+// The class name and kind test of a class of the host's kind, the same way for the system's classes
+// and the host stand-in's: the name is made on first use and released at process exit, so no class
+// leaves a block behind; a class is of its own kind by its exact name, whatever name a subclass
+// gives itself. The expanding source includes KxString.h.
 #pragma once
-
-#include "KxString.h"
 
 // getClassName alone, for a class that leaves the kind test to its base.
 #define ORVEX_CLASS_NAME(Class)           \
