@@ -69,12 +69,6 @@ bool writeText(const std::filesystem::path &path, const std::string &text, std::
 
 WorkloadGenerator::WorkloadGenerator(const Shape &given) : shape(given) {}
 
-const char *WorkloadGenerator::getGraphicKind(Graphic graphic) {
-  static const char *const kinds[] = {"line", "rectangle", "polyline", "arc",
-                                      "text", "circle",    "polygon",  "dot"};
-  return kinds[static_cast<int>(graphic)];
-}
-
 std::string WorkloadGenerator::getTag() const {
   return "c" + std::to_string(shape.components) + "_s" + std::to_string(shape.symbols) + "_p" +
          std::to_string(shape.pinsPerSymbol) + "_q" + std::to_string(shape.propsPerPin) + "_g" +

@@ -36,7 +36,7 @@ class WorkloadGenerator {
     std::string name;
     std::vector<Property> props;
     std::vector<Pin> pins;
-    std::vector<Graphic> graphics;  // element i is drawn at graphicAt(i)
+    std::vector<Graphic> graphics;  // element i is drawn at graphicY(i)
   };
   struct Component {
     std::string cell;
@@ -45,7 +45,6 @@ class WorkloadGenerator {
 
   explicit WorkloadGenerator(const Shape &shape);
 
-  const Shape &getShape() const { return shape; }
   int getPinCount() const { return shape.components * shape.symbols * shape.pinsPerSymbol; }
   // Component n of the workload (0-based): its cell is "c<n>".
   Component makeComponent(int n) const;
@@ -61,7 +60,6 @@ class WorkloadGenerator {
   // A name the shape determines, for a data directory that stays valid across runs.
   std::string getTag() const;
 
-  static const char *getGraphicKind(Graphic graphic);
   // Lower-left of graphic i of a symbol; graphics sit left of the pins, one grid row each.
   static double graphicY(int i) { return static_cast<double>(i); }
 

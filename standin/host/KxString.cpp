@@ -277,11 +277,6 @@ KxString &KxString::toUpper() {
   return *this;
 }
 
-KxString &KxString::toLower() {
-  for (char &c : text) c = static_cast<char>(lowerOf(c));
-  return *this;
-}
-
 int KxString::toInt() const {
   long value = toLong();
   if (value > INT_MAX) return INT_MAX;

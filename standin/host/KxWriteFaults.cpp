@@ -72,4 +72,3 @@ void KxWriteFaults::inject(Fault fault, int nth) {
 void KxWriteFaults::reset() { SystemCalls::reset(); }
 int KxWriteFaults::callCount(Fault fault) { return SystemCalls::count(callOf(fault)); }
 int KxWriteFaults::writeCount() { return SystemCalls::count(SystemCalls::Call::Write); }
-int KxWriteFaults::commitCount() { return SystemCalls::count(SystemCalls::Call::Rename); }

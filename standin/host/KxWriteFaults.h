@@ -34,7 +34,6 @@ class HOST_API KxWriteFaults {
   static void reset();
   // The calls of the fault's kind the host made since the last reset.
   static int callCount(Fault fault);
-  // Writes, and commits (renames over a target), since the last reset.
+  // Writes since the last reset.
   static int writeCount();
-  static int commitCount();
 };

@@ -22,12 +22,6 @@
 #include <sys/stat.h>
 #endif
 
-#if __has_include("OrvexWriterVisitor.h")
-#define TOOL_TEST_HAS_EXPORT 1
-#else
-#define TOOL_TEST_HAS_EXPORT 0
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -263,7 +257,6 @@ TEST_F(ToolRunTest, BadInputExitsWithItsCodeAndMessageAndChangesNoFile) {
   const std::string malformedBefore = ToolProcess::readText(malformed);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.args[0] == "export" && !TOOL_TEST_HAS_EXPORT) continue;
     const std::string before = ToolProcess::readText(c.file);
     const ToolRun run = orvex(c.args);
     EXPECT_EQ(run.code, c.code);
@@ -355,7 +348,6 @@ TEST_F(ToolRunTest, ADirectoryReferenceNamesTheDirectoryAndBadPathsNameTheirReas
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.args[0] == "export" && !TOOL_TEST_HAS_EXPORT) continue;
     const ToolRun run = orvex(c.args);
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("orvex: " + c.message + "\n"), std::string::npos) << run.err;
@@ -363,14 +355,12 @@ TEST_F(ToolRunTest, ADirectoryReferenceNamesTheDirectoryAndBadPathsNameTheirReas
     EXPECT_FALSE(fs::exists(path("b.json")));
     EXPECT_FALSE(fs::exists(scratch + "/run/a.svg"));
   }
-#if TOOL_TEST_HAS_EXPORT
   const ToolRun intoFile =
       orvex({"export", "--library", library, "--cell", "lm358", "--out", symbolFile});
   EXPECT_EQ(intoFile.code, 2);
   EXPECT_NE(intoFile.err.find("cannot write " + symbolFile + ": not a directory"),
             std::string::npos)
       << intoFile.err;
-#endif
 }
 
 TEST_F(ToolRunTest, AFailedComponentLeavesTheLibraryFileAsItWas) {
@@ -466,20 +456,18 @@ TEST_F(ToolRunTest, AFailedWriteToStandardOutputFailsTheJob) {
   ASSERT_EQ(orvex({"-q", "import", component("74x00"), "--library", path("lib.json")}).code, 0);
   struct Case {
     std::vector<std::string> args;
-    bool needsExport;
     int code;  // a round trip that could not finish is trouble, as for a comparison
   };
   const Case cases[] = {
-      {{"report", component("74x374")}, false, 1},
-      {{"catalog", examples + "/examples.catalog.json"}, false, 1},
-      {{"render", "--library", path("lib.json"), "--cell", "74x00", "-o", "-"}, false, 1},
-      {{"roundtrip", unit2}, true, 2},  // prints its differences
-      {{"--help"}, false, 1},
-      {{"help", "report"}, false, 1},
-      {{"--version"}, false, 1},
+      {{"report", component("74x374")}, 1},
+      {{"catalog", examples + "/examples.catalog.json"}, 1},
+      {{"render", "--library", path("lib.json"), "--cell", "74x00", "-o", "-"}, 1},
+      {{"roundtrip", unit2}, 2},  // prints its differences
+      {{"--help"}, 1},
+      {{"help", "report"}, 1},
+      {{"--version"}, 1},
   };
   for (const Case &c : cases) {
-    if (c.needsExport && !TOOL_TEST_HAS_EXPORT) continue;
     SCOPED_TRACE(c.args.front());
     std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" >/dev/full", ORVEX_TOOL_PATH};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -594,7 +582,6 @@ TEST_F(ToolRunTest, RenderedPicturesOpenInAnSvgRenderer) {
 }
 
 TEST_F(ToolRunTest, ExportWritesTheComponentUnderTheCellsDirectory) {
-  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
   const std::string library = path("lib.json");
   ASSERT_EQ(orvex({"-q", "import", component("74x00"), "--library", library}).code, 0);
   const ToolRun run = orvex({"export", "--library", library, "--cell", "74x00", "--out", path("out")});
@@ -611,7 +598,6 @@ TEST_F(ToolRunTest, ExportWritesTheComponentUnderTheCellsDirectory) {
 
 // Components off the examples' track come back too, their warnings said and counted.
 TEST_F(ToolRunTest, OddComponentsComeBackFromARoundTrip) {
-  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
   const struct {
     const char *name;
     const char *messages;
@@ -628,7 +614,6 @@ TEST_F(ToolRunTest, OddComponentsComeBackFromARoundTrip) {
 }
 
 TEST_F(ToolRunTest, EveryExampleComesBackFromARoundTrip) {
-  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
   for (const char *name : {"74x00", "lm358", "74x374", "hdr2x20"}) {
     SCOPED_TRACE(name);
     const ToolRun run = orvex({"roundtrip", component(name)});
@@ -645,7 +630,6 @@ TEST_F(ToolRunTest, EveryExampleComesBackFromARoundTrip) {
 // the round trip does not leave out. With whole numbers for groups the component comes back
 // whole, its POWER and NC lines too, though no function 1 collects them.
 TEST_F(ToolRunTest, ARoundTripThatLosesSomethingExitsWithOneAndPrintsTheDifferences) {
-  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
   const std::string unit2 = path("unit2");
   fs::copy(kToolData + "/unit2", unit2, fs::copy_options::recursive);
   const std::string map = ToolProcess::readText(unit2 + "/unit2.map");
@@ -706,7 +690,6 @@ TEST_F(ToolRunTest, ARoundTripThatLosesSomethingExitsWithOneAndPrintsTheDifferen
 // --keep DIR makes DIR (parents too) and leaves there what the export wrote: the same files as
 // "orvex export" of the imported cell. Without it the temporary directory goes away.
 TEST_F(ToolRunTest, ARoundTripKeepsTheExportedComponentUnderTheKeepDirectory) {
-  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
   const std::string temporary = path("tmp");
   fs::create_directories(temporary);
   const std::map<std::string, std::string> env = {
@@ -791,7 +774,6 @@ const char *const kRuleMap =
     "# the gate\nsymbol 1\n PIN \"D[0:3]\" 1\n pin EN \"2\"\npower \"VCC\" \"3\"\nNC nc 4\n";
 
 TEST_F(ToolRunTest, AVendorRoundTripPrintsOnlyWhatTheTranslationRulesDoNotExplain) {
-  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
   const auto makeGate = [this](const std::string &dir, const std::string &extraPin) {
     fs::create_directories(dir);
     std::string symbol = kRuleSymbol;
@@ -949,7 +931,6 @@ TEST_F(ToolRunTest, DashOutWritesTheOneFileToStandardOutput) {
 }
 
 TEST_F(ToolRunTest, ARoundTripExitsAsAComparison) {
-  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no export";
   const std::string unit2 = path("unit2");
   fs::copy(kToolData + "/unit2", unit2, fs::copy_options::recursive);
   fs::copy(component("74x00"), path("broken"), fs::copy_options::recursive);

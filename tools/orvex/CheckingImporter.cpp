@@ -1,6 +1,7 @@
 #include "CheckingImporter.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "KxMessage.h"
 #include "KxStatus.h"
@@ -25,6 +26,12 @@ constexpr std::size_t kCutTextFloor = Rec::TextSize - 4;
 
 std::string fieldText(const char (&field)[Rec::TextSize]) {
   return std::string(field, strnlen(field, Rec::TextSize));
+}
+
+// True when the callback is declared by CheckingImporter itself, not inherited from the import.
+template <typename Result, typename Class, typename... Args>
+constexpr bool isWrapped(Result (Class::*)(Args...)) {
+  return std::is_same<Class, CheckingImporter>::value;
 }
 
 bool holdsFullText(const char (&field)[Rec::TextSize]) {
@@ -181,66 +188,99 @@ void CheckingImporter::processSymbolPin(Rec::MgcDDPPinCompleteInfo &pin) {
 
 // Graphics: each only marks where the messages of its read belong -----------------------------
 
+// The switch names every kind and has no default, so a new kind stops the build here; its case
+// asserts that the kind's callback is wrapped below, else the messages of its read would be
+// blamed on the item read before it.
+const char *CheckingImporter::graphicItem(Rec::GraphicType kind) {
+  switch (kind) {
+    case Rec::GraphicType::Arc:
+      static_assert(isWrapped(&CheckingImporter::processSymbolGfxArc), "wrap the callback");
+      return "arc";
+    case Rec::GraphicType::Line:
+      static_assert(isWrapped(&CheckingImporter::processSymbolGfxLine), "wrap the callback");
+      return "line";
+    case Rec::GraphicType::PolyLine:
+      static_assert(isWrapped(&CheckingImporter::processSymbolGfxPolyLine), "wrap the callback");
+      return "polyline";
+    case Rec::GraphicType::Polygon:
+      static_assert(isWrapped(&CheckingImporter::processSymbolGfxPolygon), "wrap the callback");
+      return "polygon";
+    case Rec::GraphicType::Rectangle:
+      static_assert(isWrapped(&CheckingImporter::processSymbolGfxRectangle), "wrap the callback");
+      return "rectangle";
+    case Rec::GraphicType::Text:
+      static_assert(isWrapped(&CheckingImporter::processSymbolGfxText), "wrap the callback");
+      return "text element";
+    case Rec::GraphicType::Dot:
+      static_assert(isWrapped(&CheckingImporter::processSymbolGfxDot), "wrap the callback");
+      return "dot";
+    case Rec::GraphicType::Circle:
+      static_assert(isWrapped(&CheckingImporter::processSymbolGfxCircle), "wrap the callback");
+      return "circle";
+  }
+  return "graphic";
+}
+
 void CheckingImporter::processSymbolGfxArc(Rec::MgcDDPArcInfo &arc,
                                            Rec::MgcDDPPolylineInfo &attrs) {
   beginItem(-1, -1);
-  collect("arc");
+  collect(graphicItem(Rec::GraphicType::Arc));
   OrvexToDM::processSymbolGfxArc(arc, attrs);
-  collect("arc");
+  collect(graphicItem(Rec::GraphicType::Arc));
 }
 
 void CheckingImporter::processSymbolGfxLine(Rec::MgcDDPLocationT &start, Rec::MgcDDPLocationT &end,
                                             Rec::MgcDDPPolylineInfo &attrs) {
   beginItem(-1, -1);
-  collect("line");
+  collect(graphicItem(Rec::GraphicType::Line));
   OrvexToDM::processSymbolGfxLine(start, end, attrs);
-  collect("line");
+  collect(graphicItem(Rec::GraphicType::Line));
 }
 
 void CheckingImporter::processSymbolGfxPolyLine(Rec::MgcDDPPointInfo &points,
                                                 Rec::MgcDDPPolylineInfo &attrs) {
   beginItem(-1, -1);
-  collect("polyline");
+  collect(graphicItem(Rec::GraphicType::PolyLine));
   OrvexToDM::processSymbolGfxPolyLine(points, attrs);
-  collect("polyline");
+  collect(graphicItem(Rec::GraphicType::PolyLine));
 }
 
 void CheckingImporter::processSymbolGfxPolygon(Rec::MgcDDPPointInfo &points,
                                                Rec::MgcDDPPolygonInfo &attrs) {
   beginItem(-1, -1);
-  collect("polygon");
+  collect(graphicItem(Rec::GraphicType::Polygon));
   OrvexToDM::processSymbolGfxPolygon(points, attrs);
-  collect("polygon");
+  collect(graphicItem(Rec::GraphicType::Polygon));
 }
 
 void CheckingImporter::processSymbolGfxRectangle(Rec::MgcDDPRectInfo &rect) {
   beginItem(-1, -1);
-  collect("rectangle");
+  collect(graphicItem(Rec::GraphicType::Rectangle));
   OrvexToDM::processSymbolGfxRectangle(rect);
-  collect("rectangle");
+  collect(graphicItem(Rec::GraphicType::Rectangle));
 }
 
 void CheckingImporter::processSymbolGfxText(Rec::MgcDDPTextInfo &text) {
   beginItem(-1, -1);
-  collect("text element");
+  collect(graphicItem(Rec::GraphicType::Text));
   OrvexToDM::processSymbolGfxText(text);
-  collect("text element");
+  collect(graphicItem(Rec::GraphicType::Text));
 }
 
 void CheckingImporter::processSymbolGfxDot(Rec::MgcDDPLocationT &location,
                                            Rec::MgcDDPDotInfoT &dot) {
   beginItem(-1, -1);
-  collect("dot");
+  collect(graphicItem(Rec::GraphicType::Dot));
   OrvexToDM::processSymbolGfxDot(location, dot);
-  collect("dot");
+  collect(graphicItem(Rec::GraphicType::Dot));
 }
 
 void CheckingImporter::processSymbolGfxCircle(Rec::MgcDDPCircleInfo &circle,
                                               Rec::MgcDDPPolygonInfo &attrs) {
   beginItem(-1, -1);
-  collect("circle");
+  collect(graphicItem(Rec::GraphicType::Circle));
   OrvexToDM::processSymbolGfxCircle(circle, attrs);
-  collect("circle");
+  collect(graphicItem(Rec::GraphicType::Circle));
 }
 
 // Map file ------------------------------------------------------------------------------------

@@ -112,6 +112,7 @@ class CheckingImporter : public OrvexToDM {
   void beginItem(int pin, int mapLine);
   void addMapLine(const KxString &line, LineKind kind);
   static bool isFailedOpen(const Message &message);
+  static const char *graphicItem(OrvexDatatype::GraphicType kind);
 
   TqLibDMPI &dmpi;
   KxStatus &readStatus;

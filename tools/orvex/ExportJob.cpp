@@ -8,6 +8,7 @@
 #include "KxStatus.h"
 #include "KxString.h"
 #include "LibraryStore.h"
+#include "OrvexWriterVisitor.h"
 #include "ResultTable.h"
 #include "ToolContext.h"
 #include "ToolError.h"
@@ -18,12 +19,6 @@
 #include "TqSymbol.h"
 #include "WrittenFiles.h"
 
-#if __has_include("OrvexWriterVisitor.h")
-#include "OrvexWriterVisitor.h"
-#define ORVEX_TOOL_HAS_EXPORT 1
-#else
-#define ORVEX_TOOL_HAS_EXPORT 0
-#endif
 
 ExportJob::ExportJob() : ToolJob("export", "export a cell of a host library file as a component") {}
 
@@ -54,11 +49,8 @@ void ExportJob::addOptions(CLI::App &command) {
   });
 }
 
-bool ExportJob::isAvailable() { return ORVEX_TOOL_HAS_EXPORT != 0; }
-
 bool ExportJob::exportCell(TqLibDMPI &dmpi, const std::string &library, const std::string &cell,
                            const std::string &part, const std::string &outDir, KxStatus &status) {
-#if ORVEX_TOOL_HAS_EXPORT
   KxString directory(outDir.c_str());
   KxString libraryText(library.c_str());
   KxString cellText(cell.c_str());
@@ -67,19 +59,9 @@ bool ExportJob::exportCell(TqLibDMPI &dmpi, const std::string &library, const st
   OrvexWriterVisitor visitor(&directory, &libraryText, &cellText, &partText, &dmpi, &status);
   KxStatus *result = visitor.write(&status);
   return status.isSuccess(1) && (result == nullptr || result->isSuccess(1));
-#else
-  (void)dmpi;
-  (void)library;
-  (void)cell;
-  (void)part;
-  (void)outDir;
-  status.markFailure();
-  throw ToolError("this build of orvex has no export");
-#endif
 }
 
 int ExportJob::run(ToolContext &context) const {
-  if (!isAvailable()) throw ToolError("this build of orvex has no export");
   LibraryStore store(libraryPath);
   store.openExisting(libraryName);
   if (all) return runAll(context, store);
@@ -131,14 +113,12 @@ int ExportJob::run(ToolContext &context) const {
 
 std::set<std::string> ExportJob::getFileNames(TqCell &exported, const std::string &partName) {
   std::set<std::string> names;
-#if ORVEX_TOOL_HAS_EXPORT
   for (int s = 0; s < exported.getSymbolCount(); ++s) {
     TqSymbol *symbol = exported.getSymbolAt(s);
     if (symbol == nullptr || !OrvexWriterVisitor::isExportable(*symbol)) continue;
     names.insert(std::string(OrvexWriterVisitor::getMentorSymbolName(*symbol).c_str()) +
                  ".sym.json");
   }
-#endif
   if (exported.findPart(partName.c_str()) != nullptr)
     names.insert(getComponentName(partName) + ".map");
   return names;

@@ -32,8 +32,6 @@ class ExportJob : public ToolJob {
   // One export as the host runs it; false when the visitor's status failed.
   static bool exportCell(TqLibDMPI &dmpi, const std::string &library, const std::string &cell,
                          const std::string &part, const std::string &outDir, KxStatus &status);
-  // False when this build has no export (the system's writer is missing).
-  static bool isAvailable();
   // The name a cell's directory or a part's map file is written under.
   static std::string getComponentName(const std::string &name);
 

@@ -167,7 +167,6 @@ std::string describeCounts(const LibraryStore::Counts &counts) {
 }  // namespace
 
 int RoundtripJob::run(ToolContext &context) const {
-  if (!ExportJob::isAvailable()) throw ToolError("this build of orvex has no export");
   ToolPaths::checkReadableDirectory(this->component);
   const std::string componentDir = ToolPaths::getComponentPath(this->component);
   const std::vector<std::string> components = LibraryDirectory::expand(componentDir);

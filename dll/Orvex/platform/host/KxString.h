@@ -94,7 +94,6 @@ class HOST_API KxString : public KxObject {
   KxString &trimEnd(const char *chars = " \t\r\n\f\v") { return trim(TrimEnd, chars); }
 
   KxString &toUpper();
-  KxString &toLower();
 
   // atoi semantics: leading white space, an optional sign, then digits; 0 when none.
   int toInt() const;
