@@ -3,40 +3,16 @@
 #pragma once
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "KxListOb.h"
 #include "KxMessage.h"
 #include "KxMessageSink.h"
 #include "KxString.h"
+#include "ScratchFiles.h"
 #include "WinLoader.h"
 
 namespace test_support {
-
-// An empty directory <build>/scratch/<area>/<name>, made anew.
-inline std::string scratchDir(const std::string &area, const std::string &name) {
-  const std::filesystem::path dir = std::filesystem::path(ORVEX_BUILD_DIR) / "scratch" / area / name;
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
-  std::filesystem::create_directories(dir);
-  return dir.generic_string();
-}
-
-// Binary both ways, so that line ends are exactly those on disk or given.
-inline std::string readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void writeFile(const std::string &path, const std::string &content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-}
 
 // Sets MGC_HOME to value; null unsets it.
 inline void setHome(const char *value) {
