@@ -12,7 +12,7 @@
 
 #include "CheckFinding.h"
 #include "ComponentChecker.h"
-#include "ToolProcess.h"
+#include "ToolTest.h"
 
 #ifndef _WIN32
 #include <sys/socket.h>
@@ -173,21 +173,9 @@ TEST(ComponentChecker, EveryExampleHasNoFinding) {
 
 // The built tool --------------------------------------------------------------------------------
 
-class CheckJobTest : public ::testing::Test {
+class CheckJobTest : public ToolTest {
  protected:
-  void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch = (fs::path(ORVEX_BUILD_DIR) / "scratch" / "check" / info->name()).generic_string();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    fs::create_directories(scratch);
-  }
-
-  ToolRun orvex(const std::vector<std::string> &args) const {
-    return ToolProcess::run(ORVEX_TOOL_PATH, args, scratch);
-  }
-
-  std::string scratch;
+  CheckJobTest() : ToolTest("check") {}
 };
 
 TEST_F(CheckJobTest, ExitsWithOneOnAnErrorAndZeroOnWarningsOnly) {
