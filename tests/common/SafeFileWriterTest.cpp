@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "FaultCodes.h"
 #include "SafeFileWriter.h"
@@ -35,11 +36,10 @@ std::string scratch(const std::string &name) { return test_support::scratchDir("
 
 using test_support::readFile;
 
-
+// As a set, so that the expected names can be given in any order.
 std::set<std::string> namesIn(const std::string &dir) {
-  std::set<std::string> names;
-  for (const auto &entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
+  const std::vector<std::string> names = test_support::namesIn(dir);
+  return {names.begin(), names.end()};
 }
 
 unsigned long ownPid() {
@@ -306,7 +306,8 @@ TEST(SafeFileWriter, StaleTemporariesOfDeadProcessesGoLiveOnesStay) {
   const std::string liveName = ".lib.json.orvex-tmp." + std::to_string(live) + ".2";
   const std::string otherTarget = ".lib.json2.orvex-tmp." + std::to_string(dead) + ".0";
   const std::string notOurs = ".lib.json.orvex-tmp.x.1";
-  for (const std::string &name : {deadName, liveName, otherTarget, notOurs}) test_support::writeFile(dir + "/" + name, "copy");
+  for (const std::string &name : {deadName, liveName, otherTarget, notOurs})
+    test_support::writeFile(dir + "/" + name, "copy");
 
   std::string error;
   ASSERT_TRUE(SafeFileWriter::writeFile(target, "new", error)) << error;

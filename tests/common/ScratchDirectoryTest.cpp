@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string scratch(const std::string &name) { return test_support::scratchDir("common-scratch", name); }
-
+std::string scratch(const std::string &name) {
+  return test_support::scratchDir("common-scratch", name);
+}
 
 TEST(ScratchDirectory, IsNamedAfterItsProcessAndFreshEachTime) {
   const std::string dir = scratch("fresh");

@@ -27,7 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using Symbol = DdpSimSymbol;
 
-
 fs::path scratch() {
   const fs::path dir = fs::path(ORVEX_BUILD_DIR) / "ddp_scratch" / "format";
   fs::create_directories(dir);

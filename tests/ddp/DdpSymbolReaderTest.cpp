@@ -19,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // The formatted symbol, or the failure's status and message.
 std::string outcome(bool tree, const std::string &text) {
   try {

@@ -2,14 +2,14 @@
 // directories, and short ways to make the structures the entry points take.
 #pragma once
 
-#include "DdpSimControls.h"
-#include "ScratchFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "DdpSimControls.h"
+#include "ScratchFiles.h"
 
 namespace ddptest {
 
@@ -21,7 +21,9 @@ inline DdpSimControls &library() {
 inline const DdpEntryPointTable &ddp() { return library().ddp(); }
 
 // A fresh, empty directory for one test.
-inline std::string scratch(const std::string &name) { return test_support::scratchDir("ddp", name); }
+inline std::string scratch(const std::string &name) {
+  return test_support::scratchDir("ddp", name);
+}
 
 inline std::string fixture(const std::string &relative) {
   return std::string(ORVEX_TEST_DATA) + "/ddp/" + relative;

@@ -41,7 +41,7 @@ std::vector<std::string> messagesOf(const KxStatus &status) {
 // The pin names of every symbol file of a component, and the port names of its map's PIN lines.
 std::set<std::string> exportedPinNames(const std::string &component) {
   std::set<std::string> names;
-  for (const std::string &file : filesIn(component)) {
+  for (const std::string &file : namesIn(component)) {
     if (file.size() < 9 || file.substr(file.size() - 9) != ".sym.json") continue;
     const json symbol = readJson(component + "/" + file);
     for (const json &item : symbol["items"])
@@ -255,7 +255,7 @@ TEST_F(ReimportCase, AFixedSizeSymbolIsLeftOutWithItsMapLines) {
   for (const char *named : {"frame", "HAS_FIXED_SIZE", "left out with it: 1."})
     EXPECT_NE(message.find(named), std::string::npos) << message;
   const std::string component = out + "/fixedsize";
-  EXPECT_EQ(filesIn(component), (std::vector<std::string>{"body.sym.json", "fixedsize.map"}));
+  EXPECT_EQ(namesIn(component), (std::vector<std::string>{"body.sym.json", "fixedsize.map"}));
   EXPECT_TRUE(mapMeetsSymbols(component, component + "/fixedsize.map"));
 
   TqLibDMPI again;

@@ -38,9 +38,9 @@ TEST_P(WriterExamples, ExportGivesTheKeptFiles) {
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
 
   const std::string kept = kKept + "/" + cell;
-  const std::vector<std::string> names = filesIn(kept);
+  const std::vector<std::string> names = namesIn(kept);
   ASSERT_FALSE(names.empty()) << kept;
-  EXPECT_EQ(filesIn(out + "/" + cell), names);
+  EXPECT_EQ(namesIn(out + "/" + cell), names);
   for (const std::string &name : names) {
     // Left in the scratch directory on a difference, for a diff.
     EXPECT_TRUE(readFile(out + "/" + cell + "/" + name) == readFile(kept + "/" + name))

@@ -122,7 +122,7 @@ TEST_F(ExportTest, CommentAndFixedSizeSymbolsAreSkippedAndNamesComeFromTheVendor
                                       "405 sym_2|it is a comment body (BODY_TYPE COMMENT)|0",
                                       "405 sym_3|it has the property HAS_FIXED_SIZE|0"}));
 
-  EXPECT_EQ(filesIn(out + "/c"), (std::vector<std::string>{"nand.sym.json", "sym_4.sym.json"}));
+  EXPECT_EQ(namesIn(out + "/c"), (std::vector<std::string>{"nand.sym.json", "sym_4.sym.json"}));
   const json plain = readJson(out + "/c/sym_4.sym.json");
   // Without lines the symbol keeps its property itself; KTR_MENTOR_SYM_NAME is never copied.
   ASSERT_EQ(plain["properties"].size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(ExportTest, ALeftOutSymbolTakesTheMapLinesOfItsPortsWithIt) {
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
   EXPECT_EQ(messageArgs(status),
             std::vector<std::string>{"405 frame (sym_2)|it has the property HAS_FIXED_SIZE|3"});
-  EXPECT_EQ(filesIn(out + "/c"), (std::vector<std::string>{"body.sym.json", "c.map"}));
+  EXPECT_EQ(namesIn(out + "/c"), (std::vector<std::string>{"body.sym.json", "c.map"}));
   EXPECT_EQ(readFile(out + "/c/c.map"),
             "SYMBOL 1 0\n"
             " PIN \"A\" \"1\"\n"
@@ -339,9 +339,9 @@ TEST_F(ExportTest, MapFileAndRegistrationFollowThePart) {
     EXPECT_EQ(messageArgs(status).size(), static_cast<std::size_t>(round + 1));
     EXPECT_EQ(messageArgs(status).back(), "411 " + out + "/A_B/P_Q.map|2x|RESET_N");
   }
-  EXPECT_EQ(filesIn(out), std::vector<std::string>{"A_B"});
-  EXPECT_EQ(filesIn(out + "/A_B"), (std::vector<std::string>{"P_Q.map", "sym_1.sym.json",
-                                                            "sym_2.sym.json", "sym_3.sym.json"}));
+  EXPECT_EQ(namesIn(out), std::vector<std::string>{"A_B"});
+  EXPECT_EQ(namesIn(out + "/A_B"), (std::vector<std::string>{"P_Q.map", "sym_1.sym.json",
+                                                             "sym_2.sym.json", "sym_3.sym.json"}));
   EXPECT_EQ(readJson(out + "/A_B/sym_1.sym.json")["registration"],
             json::parse(R"({"name": "1[2]", "flag": 1})"));
   EXPECT_EQ(readJson(out + "/A_B/sym_2.sym.json")["registration"],
@@ -417,7 +417,7 @@ TEST_F(ExportTest, QuadGateExampleIsRegisteredAsOneSymbolOfFour) {
   runExport(dmpi, out, "74x00", "74x00", status);
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
 
-  EXPECT_EQ(filesIn(out + "/74x00"), (std::vector<std::string>{"74x00.map", "nand2.sym.json"}));
+  EXPECT_EQ(namesIn(out + "/74x00"), (std::vector<std::string>{"74x00.map", "nand2.sym.json"}));
   EXPECT_EQ(readJson(out + "/74x00/nand2.sym.json")["registration"],
             json::parse(R"({"name": "1[4]", "flag": 1})"));
   const std::string map = readFile(out + "/74x00/74x00.map");
@@ -474,7 +474,7 @@ TEST_P(ExportRefusal, RefusedExportWritesNothing) {
   runExport(dmpi, out, c.cell, c.part, status);
   EXPECT_FALSE(status.isSuccess(1));
   EXPECT_EQ(messageNumbers(status), std::vector<std::string>{c.number});
-  EXPECT_TRUE(filesIn(out).empty());
+  EXPECT_TRUE(namesIn(out).empty());
   EXPECT_FALSE(std::filesystem::exists(out + "/../sym_1.sym.json"));
 }
 
@@ -523,7 +523,7 @@ TEST_F(ExportTest, FailureAtTheSecondCloseKeepsEarlierFiles) {
             "sym_1");
   EXPECT_EQ(readFile(out + "/c/sym_2.sym.json"), before2);
   EXPECT_EQ(readFile(out + "/c/sym_3.sym.json"), before3);
-  EXPECT_EQ(filesIn(out + "/c"),
+  EXPECT_EQ(namesIn(out + "/c"),
             (std::vector<std::string>{"sym_1.sym.json", "sym_2.sym.json", "sym_3.sym.json"}));
 }
 

@@ -60,9 +60,9 @@ TEST_P(RoundTrip, ExportImportExportGivesTheSameFiles) {
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
   ASSERT_TRUE(imported.getStatus()->isSuccess(1)) << imported.getStatus()->getMessageText().c_str();
 
-  const std::vector<std::string> files = filesIn(first + "/" + c.cell);
+  const std::vector<std::string> files = namesIn(first + "/" + c.cell);
   ASSERT_GE(files.size(), 2u);
-  EXPECT_EQ(filesIn(second + "/" + c.cell), files);
+  EXPECT_EQ(namesIn(second + "/" + c.cell), files);
   for (const std::string &file : files) {
     EXPECT_EQ(readFile(second + "/" + c.cell + "/" + file), readFile(first + "/" + c.cell + "/" + file))
         << file;

@@ -38,10 +38,7 @@ std::string scratchDir(const std::string &name) {
   return test_support::scratchDir("writer", name);
 }
 
-json readJson(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return json::parse(in);
-}
+json readJson(const std::string &path) { return json::parse(test_support::readFile(path)); }
 
 Rec::MgcDDPPropertyInfo property(const char *name, const char *value) {
   Rec::MgcDDPPropertyInfo record{};

@@ -13,7 +13,8 @@ namespace test_support {
 
 // An empty directory <build>/scratch/<area>/<name>, made anew.
 inline std::string scratchDir(const std::string &area, const std::string &name) {
-  const std::filesystem::path dir = std::filesystem::path(ORVEX_BUILD_DIR) / "scratch" / area / name;
+  const std::filesystem::path dir =
+      std::filesystem::path(ORVEX_BUILD_DIR) / "scratch" / area / name;
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
   std::filesystem::create_directories(dir);

@@ -561,7 +561,8 @@ TEST_F(SafeWriteJobTest, TwoExportsOfOneCellAtOnceDoNotCollide) {
     EXPECT_EQ(b.code, 0) << b.err;
     EXPECT_EQ(ToolProcess::readText(map), earlierMap);
     EXPECT_EQ(ToolProcess::readText(path("out/74x00/nand2.sym.json")), symbol);
-    EXPECT_EQ(namesIn(path("out/74x00")), std::vector<std::string>({"74x00.map", "nand2.sym.json"}));
+    EXPECT_EQ(namesIn(path("out/74x00")),
+              std::vector<std::string>({"74x00.map", "nand2.sym.json"}));
   }
 }
 

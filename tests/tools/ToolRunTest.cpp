@@ -11,12 +11,12 @@
 
 #include "KxStatus.h"
 #include "KxString.h"
+#include "TestSupport.h"
+#include "ToolTest.h"
 #include "TqCell.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
-#include "TestSupport.h"
-#include "ToolTest.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
