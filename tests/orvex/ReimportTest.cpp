@@ -110,9 +110,9 @@ TEST_P(Reimport, ExportImportsAgainAsTheSameCell) {
   KxStatus exported;
   runExport(first, out, c.label, c.label, exported);
   ASSERT_TRUE(exported.isSuccess(1)) << exported.getMessageText().c_str();
-  // Every name the import made has a vendor spelling that comes back as it.
-  const std::vector<std::string> exportMessages = messageNumbers(exported);
-  EXPECT_EQ(std::count(exportMessages.begin(), exportMessages.end(), "400"), 0)
+  // What the first import cut or refused is told there, once: the export says nothing, not even
+  // a 400 (every name the import made has a vendor spelling that comes back as it).
+  EXPECT_EQ(messageNumbers(exported), std::vector<std::string>{})
       << exported.getMessageText().c_str();
   const std::string component = out + "/" + c.label;
   const std::string map = component + "/" + c.label + ".map";
@@ -124,6 +124,7 @@ TEST_P(Reimport, ExportImportsAgainAsTheSameCell) {
   KxStatus again;
   runImport(second, component, c.label, "LIB", again);
   EXPECT_TRUE(again.isSuccess(1)) << again.getMessageText().c_str();
+  EXPECT_EQ(messageNumbers(again), std::vector<std::string>{}) << again.getMessageText().c_str();
   EXPECT_TRUE(second.getStatus()->isSuccess(1)) << second.getStatus()->getMessageText().c_str();
   EXPECT_EQ(comparable(second, c.label, true), comparable(first, c.label, true));
 }
