@@ -287,6 +287,7 @@ TEST_F(AllCellsJobTest, APageThatCannotBeWrittenFailsTheJob) {
   EXPECT_TRUE(fs::is_regular_file(path("gallery") + "/lm358.svg"));
 }
 
+// Every example comes back from the tool's round trip the same, with its counts and no message.
 TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryRunsEveryComponent) {
   const ToolRun run = orvex({"roundtrip", examples});
   EXPECT_EQ(run.code, 0) << run.err;

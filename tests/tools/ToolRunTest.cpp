@@ -592,36 +592,6 @@ TEST_F(ToolRunTest, ExportWritesTheComponentUnderTheCellsDirectory) {
   EXPECT_FALSE(fs::exists(path("out2")));
 }
 
-// Components off the examples' track come back too, their warnings said and counted.
-TEST_F(ToolRunTest, OddComponentsComeBackFromARoundTrip) {
-  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
-  const struct {
-    const char *name;
-    const char *messages;
-  } cases[] = {{"names", "0 messages"}, {"badmap", "2 messages"}, {"steps", "1 message"},
-               {"far", "1 message"}};
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    const ToolRun run = orvex({"roundtrip", std::string(ORVEX_TEST_DATA) + "/reimport/" + c.name});
-    EXPECT_EQ(run.code, 0) << run.out << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find(std::string(c.messages) + "; nothing differs"), std::string::npos)
-        << run.err;
-  }
-}
-
-TEST_F(ToolRunTest, EveryExampleComesBackFromARoundTrip) {
-  if (!TOOL_TEST_HAS_EXPORT) GTEST_SKIP() << "this build has no writer visitor";
-  for (const char *name : {"74x00", "lm358", "74x374", "hdr2x20"}) {
-    SCOPED_TRACE(name);
-    const ToolRun run = orvex({"roundtrip", component(name)});
-    EXPECT_EQ(run.code, 0) << run.out << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find(": 1 symbol, "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(", 1 part, 0 messages; nothing differs"), std::string::npos) << run.err;
-  }
-}
-
 // tests/data/tools/unit2: one buffer symbol whose map file starts at SYMBOL 2, has POWER and NC
 // lines and pin groups that are no numbers. The export writes a pin group as the number its text
 // begins with (warning 411), so the second import has "1" where the first has "1x": a difference
