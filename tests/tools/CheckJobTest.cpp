@@ -159,18 +159,6 @@ TEST(ComponentChecker, FindingsFormatAsFileLineSeverityCodeMessage) {
   EXPECT_EQ(finding.format(), "a/b.map: error: map-duplicate-pin: pin 3 again");
 }
 
-// The examples are what a librarian copies first: not even a warning.
-TEST(ComponentChecker, EveryExampleHasNoFinding) {
-  for (const auto &entry : fs::directory_iterator(kExamples)) {
-    if (!entry.is_directory()) continue;
-    const std::string dir = entry.path().generic_string();
-    SCOPED_TRACE(dir);
-    const std::vector<CheckFinding> found =
-        ComponentChecker::check(dir, entry.path().filename().string(), "");
-    for (const CheckFinding &finding : found) ADD_FAILURE() << finding.format();
-  }
-}
-
 // The built tool --------------------------------------------------------------------------------
 
 class CheckJobTest : public ToolTest {
@@ -268,6 +256,7 @@ TEST_F(CheckJobTest, ALibraryDirectoryInJsonGivesARecordPerComponent) {
                          " warnings\n");
 }
 
+// The examples are what a librarian copies first: not even a warning, in any of the four.
 TEST_F(CheckJobTest, TheExamplesCheckClean) {
   const ToolRun run = orvex({"check", kExamples});
   EXPECT_EQ(run.code, 0) << run.out << run.err;
