@@ -21,20 +21,7 @@ namespace {
 
 using namespace writer_support;
 
-// The messages of a status, in order, as "NUMBER ARG1|ARG2|ARG3" (an absent argument empty).
-std::vector<std::string> messageArgs(const KxStatus &status) {
-  std::vector<std::string> out;
-  for (int i = 0; i < status.getMessageCount(); ++i) {
-    const KxMessage *message = status.getMessage(i);
-    std::string text = message->getNumber().c_str();
-    for (int a = 0; a < 3; ++a) {
-      const KxString *arg = message->getArg(a);
-      text += (a == 0 ? " " : "|") + std::string(arg != nullptr ? arg->c_str() : "");
-    }
-    out.push_back(text);
-  }
-  return out;
-}
+using test_support::messagesWithArgs;
 
 class ExportTest : public ::testing::Test {
  protected:
@@ -117,7 +104,7 @@ TEST_F(ExportTest, CommentAndFixedSizeSymbolsAreSkippedAndNamesComeFromTheVendor
   runExport(dmpi, out, "c", "no such part", status);
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
   // Each symbol left out is named, with why; without a map file no line went with it.
-  EXPECT_EQ(messageArgs(status),
+  EXPECT_EQ(messagesWithArgs(status),
             (std::vector<std::string>{"405 sym_1|it is a comment body (COMMENT_BODY TRUE)|0",
                                       "405 sym_2|it is a comment body (BODY_TYPE COMMENT)|0",
                                       "405 sym_3|it has the property HAS_FIXED_SIZE|0"}));
@@ -162,7 +149,7 @@ TEST_F(ExportTest, ALeftOutSymbolTakesTheMapLinesOfItsPortsWithIt) {
   KxStatus status;
   runExport(dmpi, out, "c", "c", status);
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
-  EXPECT_EQ(messageArgs(status),
+  EXPECT_EQ(messagesWithArgs(status),
             std::vector<std::string>{"405 frame (sym_2)|it has the property HAS_FIXED_SIZE|3"});
   EXPECT_EQ(namesIn(out + "/c"), (std::vector<std::string>{"body.sym.json", "c.map"}));
   EXPECT_EQ(readFile(out + "/c/c.map"),
@@ -336,8 +323,8 @@ TEST_F(ExportTest, MapFileAndRegistrationFollowThePart) {
     ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
     EXPECT_EQ(readFile(out + "/A_B/P_Q.map"), expected) << "write " << round + 1;
     // Pin groups the file cannot hold as they stand are said once a file, by the first.
-    EXPECT_EQ(messageArgs(status).size(), static_cast<std::size_t>(round + 1));
-    EXPECT_EQ(messageArgs(status).back(), "411 " + out + "/A_B/P_Q.map|2x|RESET_N");
+    EXPECT_EQ(messagesWithArgs(status).size(), static_cast<std::size_t>(round + 1));
+    EXPECT_EQ(messagesWithArgs(status).back(), "411 " + out + "/A_B/P_Q.map|2x|RESET_N");
   }
   EXPECT_EQ(namesIn(out), std::vector<std::string>{"A_B"});
   EXPECT_EQ(namesIn(out + "/A_B"), (std::vector<std::string>{"P_Q.map", "sym_1.sym.json",

@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "KxListOb.h"
 #include "KxMessage.h"
 #include "KxMessageSink.h"
+#include "KxStatus.h"
 #include "KxString.h"
 #include "ScratchFiles.h"
 #include "WinLoader.h"
@@ -25,6 +27,21 @@ inline void setHome(const char *value) {
     unsetenv("MGC_HOME");
   }
 #endif
+}
+
+// The messages of a status, in order, as "NUMBER ARG1|ARG2|ARG3" (an absent argument empty).
+inline std::vector<std::string> messagesWithArgs(const KxStatus &status) {
+  std::vector<std::string> out;
+  for (int i = 0; i < status.getMessageCount(); ++i) {
+    const KxMessage *message = status.getMessage(i);
+    std::string text = message->getNumber().c_str();
+    for (int a = 0; a < 3; ++a) {
+      const KxString *arg = message->getArg(a);
+      text += (a == 0 ? " " : "|") + std::string(arg != nullptr ? arg->c_str() : "");
+    }
+    out.push_back(text);
+  }
+  return out;
 }
 
 // Keeps messages off the console; the sink's log still records every message shown.

@@ -360,9 +360,7 @@ TEST_F(AllCellsJobTest, AllAndOneCellExcludeEachOther) {
       {{"roundtrip", examples, "--cell", "74x00"}, "library directory of 4 components"},
   };
   for (const Case &c : cases) {
-    std::string shown;
-    for (const std::string &arg : c.args) shown += arg + " ";
-    SCOPED_TRACE(shown);
+    SCOPED_TRACE(commandLine(c.args));
     const ToolRun run = orvex(c.args);
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(linesStartingWith(run.err, "orvex: ").size(), 1u) << run.err;

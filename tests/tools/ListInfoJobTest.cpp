@@ -412,9 +412,7 @@ TEST_F(ListInfoJobTest, UnreadableInputExitsWithTwoAndItsReason) {
       {{"info", example("74x00"), "--format", "xml"}, "", "--format"},
   };
   for (const Case &c : cases) {
-    std::string shown;
-    for (const std::string &arg : c.args) shown += arg + " ";
-    SCOPED_TRACE(shown);
+    SCOPED_TRACE(commandLine(c.args));
     const ToolRun run = orvex(c.args);
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "");

@@ -95,9 +95,7 @@ TEST_F(ToolRunTest, UsageErrorsExitWithTwoAndOneLineOfReason) {
       {{"import", "--", "-dash", "--library", "lib.json"}, "--library is required"},
   };
   for (const Case &c : cases) {
-    std::string shown;
-    for (const std::string &arg : c.args) shown += arg + " ";
-    SCOPED_TRACE(shown);
+    SCOPED_TRACE(commandLine(c.args));
     const ToolRun run = orvex(c.args);
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(countLines(run.err, ""), 1) << run.err;

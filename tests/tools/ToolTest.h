@@ -42,6 +42,13 @@ class ToolTest : public ::testing::Test {
 
   std::string path(const std::string &name) const { return scratch + "/" + name; }
 
+  // The arguments as one line, for a trace that says which case failed.
+  static std::string commandLine(const std::vector<std::string> &args) {
+    std::string line;
+    for (const std::string &arg : args) line += arg + " ";
+    return line;
+  }
+
   std::string scratch;
   // Empty: the tool runs without ORVEX_EXAMPLES set by the test.
   std::string examples;
