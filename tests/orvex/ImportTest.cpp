@@ -823,10 +823,7 @@ TEST_F(ImportTest, MalformedLibraryFileAfterImportIsAClearErrorAndChangesNothing
   const std::size_t cut = text.find("\"symbols\"");
   ASSERT_NE(cut, std::string::npos);
   text.insert(cut, "}");
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-  }
+  test_support::writeFile(path, text);
   const KxString before = TqLibraryFile::dump(*dmpi.findLibrary("LIB"));
 
   KxStatus status;
