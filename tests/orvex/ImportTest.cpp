@@ -11,15 +11,17 @@
 #include <vector>
 
 #include "DdpSimControls.h"
+#include "DdpSimTest.h"
 #include "KxLineStyle.h"
 #include "KxListOb.h"
-#include "KxPinType.h"
 #include "KxMessage.h"
 #include "KxMessageSink.h"
+#include "KxPinType.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxType.h"
 #include "OrvexToDM.h"
+#include "TestSupport.h"
 #include "TqArc.h"
 #include "TqCell.h"
 #include "TqCommentText.h"
@@ -47,7 +49,6 @@
 #include "TqRectangle.h"
 #include "TqSymbol.h"
 #include "TqSymbolRevision.h"
-#include "TestSupport.h"
 
 namespace {
 
@@ -88,13 +89,8 @@ KxStatus *runImport(TqLibDMPI &dmpi, const std::string &directory, const std::st
   return importer.close(&status);
 }
 
-class ImportTest : public ::testing::Test {
+class ImportTest : public DdpSimTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
-  }
-
   // The dual component imported afresh.
   TqCell *importDual() {
     KxStatus status;
@@ -105,7 +101,6 @@ class ImportTest : public ::testing::Test {
     return library != nullptr ? library->findCell("dual") : nullptr;
   }
 
-  DdpSimControls sim;
   TqLibDMPI dmpi;
 };
 

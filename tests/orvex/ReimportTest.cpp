@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DdpSimControls.h"
+#include "DdpSimTest.h"
 #include "KxMessage.h"
 #include "KxStatus.h"
 #include "TqCell.h"
@@ -83,14 +84,7 @@ struct Component {
 
 std::ostream &operator<<(std::ostream &out, const Component &c) { return out << c.label; }
 
-class Reimport : public ::testing::TestWithParam<Component> {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
-  }
-  DdpSimControls sim;
-};
+class Reimport : public DdpSimTest, public ::testing::WithParamInterface<Component> {};
 
 TEST_P(Reimport, ExportImportsAgainAsTheSameCell) {
   const Component &c = GetParam();
@@ -144,13 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Reimport,
                          });
 
 // The single cases: the stand-in symbol library loaded and a data model to work in.
-class ReimportCase : public ::testing::Test {
+class ReimportCase : public DdpSimTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
-  }
-  DdpSimControls sim;
   TqLibDMPI dmpi;
   KxStatus status;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DdpSimControls.h"
+#include "DdpSimTest.h"
 #include "KxStatus.h"
 #include "TqLibDMPI.h"
 #include "WriterTestSupport.h"
@@ -18,14 +19,7 @@ using namespace writer_support;
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 const std::string kKept = std::string(ORVEX_TEST_DATA) + "/export/examples";
 
-class WriterExamples : public ::testing::TestWithParam<const char *> {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
-  }
-  DdpSimControls sim;
-};
+class WriterExamples : public DdpSimTest, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(WriterExamples, ExportGivesTheKeptFiles) {
   const std::string cell = GetParam();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DdpSimControls.h"
+#include "DdpSimTest.h"
 #include "KxArrayOb.h"
 #include "KxMessage.h"
 #include "KxStatus.h"
@@ -23,15 +24,13 @@ using namespace writer_support;
 
 using test_support::messagesWithArgs;
 
-class ExportTest : public ::testing::Test {
+class ExportTest : public DdpSimTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
+    DdpSimTest::SetUp();
     ASSERT_EQ(TqGraphic::getGridSize(), 25);
   }
 
-  DdpSimControls sim;
   TqLibDMPI dmpi;
   HostBuilder host{dmpi};
 };

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "DdpSimControls.h"
+#include "DdpSimTest.h"
 #include "KxStatus.h"
 #include "TqCell.h"
 #include "TqDisplayAttrSymbolPort.h"
-#include "TqProperty.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
 #include "TqPort.h"
+#include "TqProperty.h"
 #include "TqSymbol.h"
 #include "WriterTestSupport.h"
 
@@ -33,14 +34,7 @@ std::ostream &operator<<(std::ostream &out, const Component &c) { return out << 
 const std::string kExport = std::string(ORVEX_TEST_DATA) + "/export";
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 
-class RoundTrip : public ::testing::TestWithParam<Component> {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
-  }
-  DdpSimControls sim;
-};
+class RoundTrip : public DdpSimTest, public ::testing::WithParamInterface<Component> {};
 
 TEST_P(RoundTrip, ExportImportExportGivesTheSameFiles) {
   const Component &c = GetParam();

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "DdpEntryPoints.h"
 #include "DdpSimControls.h"
+#include "DdpSimTest.h"
 #include "KxMessage.h"
 #include "KxStatus.h"
 #include "KxString.h"
@@ -59,14 +59,7 @@ std::vector<std::string> messages376(const KxStatus &status) {
   return texts;
 }
 
-class WriterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
-  }
-  DdpSimControls sim;
-};
+class WriterTest : public DdpSimTest {};
 
 struct DrawCase {
   const char *label;
