@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FileLock.h"
+#include "ScratchFiles.h"
 #include "SystemCalls.h"
 #include "SystemError.h"
 
@@ -144,11 +145,7 @@ class FileLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch =
-        (fs::path(ORVEX_BUILD_DIR) / "scratch" / "common-lock" / info->name()).generic_string();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    fs::create_directories(scratch);
+    scratch = test_support::scratchDir("common-lock", info->name());
     file = scratch + "/lib.json";
   }
 

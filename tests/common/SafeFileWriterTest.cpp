@@ -9,9 +9,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "FaultCodes.h"
 #include "SafeFileWriter.h"
+#include "ScratchFiles.h"
 #include "SystemCalls.h"
 #include "SystemError.h"
 
@@ -30,30 +32,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string scratch(const std::string &name) {
-  const fs::path dir = fs::path(ORVEX_BUILD_DIR) / "scratch" / "common" / name;
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
-  fs::create_directories(dir);
-  return dir.generic_string();
-}
+std::string scratch(const std::string &name) { return test_support::scratchDir("common", name); }
 
-std::string readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::readFile;
 
-void plantFile(const std::string &path, const std::string &content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-}
-
+// As a set, so that the expected names can be given in any order.
 std::set<std::string> namesIn(const std::string &dir) {
-  std::set<std::string> names;
-  for (const auto &entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
+  const std::vector<std::string> names = test_support::namesIn(dir);
+  return {names.begin(), names.end()};
 }
 
 unsigned long ownPid() {
@@ -116,7 +102,7 @@ TEST(SafeFileWriter, RecognisesOnlyItsOwnTemporaryNames) {
 
 TEST(SafeFileWriter, UncommittedWriterLeavesNothing) {
   const std::string dir = scratch("uncommitted");
-  plantFile(dir + "/kept.txt", "old");
+  test_support::writeFile(dir + "/kept.txt", "old");
   {
     SafeFileWriter writer(dir + "/kept.txt");
     ASSERT_TRUE(writer.open());
@@ -158,7 +144,7 @@ TEST(SafeFileWriter, AFailingSystemCallKeepsTheOldFileAndSaysWhy) {
   for (const auto &c : cases) {
     SCOPED_TRACE("call " + std::to_string(static_cast<int>(c.call)) + " at " +
                  std::to_string(c.nth));
-    plantFile(target, "old content\n");
+    test_support::writeFile(target, "old content\n");
     SystemCalls::reset();
     if (c.shortWrite) {
       SystemCalls::injectShortWrite(c.nth, c.code);
@@ -198,8 +184,8 @@ TEST(SafeFileWriter, CopiesPiecesOfOtherFilesBetweenWrites) {
   const std::string dir = scratch("copies");
   std::string big;
   for (int i = 0; big.size() < (300u << 10); ++i) big += "line " + std::to_string(i) + "\n";
-  plantFile(dir + "/a.txt", big);
-  plantFile(dir + "/b.txt", "0123456789");
+  test_support::writeFile(dir + "/a.txt", big);
+  test_support::writeFile(dir + "/b.txt", "0123456789");
   SafeFileWriter writer(dir + "/out.txt");
   writer.makeScratch();
   ASSERT_TRUE(writer.open()) << writer.error();
@@ -218,8 +204,8 @@ TEST(SafeFileWriter, CopiesPiecesOfOtherFilesBetweenWrites) {
 // file; the target stays as it was.
 TEST(SafeFileWriter, APieceThatCannotBeReadFailsNamingItsFile) {
   const std::string dir = scratch("copy-fails");
-  plantFile(dir + "/source.txt", "0123456789");
-  plantFile(dir + "/out.txt", "old");
+  test_support::writeFile(dir + "/source.txt", "0123456789");
+  test_support::writeFile(dir + "/out.txt", "old");
   const struct {
     const char *source;
     unsigned long long offset;
@@ -252,8 +238,8 @@ TEST(SafeFileWriter, APieceThatCannotBeReadFailsNamingItsFile) {
 TEST(SafeFileWriter, AFailingReadOfAPieceSaysWhy) {
   const std::string dir = scratch("copy-read-fails");
   std::string big(200u << 10, 'x');
-  plantFile(dir + "/source.txt", big);
-  plantFile(dir + "/out.txt", "old");
+  test_support::writeFile(dir + "/source.txt", big);
+  test_support::writeFile(dir + "/out.txt", "old");
   for (const SystemCalls::Call call :
        {SystemCalls::Call::Read, SystemCalls::Call::OpenForReading}) {
     for (int nth : {1, 2}) {
@@ -292,7 +278,7 @@ TEST(SafeFileWriter, FaultsAreCountedFromWhereTheyAreArmed) {
 TEST(SafeFileWriter, ReadOnlyFileIsNotReplaced) {
   const std::string dir = scratch("readonly");
   const std::string target = dir + "/cell.map";
-  plantFile(target, "old\n");
+  test_support::writeFile(target, "old\n");
   fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   std::string error;
   EXPECT_FALSE(SafeFileWriter::writeFile(target, "new\n", error));
@@ -305,7 +291,7 @@ TEST(SafeFileWriter, ReadOnlyFileIsNotReplaced) {
 TEST(SafeFileWriter, StaleTemporariesOfDeadProcessesGoLiveOnesStay) {
   const std::string dir = scratch("stale");
   const std::string target = dir + "/lib.json";
-  plantFile(target, "old");
+  test_support::writeFile(target, "old");
 #if defined(_WIN32)
   const unsigned long dead = 4294967292ul;  // no process carries it
   const unsigned long live = ownPid();
@@ -320,7 +306,8 @@ TEST(SafeFileWriter, StaleTemporariesOfDeadProcessesGoLiveOnesStay) {
   const std::string liveName = ".lib.json.orvex-tmp." + std::to_string(live) + ".2";
   const std::string otherTarget = ".lib.json2.orvex-tmp." + std::to_string(dead) + ".0";
   const std::string notOurs = ".lib.json.orvex-tmp.x.1";
-  for (const std::string &name : {deadName, liveName, otherTarget, notOurs}) plantFile(dir + "/" + name, "copy");
+  for (const std::string &name : {deadName, liveName, otherTarget, notOurs})
+    test_support::writeFile(dir + "/" + name, "copy");
 
   std::string error;
   ASSERT_TRUE(SafeFileWriter::writeFile(target, "new", error)) << error;
@@ -333,7 +320,7 @@ TEST(SafeFileWriter, StaleTemporariesOfDeadProcessesGoLiveOnesStay) {
 TEST(SafeFileWriter, PlantedLinksAtTheTemporaryNamesAreNotFollowed) {
   const std::string dir = scratch("planted-temporary");
   const std::string victim = dir + "/victim";
-  plantFile(victim, "precious");
+  test_support::writeFile(victim, "precious");
   const unsigned long next = nextCounter(dir);
   const std::string prefix = dir + "/.out.txt.orvex-tmp." + std::to_string(ownPid()) + ".";
   for (unsigned long counter = next; counter < next + 5; ++counter) {
@@ -353,7 +340,7 @@ TEST(SafeFileWriter, PlantedLinksAtTheTemporaryNamesAreNotFollowed) {
 
 TEST(SafeFileWriter, LinkAtAnOutputNameIsReplacedNotFollowed) {
   const std::string dir = scratch("planted-target");
-  plantFile(dir + "/victim", "precious");
+  test_support::writeFile(dir + "/victim", "precious");
   fs::create_symlink(dir + "/victim", dir + "/cell.map");
   std::string error;
   ASSERT_TRUE(SafeFileWriter::writeFile(dir + "/cell.map", "map\n", error)) << error;
@@ -378,7 +365,7 @@ TEST(SafeFileWriter, LinkedLibraryFileIsWrittenThrough) {
     const std::string dir = scratch(std::string("through-") + c.name);
     fs::create_directories(dir + "/work");
     fs::create_directories(dir + "/store");
-    plantFile(dir + "/store/real.json", "old");
+    test_support::writeFile(dir + "/store/real.json", "old");
     fs::permissions(dir + "/store/real.json", fs::perms::owner_read | fs::perms::owner_write);
     std::string link = c.link;
     if (link[0] == '@') link = dir + link.substr(1);
@@ -426,7 +413,7 @@ TEST(SafeFileWriter, ModeOfTheReplacedFileIsKeptANewFileTakesTheUmask) {
     const std::string target = dir + "/file";
     fs::remove(target);
     if (c.existing != 0) {
-      plantFile(target, "old");
+      test_support::writeFile(target, "old");
       chmod(target.c_str(), c.existing);
     }
     const mode_t before = umask(c.mask);
@@ -444,7 +431,7 @@ TEST(SafeFileWriter, ModeOfTheReplacedFileIsKeptANewFileTakesTheUmask) {
 TEST(SafeFileWriter, FileSizeLimitLeavesTheOldFileWholeAndSaysWhy) {
   const std::string dir = scratch("fsize");
   const std::string target = dir + "/big.txt";
-  plantFile(target, "old content\n");
+  test_support::writeFile(target, "old content\n");
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
   const pid_t child = fork();
@@ -546,7 +533,7 @@ TEST(SafeFileWriter, AFifoIsWrittenToItsReader) {
 TEST(SafeFileWriter, ADirectoryOrALinkToOneIsRefused) {
   const std::string dir = scratch("directory");
   fs::create_directories(dir + "/sub");
-  plantFile(dir + "/sub/kept", "kept");
+  test_support::writeFile(dir + "/sub/kept", "kept");
   fs::create_directory_symlink("sub", dir + "/to-sub");
   for (const char *name : {"sub", "to-sub"}) {
     SCOPED_TRACE(name);

@@ -10,6 +10,7 @@
 
 #include "DirectoryFiles.h"
 #include "ScratchDirectory.h"
+#include "ScratchFiles.h"
 
 #if !defined(_WIN32)
 #include <sys/wait.h>
@@ -21,16 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string scratch(const std::string &name) {
-  const fs::path dir = fs::path(ORVEX_BUILD_DIR) / "scratch" / "common-scratch" / name;
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
-  fs::create_directories(dir);
-  return dir.generic_string();
-}
-
-void plantFile(const std::string &path, const std::string &content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
+  return test_support::scratchDir("common-scratch", name);
 }
 
 TEST(ScratchDirectory, IsNamedAfterItsProcessAndFreshEachTime) {
@@ -47,7 +39,7 @@ TEST(ScratchDirectory, IsNamedAfterItsProcessAndFreshEachTime) {
   std::set<std::string> planted;
   for (int n = 0; n < 50; ++n) {
     if (fs::exists(mine + std::to_string(n))) continue;
-    plantFile(mine + std::to_string(n), "planted");
+    test_support::writeFile(mine + std::to_string(n), "planted");
     planted.insert(mine + std::to_string(n));
   }
   std::string third;
@@ -58,7 +50,7 @@ TEST(ScratchDirectory, IsNamedAfterItsProcessAndFreshEachTime) {
 
 TEST(ScratchDirectory, OneThatCannotBeMadeIsNamedWithTheReason) {
   const std::string dir = scratch("unmade");
-  plantFile(dir + "/file", "");
+  test_support::writeFile(dir + "/file", "");
   for (const std::string &parent : {dir + "/missing", dir + "/file"}) {
     std::string made, error;
     EXPECT_FALSE(ScratchDirectory::make(parent, "run", made, error));
@@ -93,12 +85,12 @@ TEST(ScratchDirectory, OnlyThoseOfProcessesThatAreGoneAreRemoved) {
   for (const std::string &name : {"run." + gone + ".0", "run." + alive + ".0", "run." + own + ".0",
                                   "other." + gone + ".0", "run." + gone, "run.x" + gone + ".0"}) {
     fs::create_directories(dir + "/" + name + "/inner");
-    plantFile(dir + "/" + name + "/inner/file", "x");
+    test_support::writeFile(dir + "/" + name + "/inner/file", "x");
   }
-  plantFile(dir + "/run." + gone + ".1", "a file, not a directory");
+  test_support::writeFile(dir + "/run." + gone + ".1", "a file, not a directory");
   // What a link in a stale directory names is not removed with it.
   fs::create_directories(dir + "/kept");
-  plantFile(dir + "/kept/file", "kept");
+  test_support::writeFile(dir + "/kept/file", "kept");
   fs::create_directory_symlink(dir + "/kept", dir + "/run." + gone + ".0/link");
 
   EXPECT_EQ(ScratchDirectory::removeStale(dir, "run"), 1);
@@ -114,7 +106,7 @@ TEST(DirectoryFiles, ALinkGivesItsPlaceToADirectoryAndIsMadeAgainOnAFailure) {
   fs::create_directories(dir + "/elsewhere");
   fs::create_directory_symlink(dir + "/elsewhere", dir + "/name");
   fs::create_directories(dir + "/made");
-  plantFile(dir + "/made/file", "new");
+  test_support::writeFile(dir + "/made/file", "new");
   std::string error;
   ASSERT_TRUE(DirectoryFiles::replaceLink(dir + "/made", dir + "/name", error)) << error;
   EXPECT_EQ(DirectoryFiles::kindOf(dir + "/name"), DirectoryFiles::Kind::Directory);

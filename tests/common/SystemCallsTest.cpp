@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "ScratchFiles.h"
 #include "SystemCalls.h"
 
 #if !defined(_WIN32)
@@ -19,13 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string scratch(const std::string &name) {
-  const fs::path dir = fs::path(ORVEX_BUILD_DIR) / "scratch" / "common" / name;
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
-  fs::create_directories(dir);
-  return dir.generic_string();
-}
+std::string scratch(const std::string &name) { return test_support::scratchDir("common", name); }
 
 class SystemCallsTest : public ::testing::Test {
  protected:
@@ -35,12 +30,7 @@ class SystemCallsTest : public ::testing::Test {
 
 #if !defined(_WIN32)
 
-std::string readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::readFile;
 
 // The short write takes half and the write after it fails; a failing close still closes; a
 // failing rename and a failing unlink leave both names as they were; each fault fires once.

@@ -225,7 +225,7 @@ TEST(DdpRead, BadFilesNameTheFileAndThePlace) {
   for (const Case &c : cases) {
     const std::string name = "bad" + std::to_string(n++);
     const std::string path = component + "/" + name + ".sym.json";
-    writeBytes(path, c.text);
+    writeFile(path, c.text);
     int status = 0;
     ddp__object symbol = open(component, name, &status);
     EXPECT_EQ(status, c.status) << c.text;
@@ -246,9 +246,10 @@ TEST(DdpRead, ArraysAndListsAreNeverFilledPastTheirCapacity) {
   EXPECT_EQ(ddp().ddp__delete_string_array(&names), 0) << "the guard past the capacity is intact";
 
   const std::string component = scratch("capacity");
-  writeBytes(component + "/many.sym.json",
-             "{\"format\": \"ddp-symbol\", \"version\": 1, \"items\": [{\"graphics\": {\"elements\": "
-             "[{\"kind\": \"polygon\", \"points\": [[1, 1], [2, 2], [3, 3], [4, 4]], \"aux\": 3}]}}]}");
+  writeFile(
+      component + "/many.sym.json",
+      "{\"format\": \"ddp-symbol\", \"version\": 1, \"items\": [{\"graphics\": {\"elements\": "
+      "[{\"kind\": \"polygon\", \"points\": [[1, 1], [2, 2], [3, 3], [4, 4]], \"aux\": 3}]}}]}");
   ddp__object symbol = open(component, "many");
   ddp__scan area{};
   double box[4] = {0, 0, 10, 10};

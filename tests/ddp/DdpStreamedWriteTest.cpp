@@ -66,7 +66,7 @@ TEST(DdpStreamedWrite, SymbolOfSeveralBlocksReadsBackWhole) {
   ddp__object symbol = create(component, "big");
   addPins(symbol);
   ASSERT_EQ(close(symbol), 0) << library().statusMessage();
-  const std::string file = fileBytes(component + "/big.sym.json");
+  const std::string file = readFile(component + "/big.sym.json");
   ASSERT_GT(file.size(), 3u * 64 * 1024) << "the case needs more than one block";
   EXPECT_EQ(file.substr(file.size() - 4), "]\n}\n");
 
@@ -124,7 +124,7 @@ TEST(DdpStreamedWrite, ValueRefusedLateWritesNothing) {
   const std::string component = root + "/parts";
   ddp__object symbol = create(component, "big");
   ASSERT_EQ(close(symbol), 0);
-  const std::string earlier = fileBytes(component + "/big.sym.json");
+  const std::string earlier = readFile(component + "/big.sym.json");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     symbol = create(component, "big");
@@ -132,7 +132,7 @@ TEST(DdpStreamedWrite, ValueRefusedLateWritesNothing) {
     EXPECT_EQ(close(symbol), kDdpSimCannotWrite);
     const std::string message = library().statusMessage();
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
-    EXPECT_EQ(fileBytes(component + "/big.sym.json"), earlier);
+    EXPECT_EQ(readFile(component + "/big.sym.json"), earlier);
     EXPECT_EQ(listing(component), std::vector<std::string>{"big"});
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(component),
                             std::filesystem::directory_iterator()),
@@ -151,7 +151,7 @@ TEST(DdpStreamedWrite, ValueRefusedLateWritesNothing) {
   ASSERT_EQ(ddp().ddp__add_property(&symbol, &bad, &added), 0);
   EXPECT_EQ(close(symbol), kDdpSimCannotWrite);
   EXPECT_NE(library().statusMessage().find(number), std::string::npos) << library().statusMessage();
-  EXPECT_EQ(fileBytes(component + "/big.sym.json"), earlier);
+  EXPECT_EQ(readFile(component + "/big.sym.json"), earlier);
 }
 
 TEST(DdpStreamedWrite, OneBlockSymbolRefusedMakesNoDirectory) {

@@ -20,18 +20,12 @@
 #include "DdpSimStatus.h"
 #include "DdpSimSymbol.h"
 #include "DdpSimSymbolFile.h"
+#include "ScratchFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Symbol = DdpSimSymbol;
-
-std::string readAll(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 fs::path scratch() {
   const fs::path dir = fs::path(ORVEX_BUILD_DIR) / "ddp_scratch" / "format";
@@ -321,7 +315,7 @@ const std::vector<Case> &cases() {
 void expectKept(const std::string &name, const std::string &text) {
   const fs::path file = kept(name);
   ASSERT_TRUE(fs::exists(file)) << file;
-  const std::string want = readAll(file);
+  const std::string want = test_support::readFile(file.string());
   if (text == want) return;
   const fs::path written = scratch() / (name + ".sym.json");
   std::ofstream(written, std::ios::binary) << text;

@@ -13,17 +13,11 @@
 
 #include "DdpSimError.h"
 #include "DdpSimSymbolFile.h"
+#include "ScratchFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The formatted symbol, or the failure's status and message.
 std::string outcome(bool tree, const std::string &text) {
@@ -56,7 +50,7 @@ TEST(DdpSymbolReader, ReadsEveryFileAsTheTreeParserDoes) {
   ASSERT_GT(files.size(), 10u);
   for (const fs::path &file : files) {
     SCOPED_TRACE(file.string());
-    const std::string text = readAll(file);
+    const std::string text = test_support::readFile(file.string());
     std::vector<std::string> variants = {text};
     try {
       const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text);

@@ -2,15 +2,14 @@
 // directories, and short ways to make the structures the entry points take.
 #pragma once
 
-#include "DdpSimControls.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "DdpSimControls.h"
+#include "ScratchFiles.h"
 
 namespace ddptest {
 
@@ -23,25 +22,15 @@ inline const DdpEntryPointTable &ddp() { return library().ddp(); }
 
 // A fresh, empty directory for one test.
 inline std::string scratch(const std::string &name) {
-  const std::filesystem::path path = std::filesystem::path(ORVEX_BUILD_DIR) / "ddp_scratch" / name;
-  std::filesystem::remove_all(path);
-  std::filesystem::create_directories(path);
-  return path.generic_string();
+  return test_support::scratchDir("ddp", name);
 }
 
 inline std::string fixture(const std::string &relative) {
   return std::string(ORVEX_TEST_DATA) + "/ddp/" + relative;
 }
 
-inline std::string fileBytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void writeBytes(const std::string &path, const std::string &bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 inline ddp__symbol_file_info fileInfo(const std::string &component, const std::string &symbol) {
   ddp__symbol_file_info info{};

@@ -287,7 +287,7 @@ TEST(DdpWrite, SymbolReadsBackWithEveryField) {
   EXPECT_EQ(dotAt.y, 8.0);
 
   EXPECT_EQ(ddp().ddp__quit_symbol(&symbol), 0);
-  const std::string file = fileBytes(component + "/nand.sym.json");
+  const std::string file = readFile(component + "/nand.sym.json");
   EXPECT_NE(file.find("\"registration\": {\"name\": \"1[4]\", \"flag\": 1}"), std::string::npos) << file;
 }
 
@@ -295,9 +295,9 @@ TEST(DdpWrite, SameContentGivesSameBytes) {
   const std::string root = scratch("stable");
   writeFullSymbol(root + "/one", "nand");
   writeFullSymbol(root + "/two", "nand");
-  const std::string first = fileBytes(root + "/one/nand.sym.json");
+  const std::string first = readFile(root + "/one/nand.sym.json");
   EXPECT_FALSE(first.empty());
-  EXPECT_EQ(first, fileBytes(root + "/two/nand.sym.json"));
+  EXPECT_EQ(first, readFile(root + "/two/nand.sym.json"));
   EXPECT_EQ(first.find('\r'), std::string::npos);
 }
 
@@ -325,7 +325,7 @@ TEST(DdpWrite, RefusedNamesWriteNothing) {
 TEST(DdpWrite, FailedWriteLeavesEarlierFileIntact) {
   const std::string component = scratch("failed") + "/parts";
   writeFullSymbol(component, "nand");
-  const std::string earlier = fileBytes(component + "/nand.sym.json");
+  const std::string earlier = readFile(component + "/nand.sym.json");
 
   // A read-only earlier file is not replaced.
   namespace fs = std::filesystem;
@@ -335,7 +335,7 @@ TEST(DdpWrite, FailedWriteLeavesEarlierFileIntact) {
   EXPECT_EQ(close(symbol), kDdpSimCannotWrite);
   EXPECT_NE(library().statusMessage().find("cannot write " + component + "/nand.sym.json: "), std::string::npos)
       << library().statusMessage();
-  EXPECT_EQ(fileBytes(component + "/nand.sym.json"), earlier);
+  EXPECT_EQ(readFile(component + "/nand.sym.json"), earlier);
   EXPECT_EQ(ddp().ddp__quit_symbol(&symbol), kDdpSimBadHandle) << "released whatever the outcome";
   fs::permissions(component + "/nand.sym.json", fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(std::distance(fs::directory_iterator(component), fs::directory_iterator()), 1);
@@ -344,7 +344,7 @@ TEST(DdpWrite, FailedWriteLeavesEarlierFileIntact) {
   symbol = create(component, "nand");
   EXPECT_EQ(close(symbol), kDdpSimCannotWrite);
   EXPECT_NE(library().statusMessage().find("injected"), std::string::npos);
-  EXPECT_EQ(fileBytes(component + "/nand.sym.json"), earlier);
+  EXPECT_EQ(readFile(component + "/nand.sym.json"), earlier);
   EXPECT_EQ(ddp().ddp__quit_symbol(&symbol), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "KxMessage.h"
 #include "KxStatus.h"
 #include "KxWriteFaults.h"
+#include "ScratchFiles.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -22,14 +23,14 @@
 
 namespace {
 
+using test_support::readFile;
+
 // A fresh scratch directory per test, under the build tree.
 class KxFileTest : public testing::Test {
  protected:
   void SetUp() override {
     const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
-    dir = KxFile::joinPath(ORVEX_BUILD_DIR, "host_test_files");
-    dir = KxFile::joinPath(dir.c_str(), info->name());
-    ASSERT_EQ(KxFile::mkdirs(dir.c_str()), 0) << dir.c_str();
+    dir = test_support::scratchDir("host-files", info->name()).c_str();
   }
 
   std::string path(const char *name) const { return KxFile::joinPath(dir.c_str(), name).c_str(); }
@@ -43,15 +44,6 @@ class KxFileTest : public testing::Test {
       std::fclose(out);
     }
     return file;
-  }
-
-  static std::string readBytes(const std::string &file) {
-    std::string bytes;
-    std::FILE *in = std::fopen(file.c_str(), "rb");
-    if (in == nullptr) return bytes;
-    for (int c; (c = std::fgetc(in)) != EOF;) bytes.push_back(static_cast<char>(c));
-    std::fclose(in);
-    return bytes;
   }
 
   static std::vector<std::string> readLines(const std::string &file) {
@@ -131,7 +123,7 @@ TEST_F(KxFileTest, OutputStreamWritesLfLines) {
     EXPECT_TRUE(stream.close());
     EXPECT_FALSE(stream.writeLine(KxString("after close")));
   }
-  EXPECT_EQ(readBytes(file), "SYMBOL 1 0\n PIN \"A(3)\" \"12\"\n");
+  EXPECT_EQ(readFile(file), "SYMBOL 1 0\n PIN \"A(3)\" \"12\"\n");
 
   KxFileOutputStream truncating(file.c_str(), KxFileOutputStream::Truncate);
   truncating.open(&status);
@@ -141,7 +133,7 @@ TEST_F(KxFileTest, OutputStreamWritesLfLines) {
   appending.open(&status);
   appending.writeLine(KxString("y"));
   appending.close();
-  EXPECT_EQ(readBytes(file), "x\ny\n");
+  EXPECT_EQ(readFile(file), "x\ny\n");
   EXPECT_TRUE(status.isSuccess(1));
 }
 
@@ -160,7 +152,7 @@ TEST_F(KxFileTest, AppendingToAFileThatCannotBeReadLeavesIt) {
   EXPECT_NE(message.find("the earlier content cannot be read: " + std::string(std::strerror(EACCES))),
             std::string::npos)
       << message;
-  EXPECT_EQ(readBytes(file), "old\n");
+  EXPECT_EQ(readFile(file), "old\n");
 }
 
 #if !defined(_WIN32)
@@ -201,17 +193,17 @@ TEST_F(KxFileTest, OutputStreamReplacesTheFileOnlyAtItsClose) {
     KxFileOutputStream kept(file.c_str(), 0);
     kept.open(&status);
     EXPECT_TRUE(kept.writeLine(KxString("never")));
-    EXPECT_EQ(readBytes(file), "old\n");
+    EXPECT_EQ(readFile(file), "old\n");
     kept.discard();
     EXPECT_FALSE(kept.writeLine(KxString("after discard")));
   }
-  EXPECT_EQ(readBytes(file), "old\n");
+  EXPECT_EQ(readFile(file), "old\n");
   KxFileOutputStream replacing(file.c_str(), 0);
   replacing.open(&status);
   replacing.writeLine(KxString("new"));
-  EXPECT_EQ(readBytes(file), "old\n");
+  EXPECT_EQ(readFile(file), "old\n");
   replacing.close(&status);
-  EXPECT_EQ(readBytes(file), "new\n");
+  EXPECT_EQ(readFile(file), "new\n");
   EXPECT_TRUE(status.isSuccess(1));
   EXPECT_FALSE(replacing.failed());
 }
@@ -230,7 +222,7 @@ TEST_F(KxFileTest, OutputStreamRefusesAReadOnlyFile) {
   EXPECT_FALSE(stream.writeLine(KxString("lost")));
   EXPECT_FALSE(stream.close());
   std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-  EXPECT_EQ(readBytes(file), "old\n");
+  EXPECT_EQ(readFile(file), "old\n");
 }
 
 TEST_F(KxFileTest, OutputStreamInMissingDirectoryFails) {

@@ -11,15 +11,17 @@
 #include <vector>
 
 #include "DdpSimControls.h"
+#include "DdpSimTest.h"
 #include "KxLineStyle.h"
 #include "KxListOb.h"
-#include "KxPinType.h"
 #include "KxMessage.h"
 #include "KxMessageSink.h"
+#include "KxPinType.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxType.h"
 #include "OrvexToDM.h"
+#include "TestSupport.h"
 #include "TqArc.h"
 #include "TqCell.h"
 #include "TqCommentText.h"
@@ -47,7 +49,6 @@
 #include "TqRectangle.h"
 #include "TqSymbol.h"
 #include "TqSymbolRevision.h"
-#include "TestSupport.h"
 
 namespace {
 
@@ -88,13 +89,8 @@ KxStatus *runImport(TqLibDMPI &dmpi, const std::string &directory, const std::st
   return importer.close(&status);
 }
 
-class ImportTest : public ::testing::Test {
+class ImportTest : public DdpSimTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
-  }
-
   // The dual component imported afresh.
   TqCell *importDual() {
     KxStatus status;
@@ -105,7 +101,6 @@ class ImportTest : public ::testing::Test {
     return library != nullptr ? library->findCell("dual") : nullptr;
   }
 
-  DdpSimControls sim;
   TqLibDMPI dmpi;
 };
 
@@ -535,20 +530,7 @@ TEST_F(ImportTest, AHiddenPinNameHidesThePortName) {
   EXPECT_FALSE(symbol->findPort("HIDDEN")->getProperty("PIN")->getDisplayAttr()->isVisible());
 }
 
-// The numbers and arguments of a status's messages, in order, as "NUMBER ARG1|ARG2|ARG3".
-std::vector<std::string> messagesOf(const KxStatus &status) {
-  std::vector<std::string> out;
-  for (int i = 0; i < status.getMessageCount(); ++i) {
-    const KxMessage *message = status.getMessage(i);
-    std::string text = message->getNumber().c_str();
-    for (int a = 0; a < 3; ++a) {
-      const KxString *arg = message->getArg(a);
-      text += (a == 0 ? " " : "|") + std::string(arg != nullptr ? arg->c_str() : "");
-    }
-    out.push_back(text);
-  }
-  return out;
-}
+using test_support::messagesWithArgs;
 
 // What the host cannot hold is said once per kind and symbol, or kind and map file, with its
 // place; what it can (a text's mirroring) is kept. The rest of the component imports as usual.
@@ -558,15 +540,15 @@ TEST_F(ImportTest, WhatTheHostCannotHoldIsToldOncePerKindAndPlace) {
   EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
   EXPECT_TRUE(dmpi.getStatus()->isSuccess(1)) << dmpi.getStatus()->getMessageText().c_str();
   const std::string map = kImport + "/drops/drops.map";
-  EXPECT_EQ(messagesOf(status), (std::vector<std::string>{
-                                    "408 a|rectangle|",       // the first of three closed shapes
-                                    "407 a|2|",               // two dots of the set-up style 2
-                                    "406 a|2|109",            // a graphic of type 109, an item of 7
-                                    "407 b|3|",               // each symbol its own
-                                    "410 " + map + "|3|PIN",  // and line 6 not again
-                                    "409 " + map + "|4|",     // and line 7 not again
-                                    "410 " + map + "|8|POWER or NC",
-                                }));
+  EXPECT_EQ(messagesWithArgs(status), (std::vector<std::string>{
+                                          "408 a|rectangle|",  // the first of three closed shapes
+                                          "407 a|2|",          // two dots of the set-up style 2
+                                          "406 a|2|109",  // a graphic of type 109, an item of 7
+                                          "407 b|3|",     // each symbol its own
+                                          "410 " + map + "|3|PIN",  // and line 6 not again
+                                          "409 " + map + "|4|",     // and line 7 not again
+                                          "410 " + map + "|8|POWER or NC",
+                                      }));
 
   TqCell *cell = dmpi.findLibrary("LIB")->findCell("drops");
   ASSERT_NE(cell, nullptr);
@@ -599,7 +581,7 @@ TEST_F(ImportTest, AMapFileThatIsADirectoryFailsTheImport) {
   KxStatus status;
   runImport(dmpi, dir, "mapdirectory", status);
   EXPECT_FALSE(status.isSuccess(1));
-  EXPECT_EQ(messagesOf(status),
+  EXPECT_EQ(messagesWithArgs(status),
             (std::vector<std::string>{"412 " + dir + "/mapdirectory.map|it is a directory|"}));
   TqCell *cell = dmpi.findLibrary("LIB")->findCell("mapdirectory");
   ASSERT_NE(cell, nullptr);
@@ -836,10 +818,7 @@ TEST_F(ImportTest, MalformedLibraryFileAfterImportIsAClearErrorAndChangesNothing
   const std::size_t cut = text.find("\"symbols\"");
   ASSERT_NE(cut, std::string::npos);
   text.insert(cut, "}");
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-  }
+  test_support::writeFile(path, text);
   const KxString before = TqLibraryFile::dump(*dmpi.findLibrary("LIB"));
 
   KxStatus status;

@@ -17,6 +17,10 @@ namespace {
 
 using Rec = OrvexDatatype;
 
+// The reader gives kinds as the vendor's integers; the tests name them.
+constexpr int kindOf(Rec::RefType type) { return static_cast<int>(type); }
+constexpr int kindOf(Rec::GraphicType type) { return static_cast<int>(type); }
+
 const std::string kComponents = std::string(ORVEX_TEST_DATA) + "/components";
 
 class ReaderTest : public DdpSimTest {};
@@ -116,7 +120,7 @@ TEST_F(ReaderTest, RecordsCarryEveryFieldOfTheSymbol) {
   // Items: P1, P2, an item of type 7, then the two graphics holders.
   Rec::MgcDDPReference *item = reader.getNextSymbolEntityRef(&status);
   ASSERT_NE(item, nullptr);
-  ASSERT_EQ(reader.getDDPRefType(*item), 6);
+  ASSERT_EQ(reader.getDDPRefType(*item), kindOf(Rec::RefType::Pin));
   const Rec::MgcDDPPinInfo pin = reader.getPinInfo(&status);
   EXPECT_STREQ(pin.handle, "P1");
   EXPECT_EQ(pin.x, 0.0);
@@ -129,15 +133,16 @@ TEST_F(ReaderTest, RecordsCarryEveryFieldOfTheSymbol) {
   ASSERT_NE(reader.getNextSymbolEntityRef(&status), nullptr);
   item = reader.getNextSymbolEntityRef(&status);
   ASSERT_NE(item, nullptr);
+  // A kind neither a pin nor graphics: passed on as the vendor gave it.
   EXPECT_EQ(reader.getDDPRefType(*item), 7);
   item = reader.getNextSymbolEntityRef(&status);
   ASSERT_NE(item, nullptr);
-  ASSERT_EQ(reader.getDDPRefType(*item), 12);
+  ASSERT_EQ(reader.getDDPRefType(*item), kindOf(Rec::RefType::Graphics));
   ASSERT_TRUE(reader.initSymbolGraphicsIter(&status));
 
   Rec::MgcDDPGfxReference *graphic = reader.getNextSymbolGraphicsRef(&status);
   ASSERT_NE(graphic, nullptr);
-  ASSERT_EQ(reader.getSymbolGraphicsType(*graphic), 101);
+  ASSERT_EQ(reader.getSymbolGraphicsType(*graphic), kindOf(Rec::GraphicType::Arc));
   const Rec::MgcDDPArcInfo arc = reader.getArcInfo(&status);
   EXPECT_EQ(arc.x1, 1.0);
   EXPECT_EQ(arc.y3, 6.0);
@@ -145,7 +150,8 @@ TEST_F(ReaderTest, RecordsCarryEveryFieldOfTheSymbol) {
   EXPECT_EQ(arc.centerY, 8.0);
   EXPECT_EQ(reader.getAttributes().lineStyle, 2);
 
-  ASSERT_EQ(reader.getSymbolGraphicsType(*reader.getNextSymbolGraphicsRef(&status)), 102);
+  ASSERT_EQ(reader.getSymbolGraphicsType(*reader.getNextSymbolGraphicsRef(&status)),
+            kindOf(Rec::GraphicType::Line));
   Rec::MgcDDPLocationT from{};
   Rec::MgcDDPLocationT to{};
   reader.getLineInfo(&status, from, to);
@@ -153,7 +159,8 @@ TEST_F(ReaderTest, RecordsCarryEveryFieldOfTheSymbol) {
   EXPECT_EQ(reader.getAttributes().lineWidth, 2);
   EXPECT_EQ(reader.getAttributes().color, 4);
 
-  ASSERT_EQ(reader.getSymbolGraphicsType(*reader.getNextSymbolGraphicsRef(&status)), 103);
+  ASSERT_EQ(reader.getSymbolGraphicsType(*reader.getNextSymbolGraphicsRef(&status)),
+            kindOf(Rec::GraphicType::PolyLine));
   const Rec::MgcDDPPointInfo polyline = reader.getPolyLineInfo(&status);
   EXPECT_EQ(polyline.numPoints, 3);
   EXPECT_EQ(polyline.auxValue, 42);
@@ -161,8 +168,10 @@ TEST_F(ReaderTest, RecordsCarryEveryFieldOfTheSymbol) {
   EXPECT_EQ(polyline.points[2].y, 0.0);
   EXPECT_EQ(reader.getAttributes().lineStyle, 5);
 
+  // A graphic of a kind the reader does not know: passed on as the vendor gave it.
   ASSERT_EQ(reader.getSymbolGraphicsType(*reader.getNextSymbolGraphicsRef(&status)), 109);
-  ASSERT_EQ(reader.getSymbolGraphicsType(*reader.getNextSymbolGraphicsRef(&status)), 104);
+  ASSERT_EQ(reader.getSymbolGraphicsType(*reader.getNextSymbolGraphicsRef(&status)),
+            kindOf(Rec::GraphicType::Polygon));
   const Rec::MgcDDPPointInfo polygon = reader.getPolygonInfo(&status);
   EXPECT_EQ(polygon.numPoints, 3);
   EXPECT_EQ(polygon.auxValue, 7);
@@ -174,9 +183,10 @@ TEST_F(ReaderTest, RecordsCarryEveryFieldOfTheSymbol) {
 
   item = reader.getNextSymbolEntityRef(&status);
   ASSERT_NE(item, nullptr);
-  ASSERT_EQ(reader.getDDPRefType(*item), 12);
+  ASSERT_EQ(reader.getDDPRefType(*item), kindOf(Rec::RefType::Graphics));
   ASSERT_TRUE(reader.initSymbolGraphicsIter(&status));
-  ASSERT_EQ(reader.getSymbolGraphicsType(*reader.getNextSymbolGraphicsRef(&status)), 105);
+  ASSERT_EQ(reader.getSymbolGraphicsType(*reader.getNextSymbolGraphicsRef(&status)),
+            kindOf(Rec::GraphicType::Rectangle));
   const Rec::MgcDDPRectInfo rect = reader.getRectangleInfo(&status);
   EXPECT_EQ(rect.lineStyle, 1);
   EXPECT_EQ(rect.color, 7);
@@ -184,7 +194,8 @@ TEST_F(ReaderTest, RecordsCarryEveryFieldOfTheSymbol) {
   EXPECT_EQ(rect.x1, 1.0);
   EXPECT_EQ(rect.y2, 4.0);
 
-  ASSERT_EQ(reader.getSymbolGraphicsType(*reader.getNextSymbolGraphicsRef(&status)), 106);
+  ASSERT_EQ(reader.getSymbolGraphicsType(*reader.getNextSymbolGraphicsRef(&status)),
+            kindOf(Rec::GraphicType::Text));
   const Rec::MgcDDPTextInfo text = reader.getTextInfo(&status);
   EXPECT_STREQ(text.text, "&");
   EXPECT_EQ(text.rotation, 2);
@@ -195,7 +206,8 @@ TEST_F(ReaderTest, RecordsCarryEveryFieldOfTheSymbol) {
   EXPECT_EQ(text.extent[2], 7.0);
   EXPECT_EQ(text.attrFlag, 3);
 
-  ASSERT_EQ(reader.getSymbolGraphicsType(*reader.getNextSymbolGraphicsRef(&status)), 107);
+  ASSERT_EQ(reader.getSymbolGraphicsType(*reader.getNextSymbolGraphicsRef(&status)),
+            kindOf(Rec::GraphicType::Dot));
   Rec::MgcDDPDotInfoT dot{};
   const Rec::MgcDDPLocationT at = reader.getDotInfo(&status, dot);
   EXPECT_EQ(at.x, 9.0);
@@ -203,7 +215,8 @@ TEST_F(ReaderTest, RecordsCarryEveryFieldOfTheSymbol) {
   EXPECT_EQ(dot.radius, 0.25);
   EXPECT_EQ(dot.dotsOnRips, 1);
 
-  ASSERT_EQ(reader.getSymbolGraphicsType(*reader.getNextSymbolGraphicsRef(&status)), 108);
+  ASSERT_EQ(reader.getSymbolGraphicsType(*reader.getNextSymbolGraphicsRef(&status)),
+            kindOf(Rec::GraphicType::Circle));
   const Rec::MgcDDPCircleInfo circle = reader.getCircleInfo(&status);
   EXPECT_EQ(circle.centerX, 15.0);
   EXPECT_EQ(circle.radius, 2.5);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DdpSimControls.h"
+#include "DdpSimTest.h"
 #include "KxMessage.h"
 #include "KxStatus.h"
 #include "TqCell.h"
@@ -41,7 +42,7 @@ std::vector<std::string> messagesOf(const KxStatus &status) {
 // The pin names of every symbol file of a component, and the port names of its map's PIN lines.
 std::set<std::string> exportedPinNames(const std::string &component) {
   std::set<std::string> names;
-  for (const std::string &file : filesIn(component)) {
+  for (const std::string &file : namesIn(component)) {
     if (file.size() < 9 || file.substr(file.size() - 9) != ".sym.json") continue;
     const json symbol = readJson(component + "/" + file);
     for (const json &item : symbol["items"])
@@ -83,14 +84,7 @@ struct Component {
 
 std::ostream &operator<<(std::ostream &out, const Component &c) { return out << c.label; }
 
-class Reimport : public ::testing::TestWithParam<Component> {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
-  }
-  DdpSimControls sim;
-};
+class Reimport : public DdpSimTest, public ::testing::WithParamInterface<Component> {};
 
 TEST_P(Reimport, ExportImportsAgainAsTheSameCell) {
   const Component &c = GetParam();
@@ -110,9 +104,9 @@ TEST_P(Reimport, ExportImportsAgainAsTheSameCell) {
   KxStatus exported;
   runExport(first, out, c.label, c.label, exported);
   ASSERT_TRUE(exported.isSuccess(1)) << exported.getMessageText().c_str();
-  // Every name the import made has a vendor spelling that comes back as it.
-  const std::vector<std::string> exportMessages = messageNumbers(exported);
-  EXPECT_EQ(std::count(exportMessages.begin(), exportMessages.end(), "400"), 0)
+  // What the first import cut or refused is told there, once: the export says nothing, not even
+  // a 400 (every name the import made has a vendor spelling that comes back as it).
+  EXPECT_EQ(messageNumbers(exported), std::vector<std::string>{})
       << exported.getMessageText().c_str();
   const std::string component = out + "/" + c.label;
   const std::string map = component + "/" + c.label + ".map";
@@ -124,6 +118,7 @@ TEST_P(Reimport, ExportImportsAgainAsTheSameCell) {
   KxStatus again;
   runImport(second, component, c.label, "LIB", again);
   EXPECT_TRUE(again.isSuccess(1)) << again.getMessageText().c_str();
+  EXPECT_EQ(messageNumbers(again), std::vector<std::string>{}) << again.getMessageText().c_str();
   EXPECT_TRUE(second.getStatus()->isSuccess(1)) << second.getStatus()->getMessageText().c_str();
   EXPECT_EQ(comparable(second, c.label, true), comparable(first, c.label, true));
 }
@@ -143,13 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Reimport,
                          });
 
 // The single cases: the stand-in symbol library loaded and a data model to work in.
-class ReimportCase : public ::testing::Test {
+class ReimportCase : public DdpSimTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
-  }
-  DdpSimControls sim;
   TqLibDMPI dmpi;
   KxStatus status;
 };
@@ -255,7 +245,7 @@ TEST_F(ReimportCase, AFixedSizeSymbolIsLeftOutWithItsMapLines) {
   for (const char *named : {"frame", "HAS_FIXED_SIZE", "left out with it: 1."})
     EXPECT_NE(message.find(named), std::string::npos) << message;
   const std::string component = out + "/fixedsize";
-  EXPECT_EQ(filesIn(component), (std::vector<std::string>{"body.sym.json", "fixedsize.map"}));
+  EXPECT_EQ(namesIn(component), (std::vector<std::string>{"body.sym.json", "fixedsize.map"}));
   EXPECT_TRUE(mapMeetsSymbols(component, component + "/fixedsize.map"));
 
   TqLibDMPI again;

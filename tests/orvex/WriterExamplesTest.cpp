@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DdpSimControls.h"
+#include "DdpSimTest.h"
 #include "KxStatus.h"
 #include "TqLibDMPI.h"
 #include "WriterTestSupport.h"
@@ -18,14 +19,7 @@ using namespace writer_support;
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 const std::string kKept = std::string(ORVEX_TEST_DATA) + "/export/examples";
 
-class WriterExamples : public ::testing::TestWithParam<const char *> {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
-  }
-  DdpSimControls sim;
-};
+class WriterExamples : public DdpSimTest, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(WriterExamples, ExportGivesTheKeptFiles) {
   const std::string cell = GetParam();
@@ -38,9 +32,9 @@ TEST_P(WriterExamples, ExportGivesTheKeptFiles) {
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
 
   const std::string kept = kKept + "/" + cell;
-  const std::vector<std::string> names = filesIn(kept);
+  const std::vector<std::string> names = namesIn(kept);
   ASSERT_FALSE(names.empty()) << kept;
-  EXPECT_EQ(filesIn(out + "/" + cell), names);
+  EXPECT_EQ(namesIn(out + "/" + cell), names);
   for (const std::string &name : names) {
     // Left in the scratch directory on a difference, for a diff.
     EXPECT_TRUE(readFile(out + "/" + cell + "/" + name) == readFile(kept + "/" + name))

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DdpSimControls.h"
+#include "DdpSimTest.h"
 #include "KxArrayOb.h"
 #include "KxMessage.h"
 #include "KxStatus.h"
@@ -21,30 +22,15 @@ namespace {
 
 using namespace writer_support;
 
-// The messages of a status, in order, as "NUMBER ARG1|ARG2|ARG3" (an absent argument empty).
-std::vector<std::string> messageArgs(const KxStatus &status) {
-  std::vector<std::string> out;
-  for (int i = 0; i < status.getMessageCount(); ++i) {
-    const KxMessage *message = status.getMessage(i);
-    std::string text = message->getNumber().c_str();
-    for (int a = 0; a < 3; ++a) {
-      const KxString *arg = message->getArg(a);
-      text += (a == 0 ? " " : "|") + std::string(arg != nullptr ? arg->c_str() : "");
-    }
-    out.push_back(text);
-  }
-  return out;
-}
+using test_support::messagesWithArgs;
 
-class ExportTest : public ::testing::Test {
+class ExportTest : public DdpSimTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
+    DdpSimTest::SetUp();
     ASSERT_EQ(TqGraphic::getGridSize(), 25);
   }
 
-  DdpSimControls sim;
   TqLibDMPI dmpi;
   HostBuilder host{dmpi};
 };
@@ -117,12 +103,12 @@ TEST_F(ExportTest, CommentAndFixedSizeSymbolsAreSkippedAndNamesComeFromTheVendor
   runExport(dmpi, out, "c", "no such part", status);
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
   // Each symbol left out is named, with why; without a map file no line went with it.
-  EXPECT_EQ(messageArgs(status),
+  EXPECT_EQ(messagesWithArgs(status),
             (std::vector<std::string>{"405 sym_1|it is a comment body (COMMENT_BODY TRUE)|0",
                                       "405 sym_2|it is a comment body (BODY_TYPE COMMENT)|0",
                                       "405 sym_3|it has the property HAS_FIXED_SIZE|0"}));
 
-  EXPECT_EQ(filesIn(out + "/c"), (std::vector<std::string>{"nand.sym.json", "sym_4.sym.json"}));
+  EXPECT_EQ(namesIn(out + "/c"), (std::vector<std::string>{"nand.sym.json", "sym_4.sym.json"}));
   const json plain = readJson(out + "/c/sym_4.sym.json");
   // Without lines the symbol keeps its property itself; KTR_MENTOR_SYM_NAME is never copied.
   ASSERT_EQ(plain["properties"].size(), 1u);
@@ -162,9 +148,9 @@ TEST_F(ExportTest, ALeftOutSymbolTakesTheMapLinesOfItsPortsWithIt) {
   KxStatus status;
   runExport(dmpi, out, "c", "c", status);
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
-  EXPECT_EQ(messageArgs(status),
+  EXPECT_EQ(messagesWithArgs(status),
             std::vector<std::string>{"405 frame (sym_2)|it has the property HAS_FIXED_SIZE|3"});
-  EXPECT_EQ(filesIn(out + "/c"), (std::vector<std::string>{"body.sym.json", "c.map"}));
+  EXPECT_EQ(namesIn(out + "/c"), (std::vector<std::string>{"body.sym.json", "c.map"}));
   EXPECT_EQ(readFile(out + "/c/c.map"),
             "SYMBOL 1 0\n"
             " PIN \"A\" \"1\"\n"
@@ -336,12 +322,12 @@ TEST_F(ExportTest, MapFileAndRegistrationFollowThePart) {
     ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
     EXPECT_EQ(readFile(out + "/A_B/P_Q.map"), expected) << "write " << round + 1;
     // Pin groups the file cannot hold as they stand are said once a file, by the first.
-    EXPECT_EQ(messageArgs(status).size(), static_cast<std::size_t>(round + 1));
-    EXPECT_EQ(messageArgs(status).back(), "411 " + out + "/A_B/P_Q.map|2x|RESET_N");
+    EXPECT_EQ(messagesWithArgs(status).size(), static_cast<std::size_t>(round + 1));
+    EXPECT_EQ(messagesWithArgs(status).back(), "411 " + out + "/A_B/P_Q.map|2x|RESET_N");
   }
-  EXPECT_EQ(filesIn(out), std::vector<std::string>{"A_B"});
-  EXPECT_EQ(filesIn(out + "/A_B"), (std::vector<std::string>{"P_Q.map", "sym_1.sym.json",
-                                                            "sym_2.sym.json", "sym_3.sym.json"}));
+  EXPECT_EQ(namesIn(out), std::vector<std::string>{"A_B"});
+  EXPECT_EQ(namesIn(out + "/A_B"), (std::vector<std::string>{"P_Q.map", "sym_1.sym.json",
+                                                             "sym_2.sym.json", "sym_3.sym.json"}));
   EXPECT_EQ(readJson(out + "/A_B/sym_1.sym.json")["registration"],
             json::parse(R"({"name": "1[2]", "flag": 1})"));
   EXPECT_EQ(readJson(out + "/A_B/sym_2.sym.json")["registration"],
@@ -417,7 +403,7 @@ TEST_F(ExportTest, QuadGateExampleIsRegisteredAsOneSymbolOfFour) {
   runExport(dmpi, out, "74x00", "74x00", status);
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
 
-  EXPECT_EQ(filesIn(out + "/74x00"), (std::vector<std::string>{"74x00.map", "nand2.sym.json"}));
+  EXPECT_EQ(namesIn(out + "/74x00"), (std::vector<std::string>{"74x00.map", "nand2.sym.json"}));
   EXPECT_EQ(readJson(out + "/74x00/nand2.sym.json")["registration"],
             json::parse(R"({"name": "1[4]", "flag": 1})"));
   const std::string map = readFile(out + "/74x00/74x00.map");
@@ -474,7 +460,7 @@ TEST_P(ExportRefusal, RefusedExportWritesNothing) {
   runExport(dmpi, out, c.cell, c.part, status);
   EXPECT_FALSE(status.isSuccess(1));
   EXPECT_EQ(messageNumbers(status), std::vector<std::string>{c.number});
-  EXPECT_TRUE(filesIn(out).empty());
+  EXPECT_TRUE(namesIn(out).empty());
   EXPECT_FALSE(std::filesystem::exists(out + "/../sym_1.sym.json"));
 }
 
@@ -523,7 +509,7 @@ TEST_F(ExportTest, FailureAtTheSecondCloseKeepsEarlierFiles) {
             "sym_1");
   EXPECT_EQ(readFile(out + "/c/sym_2.sym.json"), before2);
   EXPECT_EQ(readFile(out + "/c/sym_3.sym.json"), before3);
-  EXPECT_EQ(filesIn(out + "/c"),
+  EXPECT_EQ(namesIn(out + "/c"),
             (std::vector<std::string>{"sym_1.sym.json", "sym_2.sym.json", "sym_3.sym.json"}));
 }
 

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "DdpSimControls.h"
+#include "DdpSimTest.h"
 #include "KxStatus.h"
 #include "TqCell.h"
 #include "TqDisplayAttrSymbolPort.h"
-#include "TqProperty.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
 #include "TqPort.h"
+#include "TqProperty.h"
 #include "TqSymbol.h"
 #include "WriterTestSupport.h"
 
@@ -33,14 +34,7 @@ std::ostream &operator<<(std::ostream &out, const Component &c) { return out << 
 const std::string kExport = std::string(ORVEX_TEST_DATA) + "/export";
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 
-class RoundTrip : public ::testing::TestWithParam<Component> {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
-  }
-  DdpSimControls sim;
-};
+class RoundTrip : public DdpSimTest, public ::testing::WithParamInterface<Component> {};
 
 TEST_P(RoundTrip, ExportImportExportGivesTheSameFiles) {
   const Component &c = GetParam();
@@ -60,9 +54,9 @@ TEST_P(RoundTrip, ExportImportExportGivesTheSameFiles) {
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
   ASSERT_TRUE(imported.getStatus()->isSuccess(1)) << imported.getStatus()->getMessageText().c_str();
 
-  const std::vector<std::string> files = filesIn(first + "/" + c.cell);
+  const std::vector<std::string> files = namesIn(first + "/" + c.cell);
   ASSERT_GE(files.size(), 2u);
-  EXPECT_EQ(filesIn(second + "/" + c.cell), files);
+  EXPECT_EQ(namesIn(second + "/" + c.cell), files);
   for (const std::string &file : files) {
     EXPECT_EQ(readFile(second + "/" + c.cell + "/" + file), readFile(first + "/" + c.cell + "/" + file))
         << file;

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "DdpEntryPoints.h"
 #include "DdpSimControls.h"
+#include "DdpSimTest.h"
 #include "KxMessage.h"
 #include "KxStatus.h"
 #include "KxString.h"
@@ -38,10 +38,7 @@ std::string scratchDir(const std::string &name) {
   return test_support::scratchDir("writer", name);
 }
 
-json readJson(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return json::parse(in);
-}
+json readJson(const std::string &path) { return json::parse(test_support::readFile(path)); }
 
 Rec::MgcDDPPropertyInfo property(const char *name, const char *value) {
   Rec::MgcDDPPropertyInfo record{};
@@ -62,14 +59,7 @@ std::vector<std::string> messages376(const KxStatus &status) {
   return texts;
 }
 
-class WriterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim.loaded());
-    sim.reset();
-  }
-  DdpSimControls sim;
-};
+class WriterTest : public DdpSimTest {};
 
 struct DrawCase {
   const char *label;

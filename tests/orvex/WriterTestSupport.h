@@ -43,14 +43,7 @@ using test_support::readFile;
 inline json readJson(const std::string &path) { return json::parse(readFile(path)); }
 
 // Names of the files in dir, sorted.
-inline std::vector<std::string> filesIn(const std::string &dir) {
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const auto &entry : std::filesystem::directory_iterator(dir, ignored))
-    names.push_back(entry.path().filename().generic_string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using test_support::namesIn;
 
 inline std::vector<std::string> messageNumbers(const KxStatus &status) {
   std::vector<std::string> numbers;

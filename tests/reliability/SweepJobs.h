@@ -62,12 +62,7 @@ inline void freshDir(const std::string &dir) {
 }
 
 using test_support::readFile;
-
-inline void writeFile(const std::string &path, const std::string &text) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using test_support::writeFile;
 
 // Every file under dir, relative path to content.
 inline std::map<std::string, std::string> filesUnder(const std::string &dir) {

@@ -3,40 +3,18 @@
 #pragma once
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "KxListOb.h"
 #include "KxMessage.h"
 #include "KxMessageSink.h"
+#include "KxStatus.h"
 #include "KxString.h"
+#include "ScratchFiles.h"
 #include "WinLoader.h"
 
 namespace test_support {
-
-// An empty directory <build>/scratch/<area>/<name>, made anew.
-inline std::string scratchDir(const std::string &area, const std::string &name) {
-  const std::filesystem::path dir = std::filesystem::path(ORVEX_BUILD_DIR) / "scratch" / area / name;
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
-  std::filesystem::create_directories(dir);
-  return dir.generic_string();
-}
-
-// Binary both ways, so that line ends are exactly those on disk or given.
-inline std::string readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void writeFile(const std::string &path, const std::string &content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-}
 
 // Sets MGC_HOME to value; null unsets it.
 inline void setHome(const char *value) {
@@ -49,6 +27,21 @@ inline void setHome(const char *value) {
     unsetenv("MGC_HOME");
   }
 #endif
+}
+
+// The messages of a status, in order, as "NUMBER ARG1|ARG2|ARG3" (an absent argument empty).
+inline std::vector<std::string> messagesWithArgs(const KxStatus &status) {
+  std::vector<std::string> out;
+  for (int i = 0; i < status.getMessageCount(); ++i) {
+    const KxMessage *message = status.getMessage(i);
+    std::string text = message->getNumber().c_str();
+    for (int a = 0; a < 3; ++a) {
+      const KxString *arg = message->getArg(a);
+      text += (a == 0 ? " " : "|") + std::string(arg != nullptr ? arg->c_str() : "");
+    }
+    out.push_back(text);
+  }
+  return out;
 }
 
 // Keeps messages off the console; the sink's log still records every message shown.

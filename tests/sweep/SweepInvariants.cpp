@@ -18,6 +18,7 @@
 #include "LibraryDiff.h"
 #include "LibraryStore.h"
 #include "RoundtripJob.h"
+#include "ScratchFiles.h"
 #include "ToolError.h"
 #include "TqCell.h"
 #include "TqGraphic.h"
@@ -44,17 +45,8 @@ std::string messagesOf(const KxStatus &status) {
 
 int messageCount(const KxStatus &status) { return status.getMessageCount(); }
 
-std::string readText(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeText(const std::string &path, const std::string &content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 int hostPinType(const std::string &name) {
   return TqUtil::getPinTypeFromText(KxString(name.c_str()), TqDomainModel, true);
@@ -160,7 +152,7 @@ std::string Judgement::hostNameOfPin(const std::string &spelling) {
                    {"version", 1},
                    {"coord", {{"text", "inch"}, {"value", 0.0}, {"units_per_grid", 1.0}}},
                    {"items", items}};
-    writeText(probeDir + "/p.sym.json", symbol.dump(2));
+    writeFile(probeDir + "/p.sym.json", symbol.dump(2));
     LibraryStore store("");
     store.createInMemory(kLibrary);
     KxStatus status;
@@ -377,7 +369,7 @@ void Judgement::judgeRoundTrip(LibraryStore &first, const json &dump) {
     const std::string name = entry.path().filename().string();
     if (name.size() <= 9 || name.substr(name.size() - 9) != ".sym.json") continue;
     files.insert(name.substr(0, name.size() - 9));
-    const json symbol = json::parse(readText(entry.path().string()), nullptr, false);
+    const json symbol = json::parse(readFile(entry.path().string()), nullptr, false);
     if (!symbol.is_object()) continue;
     for (const json &item : symbol.value("items", json::array())) {
       if (!item.contains("pin")) continue;
@@ -400,7 +392,7 @@ void Judgement::judgeRoundTrip(LibraryStore &first, const json &dump) {
     }
   }
   if (fs::exists(writtenMap)) {
-    std::istringstream lines(readText(writtenMap));
+    std::istringstream lines(readFile(writtenMap));
     int number = 0;
     for (std::string line; std::getline(lines, line);) {
       ++number;

@@ -11,26 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "ToolProcess.h"
+#include "ToolTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Binary both ways, so that the bytes compared are those on disk.
-std::string readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const std::string &path, const std::string &content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-}
-
-const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
+using test_support::readFile;
+using test_support::writeFile;
 
 struct ExampleCell {
   const char *name;
@@ -51,22 +39,14 @@ const ExampleCell kCells[] = {
 // '%' that a picture's link must percent-encode or the browser loads another file.
 const char *const kOddCell = "R&D #1 50%";
 
-class AllCellsJobTest : public ::testing::Test {
+class AllCellsJobTest : public ToolTest {
  protected:
-  void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch = (fs::path(ORVEX_BUILD_DIR) / "scratch" / "all-cells" / info->name()).generic_string();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    fs::create_directories(scratch + "/run");
-    fs::copy(kExamples, scratch + "/examples", fs::copy_options::recursive);
-    examples = scratch + "/examples";
-    library = scratch + "/lib.json";
-  }
+  AllCellsJobTest() : ToolTest("all-cells") {}
 
-  ToolRun orvex(const std::vector<std::string> &args) const {
-    return ToolProcess::run(ORVEX_TOOL_PATH, args, scratch + "/run",
-                            {{"ORVEX_EXAMPLES", examples}});
+  void SetUp() override {
+    ToolTest::SetUp();
+    copyExamples();
+    library = scratch + "/lib.json";
   }
 
   // lib.json holding the four examples, and with odd also the 74x00 symbol under kOddCell.
@@ -83,10 +63,6 @@ class AllCellsJobTest : public ::testing::Test {
     }
   }
 
-  std::string path(const std::string &name) const { return scratch + "/" + name; }
-
-  std::string scratch;
-  std::string examples;
   std::string library;
 };
 
@@ -311,6 +287,7 @@ TEST_F(AllCellsJobTest, APageThatCannotBeWrittenFailsTheJob) {
   EXPECT_TRUE(fs::is_regular_file(path("gallery") + "/lm358.svg"));
 }
 
+// Every example comes back from the tool's round trip the same, with its counts and no message.
 TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryRunsEveryComponent) {
   const ToolRun run = orvex({"roundtrip", examples});
   EXPECT_EQ(run.code, 0) << run.err;
@@ -383,9 +360,7 @@ TEST_F(AllCellsJobTest, AllAndOneCellExcludeEachOther) {
       {{"roundtrip", examples, "--cell", "74x00"}, "library directory of 4 components"},
   };
   for (const Case &c : cases) {
-    std::string shown;
-    for (const std::string &arg : c.args) shown += arg + " ";
-    SCOPED_TRACE(shown);
+    SCOPED_TRACE(commandLine(c.args));
     const ToolRun run = orvex(c.args);
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(linesStartingWith(run.err, "orvex: ").size(), 1u) << run.err;

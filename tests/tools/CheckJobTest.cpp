@@ -12,7 +12,7 @@
 
 #include "CheckFinding.h"
 #include "ComponentChecker.h"
-#include "ToolProcess.h"
+#include "ToolTest.h"
 
 #ifndef _WIN32
 #include <sys/socket.h>
@@ -159,35 +159,11 @@ TEST(ComponentChecker, FindingsFormatAsFileLineSeverityCodeMessage) {
   EXPECT_EQ(finding.format(), "a/b.map: error: map-duplicate-pin: pin 3 again");
 }
 
-// The examples are what a librarian copies first: not even a warning.
-TEST(ComponentChecker, EveryExampleHasNoFinding) {
-  for (const auto &entry : fs::directory_iterator(kExamples)) {
-    if (!entry.is_directory()) continue;
-    const std::string dir = entry.path().generic_string();
-    SCOPED_TRACE(dir);
-    const std::vector<CheckFinding> found =
-        ComponentChecker::check(dir, entry.path().filename().string(), "");
-    for (const CheckFinding &finding : found) ADD_FAILURE() << finding.format();
-  }
-}
-
 // The built tool --------------------------------------------------------------------------------
 
-class CheckJobTest : public ::testing::Test {
+class CheckJobTest : public ToolTest {
  protected:
-  void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch = (fs::path(ORVEX_BUILD_DIR) / "scratch" / "check" / info->name()).generic_string();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    fs::create_directories(scratch);
-  }
-
-  ToolRun orvex(const std::vector<std::string> &args) const {
-    return ToolProcess::run(ORVEX_TOOL_PATH, args, scratch);
-  }
-
-  std::string scratch;
+  CheckJobTest() : ToolTest("check") {}
 };
 
 TEST_F(CheckJobTest, ExitsWithOneOnAnErrorAndZeroOnWarningsOnly) {
@@ -280,6 +256,7 @@ TEST_F(CheckJobTest, ALibraryDirectoryInJsonGivesARecordPerComponent) {
                          " warnings\n");
 }
 
+// The examples are what a librarian copies first: not even a warning, in any of the four.
 TEST_F(CheckJobTest, TheExamplesCheckClean) {
   const ToolRun run = orvex({"check", kExamples});
   EXPECT_EQ(run.code, 0) << run.out << run.err;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ToolProcess.h"
+#include "ToolTest.h"
 
 #if defined(__linux__)
 #include <fcntl.h>
@@ -25,10 +25,7 @@ namespace {
 
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 
-void writeFile(const std::string &path, const std::string &content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-}
+using test_support::writeFile;
 
 // Names in dir, a directory's with a trailing "/".
 std::set<std::string> namesIn(const std::string &dir) {
@@ -39,24 +36,16 @@ std::set<std::string> namesIn(const std::string &dir) {
   return names;
 }
 
-class ExportDirectoryTest : public ::testing::Test {
+class ExportDirectoryTest : public ToolTest {
  protected:
+  ExportDirectoryTest() : ToolTest("export-directory") {}
+
   void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch = (fs::path(ORVEX_BUILD_DIR) / "scratch" / "export-directory" / info->name())
-                  .generic_string();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    fs::create_directories(scratch + "/run");
+    ToolTest::SetUp();
     // lm358's symbol without its map file: a cell "part" with no electrical part.
     fs::create_directories(path("bare"));
     fs::copy_file(kExamples + "/lm358/opamp.sym.json", path("bare/opamp.sym.json"));
   }
-
-  ToolRun orvex(const std::vector<std::string> &args) const {
-    return ToolProcess::run(ORVEX_TOOL_PATH, args, scratch + "/run");
-  }
-  std::string path(const std::string &name) const { return scratch + "/" + name; }
 
   // The cell "part" imported from component (with its map file, if any) into lib.json,
   // replacing an earlier one.
@@ -78,8 +67,6 @@ class ExportDirectoryTest : public ::testing::Test {
     args.insert(args.end(), {"--out", path("out")});
     return args;
   }
-
-  std::string scratch;
 };
 
 // 74x00 exported as "part", then the cell replaced by lm358's symbol alone: the second export

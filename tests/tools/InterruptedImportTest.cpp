@@ -74,10 +74,7 @@ int finish(pid_t child) {
 }
 
 TEST(InterruptedImport, KilledImportLeavesTheOldOrTheNewLibraryFile) {
-  const std::string scratch =
-      (fs::path(ORVEX_BUILD_DIR) / "scratch" / "tools" / "interrupted-import").generic_string();
-  std::error_code ignored;
-  fs::remove_all(scratch, ignored);
+  const std::string scratch = test_support::scratchDir("tools", "interrupted-import");
   fs::create_directories(scratch + "/run");
   fs::copy(ORVEX_SOURCE_EXAMPLES, scratch + "/examples", fs::copy_options::recursive);
   const std::string examples = scratch + "/examples/";
@@ -173,13 +170,7 @@ TEST(InterruptedImport, KilledImportLeavesTheOldOrTheNewLibraryFile) {
   }
 }
 
-std::vector<std::string> namesIn(const std::string &dir) {
-  std::vector<std::string> names;
-  for (const auto &entry : fs::directory_iterator(dir)) {
-    names.push_back(entry.path().filename().generic_string());
-  }
-  return names;
-}
+using test_support::namesIn;
 
 #if defined(__linux__)
 // count components of lm358's symbol and map, c0, c1, ..., and the FIFO hold beside them: a tool
@@ -230,10 +221,7 @@ std::vector<pid_t> awaitProcesses(const std::string &text, std::size_t count, do
 // and SIGINT leave no scratch directory, SIGKILL's is removed by the next run, which leaves
 // nothing of its own.
 TEST(InterruptedImport, WorkersEndWithTheirKilledParentAndTheNextRunLeavesNothing) {
-  const std::string scratch =
-      (fs::path(ORVEX_BUILD_DIR) / "scratch" / "tools" / "killed-jobs").generic_string();
-  std::error_code ignored;
-  fs::remove_all(scratch, ignored);
+  const std::string scratch = test_support::scratchDir("tools", "killed-jobs");
   makeWaitingComponents(scratch + "/waiting", 8);
   const std::string examples = ORVEX_SOURCE_EXAMPLES;
   for (const int number : {SIGKILL, SIGTERM, SIGHUP, SIGINT}) {
@@ -284,10 +272,7 @@ TEST(InterruptedImport, WorkersEndWithTheirKilledParentAndTheNextRunLeavesNothin
 // written (a file-size limit smaller than a worker's library) gives the worker's file and
 // reason, and how the worker ended.
 TEST(InterruptedImport, AScratchDirectoryThatCannotBeUsedIsNamedWithItsReason) {
-  const std::string scratch =
-      (fs::path(ORVEX_BUILD_DIR) / "scratch" / "tools" / "unusable-scratch").generic_string();
-  std::error_code ignored;
-  fs::remove_all(scratch, ignored);
+  const std::string scratch = test_support::scratchDir("tools", "unusable-scratch");
   fs::create_directories(scratch + "/tmp");
   const std::string examples = ORVEX_SOURCE_EXAMPLES;
   const std::vector<std::string> args{ORVEX_TOOL_PATH, "-q", "--mgc-home", ORVEX_MGC_HOME,

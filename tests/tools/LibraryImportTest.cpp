@@ -10,7 +10,7 @@
 
 #include "KxStatus.h"
 #include "KxString.h"
-#include "ToolProcess.h"
+#include "ToolTest.h"
 #include "TqCell.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
@@ -24,27 +24,19 @@ namespace {
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 const std::string kToolData = std::string(ORVEX_TEST_DATA) + "/tools";
 
-class LibraryImportTest : public ::testing::Test {
+class LibraryImportTest : public ToolTest {
  protected:
+  LibraryImportTest() : ToolTest("library-import") {}
+
   void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch =
-        (fs::path(ORVEX_BUILD_DIR) / "scratch" / "library-import" / info->name()).generic_string();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    fs::create_directories(scratch + "/run");
+    ToolTest::SetUp();
     // A library directory: the examples, and what each test adds beside them.
     fs::create_directories(path("lib"));
     for (const char *name : {"74x00", "lm358", "74x374", "hdr2x20"}) {
       fs::copy(kExamples + "/" + name, path("lib/") + name, fs::copy_options::recursive);
     }
+    examples = path("lib");
   }
-
-  ToolRun orvex(const std::vector<std::string> &args) const {
-    return ToolProcess::run(ORVEX_TOOL_PATH, args, scratch + "/run",
-                            {{"ORVEX_EXAMPLES", path("lib")}});
-  }
-  std::string path(const std::string &name) const { return scratch + "/" + name; }
 
   // The cells of a library file in their order; empty when it cannot be loaded.
   static std::vector<std::string> cellsOf(const std::string &file) {
@@ -60,8 +52,6 @@ class LibraryImportTest : public ::testing::Test {
     }
     return cells;
   }
-
-  std::string scratch;
 };
 
 TEST_F(LibraryImportTest, ALibraryDirectoryImportsItsComponentsInByteOrder) {

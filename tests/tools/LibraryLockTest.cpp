@@ -12,7 +12,7 @@
 #include "KxStatus.h"
 #include "KxString.h"
 #include "TestSupport.h"
-#include "ToolProcess.h"
+#include "ToolTest.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
@@ -30,12 +30,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LibraryLockTest : public ::testing::Test {
+class LibraryLockTest : public ToolTest {
  protected:
+  LibraryLockTest() : ToolTest("tools-lock") {}
+
   void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch = test_support::scratchDir("tools-lock", info->name());
-    fs::copy(ORVEX_SOURCE_EXAMPLES, scratch + "/examples", fs::copy_options::recursive);
+    ToolTest::SetUp();
+    copyExamples();
     for (const char *run : {"a", "b"}) fs::create_directories(scratch + "/run/" + run);
     library = scratch + "/lib.json";
   }
@@ -43,9 +44,8 @@ class LibraryLockTest : public ::testing::Test {
   // One import; run names the directory its output is caught in, one for each of the runs that
   // go at once. No environment is changed, so that runs started together do not meet there.
   ToolRun import(const char *component, const char *run, bool noWait = false) const {
-    std::vector<std::string> args{"--mgc-home", ORVEX_MGC_HOME,
-                                  "import",     scratch + "/examples/" + component,
-                                  "--library",  library};
+    std::vector<std::string> args{
+        "--mgc-home", ORVEX_MGC_HOME, "import", examples + "/" + component, "--library", library};
     if (noWait) args.push_back("--no-wait");
     return ToolProcess::run(ORVEX_TOOL_PATH, args, scratch + "/run/" + run);
   }
@@ -65,7 +65,6 @@ class LibraryLockTest : public ::testing::Test {
     return found;
   }
 
-  std::string scratch;
   std::string library;
 };
 

@@ -12,7 +12,7 @@
 
 #include "KxStatus.h"
 #include "KxString.h"
-#include "ToolProcess.h"
+#include "ToolTest.h"
 #include "TqCell.h"
 #include "TqFunction.h"
 #include "TqLibDMPI.h"
@@ -28,11 +28,7 @@ namespace {
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 const char *const kExampleNames[] = {"74x00", "74x374", "hdr2x20", "lm358"};
 
-void writeText(const std::string &path, const std::string &text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using test_support::writeFile;
 
 // A symbol file with one pin per name, each of the given vendor pin type.
 std::string symbolWithPins(const std::vector<std::string> &pins, const char *type = "IN") {
@@ -70,33 +66,24 @@ std::string joined(const std::vector<std::string> &items) {
   return text;
 }
 
-class ListInfoJobTest : public ::testing::Test {
+class ListInfoJobTest : public ToolTest {
  protected:
+  ListInfoJobTest() : ToolTest("list-info") {}
+
   void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch = (fs::path(ORVEX_BUILD_DIR) / "scratch" / "list-info" / info->name()).generic_string();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    fs::create_directories(scratch + "/run");
-    // Copies: nothing a test does can touch the examples.
-    fs::copy(kExamples, scratch + "/examples", fs::copy_options::recursive);
+    ToolTest::SetUp();
+    copyExamples();
   }
 
-  ToolRun orvex(const std::vector<std::string> &args) const {
-    return ToolProcess::run(ORVEX_TOOL_PATH, args, scratch + "/run",
-                            {{"ORVEX_EXAMPLES", scratch + "/examples"}});
-  }
-
-  std::string example(const char *name) const { return scratch + "/examples/" + name; }
-  std::string path(const std::string &name) const { return scratch + "/" + name; }
+  std::string example(const char *name) const { return examples + "/" + name; }
 
   // Two symbols, the second used by two functions: the registration names are not the order of
   // the symbols alone.
   std::string writePair() const {
     const std::string dir = path("own/pair");
-    writeText(dir + "/a.sym.json", symbolWithPins({"X"}));
-    writeText(dir + "/b.sym.json", symbolWithPins({"Y"}, "OUT"));
-    writeText(dir + "/pair.map",
+    writeFile(dir + "/a.sym.json", symbolWithPins({"X"}));
+    writeFile(dir + "/b.sym.json", symbolWithPins({"Y"}, "OUT"));
+    writeFile(dir + "/pair.map",
               "SYMBOL 1 0\n PIN \"X\" \"1\"\nSYMBOL 2 0\n PIN \"Y\" \"2\"\nSYMBOL 3 0\n"
               " PIN \"Y\" \"3\"\n");
     return dir;
@@ -104,7 +91,7 @@ class ListInfoJobTest : public ::testing::Test {
   // No map file: no part, so no registration.
   std::string writeBare() const {
     const std::string dir = path("own/bare");
-    writeText(dir + "/a.sym.json", symbolWithPins({"X"}));
+    writeFile(dir + "/a.sym.json", symbolWithPins({"X"}));
     return dir;
   }
 
@@ -120,8 +107,6 @@ class ListInfoJobTest : public ::testing::Test {
     EXPECT_EQ(run.code, 0) << run.err;
     return library;
   }
-
-  std::string scratch;
 };
 
 TEST_F(ListInfoJobTest, ListShowsEveryCellWithItsSymbolsPinsPartsAndRegistration) {
@@ -306,7 +291,7 @@ TEST_F(ListInfoJobTest, InfoCountsFunctionsAsTheImportDoes) {
   // Lower-case keywords, SYMBOL 0 and SYMBOL without a number, a pin group, NC in both forms, a
   // comment and a PINSET line.
   const std::string dir = path("own/edges");
-  writeText(dir + "/e.sym.json", symbolWithPins({"A", "B"}));
+  writeFile(dir + "/e.sym.json", symbolWithPins({"A", "B"}));
   const std::string map =
       "symbol 0\n"
       " PIN \"A\" \"1\" 7x\n"
@@ -320,7 +305,7 @@ TEST_F(ListInfoJobTest, InfoCountsFunctionsAsTheImportDoes) {
       "NC NC \"5\"\n"
       "POWER \"VCC\" \"6\"\n"
       "PINSET \"x\" \"y\"\n";
-  writeText(dir + "/edges.map", map);
+  writeFile(dir + "/edges.map", map);
   const ToolRun run = orvex({"info", dir, "--format", "json"});
   ASSERT_EQ(run.code, 0) << run.err;
   const json record = json::parse(run.out)["records"][0];
@@ -366,12 +351,12 @@ TEST_F(ListInfoJobTest, InfoCountsFunctionsAsTheImportDoes) {
 TEST_F(ListInfoJobTest, InfoShowsWhatTheImportLeavesOut) {
   // A PIN line before any SYMBOL line, and a pin without a PIN property.
   const std::string dir = path("own/loose");
-  writeText(dir + "/l.sym.json",
+  writeFile(dir + "/l.sym.json",
             R"({"format": "ddp-symbol", "version": 1, "items": [
                  {"pin": {"handle": "P9", "at": [2, 3], "properties": [
                    {"name": "PINTYPE", "value": "OUT"},
                    {"name": "KTR_MENTOR_SYM_PORT_TYPE", "value": "POWER"}]}}]})");
-  writeText(dir + "/loose.map", "PIN \"A\" \"1\"\n");
+  writeFile(dir + "/loose.map", "PIN \"A\" \"1\"\n");
   const ToolRun text = orvex({"info", dir});
   ASSERT_EQ(text.code, 0) << text.err;
   EXPECT_TRUE(hasLine(text.out,
@@ -391,7 +376,7 @@ TEST_F(ListInfoJobTest, InfoShowsWhatTheImportLeavesOut) {
 
 TEST_F(ListInfoJobTest, InfoOfAComponentThatCannotBeReadShowsTheOthersAndFails) {
   const std::string broken = path("own/broken");
-  writeText(broken + "/x.sym.json", "{\"format\": \"ddp-symbol\", \"version\": 1, \"items\": [");
+  writeFile(broken + "/x.sym.json", "{\"format\": \"ddp-symbol\", \"version\": 1, \"items\": [");
   const ToolRun run = orvex({"info", example("74x00"), broken, "--format", "json"});
   EXPECT_EQ(run.code, 1);
   const json records = json::parse(run.out)["records"];
@@ -427,9 +412,7 @@ TEST_F(ListInfoJobTest, UnreadableInputExitsWithTwoAndItsReason) {
       {{"info", example("74x00"), "--format", "xml"}, "", "--format"},
   };
   for (const Case &c : cases) {
-    std::string shown;
-    for (const std::string &arg : c.args) shown += arg + " ";
-    SCOPED_TRACE(shown);
+    SCOPED_TRACE(commandLine(c.args));
     const ToolRun run = orvex(c.args);
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "");

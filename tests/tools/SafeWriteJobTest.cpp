@@ -3,15 +3,15 @@
 // once, and the host library file's mode, link and the temporaries of killed runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "ToolProcess.h"
+#include "ToolTest.h"
 
 #if !defined(_WIN32)
 #include <fcntl.h>
@@ -29,28 +29,17 @@ namespace {
 
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 
-std::set<std::string> namesIn(const std::string &dir) {
-  std::set<std::string> names;
-  for (const auto &entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
-}
+using test_support::namesIn;
 
-class SafeWriteJobTest : public ::testing::Test {
+class SafeWriteJobTest : public ToolTest {
  protected:
+  SafeWriteJobTest() : ToolTest("tools-safe") {}
+
   void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch = (fs::path(ORVEX_BUILD_DIR) / "scratch" / "tools-safe" / info->name()).generic_string();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    fs::create_directories(scratch + "/run");
+    ToolTest::SetUp();
     fs::copy(kExamples + "/74x00", scratch + "/74x00", fs::copy_options::recursive);
     fs::copy(kExamples + "/lm358", scratch + "/lm358", fs::copy_options::recursive);
   }
-
-  ToolRun orvex(const std::vector<std::string> &args) const {
-    return ToolProcess::run(ORVEX_TOOL_PATH, args, scratch + "/run");
-  }
-  std::string path(const std::string &name) const { return scratch + "/" + name; }
 
   // A library holding 74x00, exported once to out/: the earlier component and map file.
   void exportOnce() {
@@ -65,7 +54,6 @@ class SafeWriteJobTest : public ::testing::Test {
     return {"export", "--library", path("lib.json"), "--cell", "74x00", "--out", path("out")};
   }
 
-  std::string scratch;
   std::string map;
   std::string earlierMap;
 };
@@ -81,7 +69,7 @@ TEST_F(SafeWriteJobTest, ReadOnlyMapFileIsReportedAndKept) {
   EXPECT_EQ(run.err.find("map file " + map + "\n"), std::string::npos) << "the summary names a stale map file";
   EXPECT_NE(run.err.find(", map file " + map + " not written\n"), std::string::npos) << run.err;
   EXPECT_EQ(ToolProcess::readText(map), earlierMap);
-  EXPECT_EQ(namesIn(path("out/74x00")), std::set<std::string>({"74x00.map", "nand2.sym.json"}));
+  EXPECT_EQ(namesIn(path("out/74x00")), std::vector<std::string>({"74x00.map", "nand2.sym.json"}));
 }
 
 #if !defined(_WIN32)
@@ -496,7 +484,7 @@ TEST_F(SafeWriteJobTest, MapFileUnderAFileSizeLimitIsReportedAndKept) {
   EXPECT_NE(result.err.find("the export failed"), std::string::npos) << result.err;
   EXPECT_EQ(ToolProcess::readText(map), earlierMap);
   EXPECT_EQ(ToolProcess::readText(path("out/74x00/nand2.sym.json")), symbol);
-  EXPECT_EQ(namesIn(path("out/74x00")), std::set<std::string>({"74x00.map", "nand2.sym.json"}));
+  EXPECT_EQ(namesIn(path("out/74x00")), std::vector<std::string>({"74x00.map", "nand2.sym.json"}));
   EXPECT_NE(result.err.find("cell \"74x00\": 0 symbol files of 1 symbol,"), std::string::npos)
       << result.err;
   EXPECT_NE(result.err.find(", map file " + map + " not written\n"), std::string::npos)
@@ -573,7 +561,8 @@ TEST_F(SafeWriteJobTest, TwoExportsOfOneCellAtOnceDoNotCollide) {
     EXPECT_EQ(b.code, 0) << b.err;
     EXPECT_EQ(ToolProcess::readText(map), earlierMap);
     EXPECT_EQ(ToolProcess::readText(path("out/74x00/nand2.sym.json")), symbol);
-    EXPECT_EQ(namesIn(path("out/74x00")), std::set<std::string>({"74x00.map", "nand2.sym.json"}));
+    EXPECT_EQ(namesIn(path("out/74x00")),
+              std::vector<std::string>({"74x00.map", "nand2.sym.json"}));
   }
 }
 
@@ -613,9 +602,9 @@ TEST_F(SafeWriteJobTest, TemporariesOfAKilledSaveAreRemovedByTheNextSave) {
   std::ofstream(path(live)) << "in progress";
 
   ASSERT_EQ(orvex({"-q", "import", path("lm358"), "--library", path("lib.json")}).code, 0);
-  const std::set<std::string> names = namesIn(scratch);
-  EXPECT_EQ(names.count(stale), 0u);
-  EXPECT_EQ(names.count(live), 1u);
+  const std::vector<std::string> names = namesIn(scratch);
+  EXPECT_EQ(std::count(names.begin(), names.end(), stale), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), live), 1);
 }
 
 #endif

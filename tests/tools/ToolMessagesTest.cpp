@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ToolProcess.h"
+#include "ToolTest.h"
 
 namespace fs = std::filesystem;
 
@@ -16,29 +16,16 @@ namespace {
 
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 
-void writeText(const std::string &path, const std::string &text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using test_support::writeFile;
 
-class ToolMessagesTest : public ::testing::Test {
+class ToolMessagesTest : public ToolTest {
  protected:
+  ToolMessagesTest() : ToolTest("tool-messages") {}
+
   void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch = (fs::path(ORVEX_BUILD_DIR) / "scratch" / "tool-messages" / info->name())
-                  .generic_string();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    fs::create_directories(scratch + "/run");
+    ToolTest::SetUp();
+    useBundledExamples();
   }
-
-  ToolRun orvex(const std::vector<std::string> &args,
-                std::map<std::string, std::string> env = {}) const {
-    if (!env.count("ORVEX_EXAMPLES")) env["ORVEX_EXAMPLES"] = kExamples;
-    return ToolProcess::run(ORVEX_TOOL_PATH, args, scratch + "/run", env);
-  }
-
-  std::string path(const std::string &name) const { return scratch + "/" + name; }
 
   // A vendor home holding a copy of the build's libraries but for one, missing or not a library.
   std::string homeWithout(const std::string &name, const char *content) const {
@@ -49,11 +36,10 @@ class ToolMessagesTest : public ::testing::Test {
         fs::copy_file(std::string(ORVEX_MGC_HOME) + "/lib/" + library, home + "/lib/" + library);
       }
     }
-    if (content != nullptr) writeText(home + "/lib/" + name, content);
+    if (content != nullptr) writeFile(home + "/lib/" + name, content);
     return home;
   }
 
-  std::string scratch;
   mutable int homes = 0;
 };
 
@@ -85,7 +71,7 @@ TEST_F(ToolMessagesTest, AFailedCatalogNamesTheEntryTheVariableOrTheLineBeforeTh
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     const std::string file = path("c.catalog.json");
-    writeText(file, c.text);
+    writeFile(file, c.text);
     const ToolRun run =
         orvex({"catalog", file, "--out", path("c.csv")}, {{"ORVEX_MESSAGES_UNSET", ""}});
     EXPECT_EQ(run.code, 1);

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "ScratchFiles.h"
 
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
@@ -127,10 +127,7 @@ class ToolProcess {
   }
 
   static std::string readText(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string data = text.str();
+    const std::string data = test_support::readFile(path);
     // Line ends as the tool means them, whatever the platform's console made of them.
     std::string clean;
     for (std::size_t i = 0; i < data.size(); ++i) {

@@ -11,12 +11,12 @@
 
 #include "KxStatus.h"
 #include "KxString.h"
+#include "TestSupport.h"
+#include "ToolTest.h"
 #include "TqCell.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
-#include "ToolProcess.h"
-#include "TestSupport.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -29,32 +29,18 @@ namespace {
 const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 const std::string kToolData = std::string(ORVEX_TEST_DATA) + "/tools";
 
-void writeText(const std::string &path, const std::string &text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using test_support::writeFile;
 
-class ToolRunTest : public ::testing::Test {
+class ToolRunTest : public ToolTest {
  protected:
-  void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch = (fs::path(ORVEX_BUILD_DIR) / "scratch" / "tools" / info->name()).generic_string();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    fs::create_directories(scratch + "/run");
-    // The tests work on copies: nothing they do can touch the examples.
-    fs::copy(kExamples, scratch + "/examples", fs::copy_options::recursive);
-    examples = scratch + "/examples";
-  }
+  ToolRunTest() : ToolTest("tools") {}
 
-  ToolRun orvex(const std::vector<std::string> &args,
-                std::map<std::string, std::string> env = {}) const {
-    if (!env.count("ORVEX_EXAMPLES")) env["ORVEX_EXAMPLES"] = examples;
-    return ToolProcess::run(ORVEX_TOOL_PATH, args, scratch + "/run", env);
+  void SetUp() override {
+    ToolTest::SetUp();
+    copyExamples();
   }
 
   std::string component(const char *name) const { return examples + "/" + name; }
-  std::string path(const char *name) const { return scratch + "/" + name; }
 
   // Loads a library file as the host would; empty name when it cannot.
   std::string loadLibrary(const std::string &file, TqLibDMPI &dmpi) const {
@@ -63,9 +49,6 @@ class ToolRunTest : public ::testing::Test {
     TqLibraryFile::load(dmpi, file.c_str(), &status, &name);
     return status.isSuccess(1) ? std::string(name.c_str()) : std::string();
   }
-
-  std::string scratch;
-  std::string examples;
 };
 
 // Lines of text that hold the fragment.
@@ -106,9 +89,7 @@ TEST_F(ToolRunTest, UsageErrorsExitWithTwoAndOneLineOfReason) {
       {{"import", "--", "-dash", "--library", "lib.json"}, "--library is required"},
   };
   for (const Case &c : cases) {
-    std::string shown;
-    for (const std::string &arg : c.args) shown += arg + " ";
-    SCOPED_TRACE(shown);
+    SCOPED_TRACE(commandLine(c.args));
     const ToolRun run = orvex(c.args);
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(countLines(run.err, ""), 1) << run.err;
@@ -204,13 +185,13 @@ TEST_F(ToolRunTest, BadInputExitsWithItsCodeAndMessageAndChangesNoFile) {
 
   // A symbol file the symbol library cannot read.
   fs::copy(component("74x00"), path("broken"), fs::copy_options::recursive);
-  writeText(path("broken") + "/nand2.sym.json", "{ \"format\": \"ddp-symbol\", ");
+  writeFile(path("broken") + "/nand2.sym.json", "{ \"format\": \"ddp-symbol\", ");
   // A catalog file the catalog library cannot read.
   const std::string badCatalog = path("broken") + "/bad.catalog.json";
-  writeText(badCatalog, "{ \"entries\": [ ");
+  writeFile(badCatalog, "{ \"entries\": [ ");
   // A library file the host cannot read.
   const std::string malformed = path("malformed.json");
-  writeText(malformed, "{ \"format\": \"host-library\", \"version\": 1, \"name\": 7 }\n");
+  writeFile(malformed, "{ \"format\": \"host-library\", \"version\": 1, \"name\": 7 }\n");
 
   struct Case {
     const char *what;
@@ -366,7 +347,7 @@ TEST_F(ToolRunTest, ADirectoryReferenceNamesTheDirectoryAndBadPathsNameTheirReas
 TEST_F(ToolRunTest, AFailedComponentLeavesTheLibraryFileAsItWas) {
   const std::string library = path("lib.json");
   fs::copy(component("74x00"), path("broken"), fs::copy_options::recursive);
-  writeText(path("broken") + "/nand2.sym.json", "[]");
+  writeFile(path("broken") + "/nand2.sym.json", "[]");
   const ToolRun run = orvex({"import", component("lm358"), path("broken"), "--library", library});
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.err.find("1 failed, library file " + library + " left as it was"),
@@ -491,7 +472,7 @@ TEST_F(ToolRunTest, ManyMessagesOfOneNumberAreSummedUpBeforeTheSummary) {
   for (int i = 0; i < 250; ++i) {
     map += " PIN \"X" + std::to_string(i) + "\" \"" + std::to_string(i) + "\"\n";
   }
-  writeText(unknown + "/unknown.map", map);
+  writeFile(unknown + "/unknown.map", map);
   fs::remove(unknown + "/unit2.map");
   const ToolRun run = orvex({"import", unknown, "--library", path("lib.json")});
   // The refusals themselves; the failed component's line quotes the check's first finding, which
@@ -596,34 +577,6 @@ TEST_F(ToolRunTest, ExportWritesTheComponentUnderTheCellsDirectory) {
   EXPECT_FALSE(fs::exists(path("out2")));
 }
 
-// Components off the examples' track come back too, their warnings said and counted.
-TEST_F(ToolRunTest, OddComponentsComeBackFromARoundTrip) {
-  const struct {
-    const char *name;
-    const char *messages;
-  } cases[] = {{"names", "0 messages"}, {"badmap", "2 messages"}, {"steps", "1 message"},
-               {"far", "1 message"}};
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    const ToolRun run = orvex({"roundtrip", std::string(ORVEX_TEST_DATA) + "/reimport/" + c.name});
-    EXPECT_EQ(run.code, 0) << run.out << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find(std::string(c.messages) + "; nothing differs"), std::string::npos)
-        << run.err;
-  }
-}
-
-TEST_F(ToolRunTest, EveryExampleComesBackFromARoundTrip) {
-  for (const char *name : {"74x00", "lm358", "74x374", "hdr2x20"}) {
-    SCOPED_TRACE(name);
-    const ToolRun run = orvex({"roundtrip", component(name)});
-    EXPECT_EQ(run.code, 0) << run.out << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find(": 1 symbol, "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(", 1 part, 0 messages; nothing differs"), std::string::npos) << run.err;
-  }
-}
-
 // tests/data/tools/unit2: one buffer symbol whose map file starts at SYMBOL 2, has POWER and NC
 // lines and pin groups that are no numbers. The export writes a pin group as the number its text
 // begins with (warning 411), so the second import has "1" where the first has "1x": a difference
@@ -641,7 +594,7 @@ TEST_F(ToolRunTest, ARoundTripThatLosesSomethingExitsWithOneAndPrintsTheDifferen
   std::string wholeGroups = map;
   wholeGroups.replace(wholeGroups.find(" 1x\n"), 4, " 1\n");
   wholeGroups.replace(wholeGroups.find(" 2y\n"), 4, " 2\n");
-  writeText(numbered + "/unit2.map", wholeGroups);
+  writeFile(numbered + "/unit2.map", wholeGroups);
 
   struct Case {
     const char *what;
@@ -779,8 +732,8 @@ TEST_F(ToolRunTest, AVendorRoundTripPrintsOnlyWhatTheTranslationRulesDoNotExplai
     std::string symbol = kRuleSymbol;
     symbol.replace(symbol.find("PIN_WITHOUT_NAME"), std::string("PIN_WITHOUT_NAME").size(),
                    extraPin);
-    writeText(dir + "/gate.sym.json", symbol);
-    writeText(dir + "/gate.map", kRuleMap);
+    writeFile(dir + "/gate.sym.json", symbol);
+    writeFile(dir + "/gate.map", kRuleMap);
   };
   const std::string gate = path("rules/gate");
   makeGate(gate, "");
@@ -794,7 +747,7 @@ TEST_F(ToolRunTest, AVendorRoundTripPrintsOnlyWhatTheTranslationRulesDoNotExplai
   std::string crlfMap = kRuleMap;
   for (std::size_t at = crlfMap.find('\n'); at != std::string::npos; at = crlfMap.find('\n', at + 2))
     crlfMap.insert(at, "\r");
-  writeText(crlf + "/gate.map", crlfMap);
+  writeFile(crlf + "/gate.map", crlfMap);
 
   struct Case {
     const char *what;
@@ -934,7 +887,7 @@ TEST_F(ToolRunTest, ARoundTripExitsAsAComparison) {
   const std::string unit2 = path("unit2");
   fs::copy(kToolData + "/unit2", unit2, fs::copy_options::recursive);
   fs::copy(component("74x00"), path("broken"), fs::copy_options::recursive);
-  writeText(path("broken") + "/nand2.sym.json", "{ \"format\": \"ddp-symbol\", ");
+  writeFile(path("broken") + "/nand2.sym.json", "{ \"format\": \"ddp-symbol\", ");
   struct Case {
     const char *what;
     std::vector<std::string> args;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ToolProcess.h"
+#include "ToolTest.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -34,23 +34,9 @@ int countOf(const std::string &text, const std::string &fragment) {
   return count;
 }
 
-class ToolSummaryTest : public ::testing::Test {
+class ToolSummaryTest : public ToolTest {
  protected:
-  void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch =
-        (fs::path(ORVEX_BUILD_DIR) / "scratch" / "tools-summary" / info->name()).generic_string();
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    fs::create_directories(scratch + "/run");
-  }
-
-  ToolRun orvex(const std::vector<std::string> &args) const {
-    return ToolProcess::run(ORVEX_TOOL_PATH, args, scratch + "/run");
-  }
-  std::string path(const std::string &name) const { return scratch + "/" + name; }
-
-  std::string scratch;
+  ToolSummaryTest() : ToolTest("tools-summary") {}
 };
 
 // A symbol file that cannot be opened makes every later call on that symbol fail: the first
