@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "ComponentImport.h"
 #include "DirectoryFiles.h"
 #include "FindingPrinter.h"
-#include "ImportJob.h"
 #include "InterruptCleanup.h"
 #include "KxConfig.h"
 #include "KxStatus.h"
@@ -221,7 +221,7 @@ int ParallelImport::runWorker(ToolContext &context, const std::string &planFile)
   if (!WorkerProcess::endWithParent(plan.value("parent", 0UL))) return 1;
   LibraryStore store(plan.at("library_file").get<std::string>());
   store.createInMemory(plan.at("library").get<std::string>());
-  const std::string scratchLibrary = ImportJob::makeScratchName(store, ".orvex-import");
+  const std::string scratchLibrary = ComponentImport::makeScratchName(store, ".orvex-import");
   const bool strict = plan.value("strict", false);
   json results = json::array();
   FindingPrinter findings;
@@ -230,7 +230,7 @@ int ParallelImport::runWorker(ToolContext &context, const std::string &planFile)
                           entry.at("cell").get<std::string>(), entry.at("map").get<std::string>(),
                           entry.at("source").get<std::string>()};
     const ImportOutcome outcome =
-        ImportJob::importItem(context, findings, store, scratchLibrary, item, strict);
+        ComponentImport::importItem(context, findings, store, scratchLibrary, item, strict);
     results.push_back({{"status", ImportOutcome::getResultName(outcome.result)},
                        {"reason", outcome.reason},
                        {"messages", outcome.messages},

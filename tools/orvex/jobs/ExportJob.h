@@ -2,16 +2,12 @@
 // DIR/<cell>/, with the electrical part as its map file; with --all every cell of the library.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
 #include "ToolJob.h"
 
-class KxStatus;
 class LibraryStore;
-class TqCell;
-class TqLibDMPI;
 class ToolContext;
 
 class ExportJob : public ToolJob {
@@ -29,32 +25,7 @@ class ExportJob : public ToolJob {
   // 0 done, 1 the export (of a cell, with --all) failed. Throws ToolError (nothing written).
   int run(ToolContext &context) const override;
 
-  // One export as the host runs it; false when the visitor's status failed.
-  static bool exportCell(TqLibDMPI &dmpi, const std::string &library, const std::string &cell,
-                         const std::string &part, const std::string &outDir, KxStatus &status);
-  // False when this build has no export (the system's writer is missing).
-  static bool isAvailable();
-  // The name a cell's directory or a part's map file is written under.
-  static std::string getComponentName(const std::string &name);
-
-  // What one cell's export left in its directory.
-  struct CellExport {
-    bool done = false;
-    int symbolFiles = 0;  // written; after a whole export, the ones the directory holds
-    bool mapWritten = false;
-    bool filesWritten = false;  // every file written, but what the cell lacks not all removed
-    std::vector<std::string> removed;  // files of an earlier export the cell no longer has
-    std::string failure;  // a reason no message of the system gives, empty when none
-  };
-  // Exports the cell of the store under outDir/<cell>/ as it is now (ExportedComponent): what
-  // every job that exports into a directory it keeps runs.
-  static CellExport exportComponent(LibraryStore &store, TqCell *exported,
-                                    const std::string &partName, const std::string &outDir,
-                                    KxStatus &status);
-
  private:
-  // The names of the files an export of the cell writes: its symbol files and the part's map.
-  static std::set<std::string> getFileNames(TqCell &exported, const std::string &partName);
   static std::string describeRemoved(const std::vector<std::string> &removed);
   int runAll(ToolContext &context, LibraryStore &store) const;
 };

@@ -1,0 +1,42 @@
+// The export of one cell as the host runs it, and into a directory a job keeps: what the export
+// and round trip jobs share.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+class KxStatus;
+class LibraryStore;
+class TqCell;
+class TqLibDMPI;
+
+class ComponentExport {
+ public:
+  // One export as the host runs it; false when the visitor's status failed.
+  static bool exportCell(TqLibDMPI &dmpi, const std::string &library, const std::string &cell,
+                         const std::string &part, const std::string &outDir, KxStatus &status);
+  // False when this build has no export (the system's writer is missing).
+  static bool isAvailable();
+  // The name a cell's directory or a part's map file is written under.
+  static std::string getComponentName(const std::string &name);
+
+  // What one cell's export left in its directory.
+  struct CellExport {
+    bool done = false;
+    int symbolFiles = 0;  // written; after a whole export, the ones the directory holds
+    bool mapWritten = false;
+    bool filesWritten = false;  // every file written, but what the cell lacks not all removed
+    std::vector<std::string> removed;  // files of an earlier export the cell no longer has
+    std::string failure;               // a reason no message of the system gives, empty when none
+  };
+  // Exports the cell of the store under outDir/<cell>/ as it is now (ExportedComponent): what
+  // every job that exports into a directory it keeps runs.
+  static CellExport exportComponent(LibraryStore &store, TqCell *exported,
+                                    const std::string &partName, const std::string &outDir,
+                                    KxStatus &status);
+
+ private:
+  // The names of the files an export of the cell writes: its symbol files and the part's map.
+  static std::set<std::string> getFileNames(TqCell &exported, const std::string &partName);
+};
