@@ -76,135 +76,156 @@ int ImportJob::run(ToolContext &context) const {
   store.lock(!noWait);
   store.openOrCreate(libraryName);
 
-  // Each component is imported into a library nothing saves and moved over when it imported
-  // cleanly: a failed one never touches the library's cells.
   FindingPrinter findings;
-  std::vector<ImportOutcome> outcomes;
-  // Messages the workers showed; this process counts its own.
-  long workerMessages = 0;
   // The workers' cells, saved as they wrote them: their files stay until the save.
   ParallelImport parallel;
-  if (jobs > 1 && items.size() > 1) {
-    outcomes = parallel.run(context, store, items, jobs, strict);
-    for (const ImportOutcome &outcome : outcomes) workerMessages += outcome.messages;
-  } else {
-    const std::string scratchLibrary = ComponentImport::makeScratchName(store, ".orvex-import");
-    ProgressBar progress(static_cast<int>(items.size()), !context.isQuiet());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      progress.update(static_cast<int>(i), items[i].cell);
-      outcomes.push_back(
-          ComponentImport::importItem(context, findings, store, scratchLibrary, items[i], strict));
-    }
-    progress.update(static_cast<int>(items.size()), "");
-  }
+  const std::vector<ImportOutcome> outcomes =
+      importItems(context, store, items, findings, parallel);
+  Tally tally = tallyOutcomes(items, outcomes);
+  tally.summary = describeTally(items, tally);
+  return save(context, store, parallel, findings, tally);
+}
 
-  JsonRecords records("import");
+std::vector<ImportOutcome> ImportJob::importItems(ToolContext &context, LibraryStore &store,
+                                                  const std::vector<ImportItem> &items,
+                                                  FindingPrinter &findings,
+                                                  ParallelImport &parallel) const {
+  // Each component is imported into a library nothing saves and moved over when it imported
+  // cleanly: a failed one never touches the library's cells.
+  if (jobs > 1 && items.size() > 1) return parallel.run(context, store, items, jobs, strict);
+  std::vector<ImportOutcome> outcomes;
+  const std::string scratchLibrary = ComponentImport::makeScratchName(store, ".orvex-import");
+  ProgressBar progress(static_cast<int>(items.size()), !context.isQuiet());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    progress.update(static_cast<int>(i), items[i].cell);
+    outcomes.push_back(
+        ComponentImport::importItem(context, findings, store, scratchLibrary, items[i], strict));
+  }
+  progress.update(static_cast<int>(items.size()), "");
+  return outcomes;
+}
+
+ImportJob::Tally ImportJob::tallyOutcomes(const std::vector<ImportItem> &items,
+                                          const std::vector<ImportOutcome> &outcomes) const {
+  Tally tally;
   // A cell imported twice in one run holds what the last import made: it counts once.
-  std::vector<std::string> cells;
   std::vector<const ImportOutcome *> lastOfCell;
-  int failed = 0;
-  int skipped = 0;
-  // Each failed component with its first reason, on lines of their own before the summary.
-  std::string failures;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ImportItem &item = items[i];
     const ImportOutcome &outcome = outcomes[i];
-    const bool imported = outcome.result == ImportOutcome::Result::Imported;
+    // Only the workers' outcomes count messages this process did not show.
+    if (jobs > 1 && items.size() > 1) tally.workerMessages += outcome.messages;
     if (outcome.result == ImportOutcome::Result::Skipped) {
-      ++skipped;
+      ++tally.skipped;
       ProgressBar::interrupt();
       std::fprintf(stderr, "orvex import: %s %s: skipped\n", item.source.c_str(),
                    outcome.reason.c_str());
       std::fflush(stderr);
-    } else if (!imported) {
-      ++failed;
-      failures += "orvex import: failed: " + item.source + ": " + outcome.reason + "\n";
+    } else if (outcome.result != ImportOutcome::Result::Imported) {
+      ++tally.failed;
+      tally.failures += "orvex import: failed: " + item.source + ": " + outcome.reason + "\n";
     } else {
-      const auto known = std::find(cells.begin(), cells.end(), item.cell);
-      if (known == cells.end()) {
-        cells.push_back(item.cell);
+      const auto known = std::find(tally.cells.begin(), tally.cells.end(), item.cell);
+      if (known == tally.cells.end()) {
+        tally.cells.push_back(item.cell);
         lastOfCell.push_back(&outcome);
       } else {
-        lastOfCell[static_cast<std::size_t>(known - cells.begin())] = &outcome;
+        lastOfCell[static_cast<std::size_t>(known - tally.cells.begin())] = &outcome;
       }
     }
-    nlohmann::ordered_json record;
-    record["component"] = item.component;
-    record["cell"] = item.cell;
-    record["symbols"] = outcome.symbols;
-    record["pins"] = outcome.pins;
-    record["graphics"] = outcome.graphics;
-    record["parts"] = outcome.parts;
-    record["messages"] = outcome.messages;
-    record["status"] = ImportOutcome::getResultName(outcome.result);
-    record["reason"] =
-        outcome.reason.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(outcome.reason);
-    records.add(std::move(record));
+    tally.records.add(makeRecord(item, outcome));
   }
-  LibraryStore::Counts counts;
   for (const ImportOutcome *last : lastOfCell) {
-    counts.symbols += last->symbols;
-    counts.pins += last->pins;
-    counts.graphics += last->graphics;
-    counts.parts += last->parts;
+    tally.counts.symbols += last->symbols;
+    tally.counts.pins += last->pins;
+    tally.counts.graphics += last->graphics;
+    tally.counts.parts += last->parts;
   }
+  return tally;
+}
 
-  const long componentCount = static_cast<long>(items.size()) - skipped;
-  std::string summary =
-      ToolContext::count(componentCount, "component", "components") +
-      (static_cast<long>(cells.size()) != componentCount - failed
-           ? " into " + ToolContext::count(static_cast<long>(cells.size()), "cell", "cells")
-           : std::string()) +
-      (skipped > 0 ? " (" + std::to_string(skipped) + " skipped)" : std::string()) + ", " +
-      ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
-      ToolContext::count(counts.pins, "pin", "pins") + ", " +
-      ToolContext::count(counts.graphics, "graphic", "graphics") + ", " +
-      ToolContext::count(counts.parts, "part", "parts") + ", ";
-  // Whether the library was saved, for the document: its records say "imported" of components
-  // that a failed save left out of the file all the same.
-  bool librarySaved = false;
-  std::string notSaved;
-  const auto finish = [&](int code, const std::string &ending) {
-    if (format == JsonRecords::Format::Json) {
-      records.addField("save", {{"file", libraryPath},
-                                {"saved", librarySaved},
-                                {"reason", librarySaved ? nlohmann::ordered_json()
-                                                        : nlohmann::ordered_json(notSaved)}});
-      StandardOutput::write(records.dump());
-    }
-    findings.showCounted();
-    if (!failures.empty()) {
-      ProgressBar::interrupt();
-      std::fputs(failures.c_str(), stderr);
-      std::fflush(stderr);
-    }
-    const long shown = context.getMessages().getShownCount() + workerMessages;
-    context.printSummary("import",
-                         summary + ToolContext::count(shown, "message", "messages") + ending);
-    return code;
-  };
+nlohmann::ordered_json ImportJob::makeRecord(const ImportItem &item, const ImportOutcome &outcome) {
+  nlohmann::ordered_json record;
+  record["component"] = item.component;
+  record["cell"] = item.cell;
+  record["symbols"] = outcome.symbols;
+  record["pins"] = outcome.pins;
+  record["graphics"] = outcome.graphics;
+  record["parts"] = outcome.parts;
+  record["messages"] = outcome.messages;
+  record["status"] = ImportOutcome::getResultName(outcome.result);
+  record["reason"] =
+      outcome.reason.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(outcome.reason);
+  return record;
+}
+
+std::string ImportJob::describeTally(const std::vector<ImportItem> &items, const Tally &tally) {
+  const long componentCount = static_cast<long>(items.size()) - tally.skipped;
+  const long cellCount = static_cast<long>(tally.cells.size());
+  const LibraryStore::Counts &counts = tally.counts;
+  return ToolContext::count(componentCount, "component", "components") +
+         (cellCount != componentCount - tally.failed
+              ? " into " + ToolContext::count(cellCount, "cell", "cells")
+              : std::string()) +
+         (tally.skipped > 0 ? " (" + std::to_string(tally.skipped) + " skipped)" : std::string()) +
+         ", " + ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
+         ToolContext::count(counts.pins, "pin", "pins") + ", " +
+         ToolContext::count(counts.graphics, "graphic", "graphics") + ", " +
+         ToolContext::count(counts.parts, "part", "parts") + ", ";
+}
+
+int ImportJob::save(ToolContext &context, LibraryStore &store, const ParallelImport &parallel,
+                    FindingPrinter &findings, Tally &tally) const {
+  const int failed = tally.failed;
   if (failed > 0 && !keepGoing) {
-    notSaved = ToolContext::count(failed, "component", "components") +
-               " failed, and without --keep-going nothing is saved";
-    return finish(1, "; " + std::to_string(failed) + " failed, library file " + libraryPath +
-                         " left as it was");
+    tally.notSaved = ToolContext::count(failed, "component", "components") +
+                     " failed, and without --keep-going nothing is saved";
+    return finish(
+        context, findings, tally, 1,
+        "; " + std::to_string(failed) + " failed, library file " + libraryPath + " left as it was");
   }
   KxStatus saveStatus;
   const bool saved = store.save(saveStatus, parallel.getCells());
   context.getMessages().showStatus(saveStatus);
-  librarySaved = saved;
+  tally.librarySaved = saved;
   if (!saved) {
-    notSaved = ToolContext::getFirstMessage(saveStatus);
-    if (notSaved.empty()) notSaved = "the host library file could not be saved";
+    tally.notSaved = ToolContext::getFirstMessage(saveStatus);
+    if (tally.notSaved.empty()) tally.notSaved = "the host library file could not be saved";
     return finish(
-        1, "; the library could not be saved, library file " + libraryPath + " left as it was");
+        context, findings, tally, 1,
+        "; the library could not be saved, library file " + libraryPath + " left as it was");
   }
   // The model is not freed when it was saved: a process about to exit would spend as long
   // taking a large library apart as it took to save it.
   store.keepModelAtExit();
   const std::string savedText = "library \"" + store.getName() + "\" saved to " + libraryPath;
   if (failed > 0) {
-    return finish(1, "; " + std::to_string(failed) + " failed and left out, " + savedText);
+    return finish(context, findings, tally, 1,
+                  "; " + std::to_string(failed) + " failed and left out, " + savedText);
   }
-  return finish(0, "; " + savedText);
+  return finish(context, findings, tally, 0, "; " + savedText);
+}
+
+int ImportJob::finish(ToolContext &context, FindingPrinter &findings, Tally &tally, int code,
+                      const std::string &ending) const {
+  if (format == JsonRecords::Format::Json) {
+    // Whether the library was saved: the records say "imported" of components that a failed
+    // save left out of the file all the same.
+    tally.records.addField(
+        "save", {{"file", libraryPath},
+                 {"saved", tally.librarySaved},
+                 {"reason", tally.librarySaved ? nlohmann::ordered_json()
+                                               : nlohmann::ordered_json(tally.notSaved)}});
+    StandardOutput::write(tally.records.dump());
+  }
+  findings.showCounted();
+  if (!tally.failures.empty()) {
+    ProgressBar::interrupt();
+    std::fputs(tally.failures.c_str(), stderr);
+    std::fflush(stderr);
+  }
+  const long shown = context.getMessages().getShownCount() + tally.workerMessages;
+  context.printSummary("import",
+                       tally.summary + ToolContext::count(shown, "message", "messages") + ending);
+  return code;
 }

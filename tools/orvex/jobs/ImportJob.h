@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "ImportItem.h"
+#include "ImportOutcome.h"
 #include "JsonRecords.h"
+#include "LibraryStore.h"
 #include "ToolJob.h"
 
+class FindingPrinter;
+class ParallelImport;
 class ToolContext;
 
 class ImportJob : public ToolJob {
@@ -36,5 +40,32 @@ class ImportJob : public ToolJob {
   int run(ToolContext &context) const override;
 
  private:
+  // What the run's outcomes come to, for its summary, its document and the save.
+  struct Tally {
+    JsonRecords records{"import"};
+    std::vector<std::string> cells;  // the cells imported, each once
+    LibraryStore::Counts counts;     // of each cell's last import
+    int failed = 0;
+    int skipped = 0;
+    long workerMessages = 0;  // shown by the workers; this process counts its own
+    std::string failures;     // a line per failed component with its first reason
+    std::string summary;      // the summary line up to its message count
+    bool librarySaved = false;
+    std::string notSaved;  // why the library was not saved
+  };
+
   std::vector<ImportItem> planItems(ToolContext &context) const;
+  std::vector<ImportOutcome> importItems(ToolContext &context, LibraryStore &store,
+                                         const std::vector<ImportItem> &items,
+                                         FindingPrinter &findings, ParallelImport &parallel) const;
+  Tally tallyOutcomes(const std::vector<ImportItem> &items,
+                      const std::vector<ImportOutcome> &outcomes) const;
+  static nlohmann::ordered_json makeRecord(const ImportItem &item, const ImportOutcome &outcome);
+  static std::string describeTally(const std::vector<ImportItem> &items, const Tally &tally);
+  // Saves the library unless a component failed without --keep-going, then finishes.
+  int save(ToolContext &context, LibraryStore &store, const ParallelImport &parallel,
+           FindingPrinter &findings, Tally &tally) const;
+  // The document, the counted findings, the failures and the summary line; returns code.
+  int finish(ToolContext &context, FindingPrinter &findings, Tally &tally, int code,
+             const std::string &ending) const;
 };
