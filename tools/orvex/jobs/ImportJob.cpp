@@ -86,13 +86,17 @@ int ImportJob::run(ToolContext &context) const {
   return save(context, store, parallel, findings, tally);
 }
 
+bool ImportJob::isShared(const std::vector<ImportItem> &items) const {
+  return jobs > 1 && items.size() > 1;
+}
+
 std::vector<ImportOutcome> ImportJob::importItems(ToolContext &context, LibraryStore &store,
                                                   const std::vector<ImportItem> &items,
                                                   FindingPrinter &findings,
                                                   ParallelImport &parallel) const {
   // Each component is imported into a library nothing saves and moved over when it imported
   // cleanly: a failed one never touches the library's cells.
-  if (jobs > 1 && items.size() > 1) return parallel.run(context, store, items, jobs, strict);
+  if (isShared(items)) return parallel.run(context, store, items, jobs, strict);
   std::vector<ImportOutcome> outcomes;
   const std::string scratchLibrary = ComponentImport::makeScratchName(store, ".orvex-import");
   ProgressBar progress(static_cast<int>(items.size()), !context.isQuiet());
@@ -114,7 +118,7 @@ ImportJob::Tally ImportJob::tallyOutcomes(const std::vector<ImportItem> &items,
     const ImportItem &item = items[i];
     const ImportOutcome &outcome = outcomes[i];
     // Only the workers' outcomes count messages this process did not show.
-    if (jobs > 1 && items.size() > 1) tally.workerMessages += outcome.messages;
+    if (isShared(items)) tally.workerMessages += outcome.messages;
     if (outcome.result == ImportOutcome::Result::Skipped) {
       ++tally.skipped;
       ProgressBar::interrupt();

@@ -55,6 +55,8 @@ class ImportJob : public ToolJob {
   };
 
   std::vector<ImportItem> planItems(ToolContext &context) const;
+  // Whether the items are shared out among worker processes (ParallelImport).
+  bool isShared(const std::vector<ImportItem> &items) const;
   std::vector<ImportOutcome> importItems(ToolContext &context, LibraryStore &store,
                                          const std::vector<ImportItem> &items,
                                          FindingPrinter &findings, ParallelImport &parallel) const;
