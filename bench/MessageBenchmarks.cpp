@@ -12,11 +12,11 @@
 #include <fstream>
 #include <string>
 
-#include "ImportJob.h"
+#include "ComponentImport.h"
 #include "KxStatus.h"
 #include "KxString.h"
-#include "TqLibDMPI.h"
 #include "ToolContext.h"
+#include "TqLibDMPI.h"
 #include "WorkloadGenerator.h"
 
 namespace {
@@ -60,7 +60,7 @@ double importOnce(const std::string &component, bool expectRefusals, bool &asExp
     ToolContext context;
     context.setQuiet(true);
     KxStatus status;
-    imported = ImportJob::importComponent(dmpi, "bench", component, "c0", "", status);
+    imported = ComponentImport::importComponent(dmpi, "bench", component, "c0", "", status);
   }  // the sum-up line is part of the cost
   const auto end = std::chrono::steady_clock::now();
   asExpected = imported != expectRefusals;

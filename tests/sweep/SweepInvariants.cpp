@@ -11,8 +11,8 @@
 
 #include "CheckFinding.h"
 #include "ComponentChecker.h"
-#include "ExportJob.h"
-#include "ImportJob.h"
+#include "ComponentExport.h"
+#include "ComponentImport.h"
 #include "KxMessage.h"
 #include "KxStatus.h"
 #include "LibraryDiff.h"
@@ -156,7 +156,7 @@ std::string Judgement::hostNameOfPin(const std::string &spelling) {
     LibraryStore store("");
     store.createInMemory(kLibrary);
     KxStatus status;
-    ImportJob::importComponent(store.getDmpi(), kLibrary, probeDir, "probe", "", status);
+    ComponentImport::importComponent(store.getDmpi(), kLibrary, probeDir, "probe", "", status);
     const json cell = store.dumpCell("probe");
     if (cell.is_object() && !cell["symbols"].empty()) {
       const json &ports = cell["symbols"][0]["ports"];
@@ -338,8 +338,8 @@ void Judgement::judgeRoundTrip(LibraryStore &first, const json &dump) {
   const std::string outDir = scratch + "/export";
   fs::create_directories(outDir);
   KxStatus exportStatus;
-  const bool exported = ExportJob::exportCell(first.getDmpi(), kLibrary, component.cell,
-                                              component.cell, outDir, exportStatus);
+  const bool exported = ComponentExport::exportCell(first.getDmpi(), kLibrary, component.cell,
+                                                    component.cell, outDir, exportStatus);
   const std::string exportMessages =
       messagesOf(exportStatus) + " " + messagesOf(*first.getDmpi().getStatus());
   if (!exported) {
@@ -411,8 +411,8 @@ void Judgement::judgeRoundTrip(LibraryStore &first, const json &dump) {
   LibraryStore second("");
   second.createInMemory(kLibrary);
   KxStatus againStatus;
-  const bool again = ImportJob::importComponent(second.getDmpi(), kLibrary, written, component.cell,
-                                                "", againStatus);
+  const bool again = ComponentImport::importComponent(second.getDmpi(), kLibrary, written,
+                                                      component.cell, "", againStatus);
   if (!again) {
     fail("round trip", "the exported component does not import again",
          messagesOf(againStatus) + " " + messagesOf(*second.getDmpi().getStatus()));
@@ -494,8 +494,8 @@ std::vector<SweepInvariants::Violation> Judgement::run() {
   LibraryStore first("");
   first.createInMemory(kLibrary);
   KxStatus importStatus;
-  const bool imported =
-      ImportJob::importComponent(first.getDmpi(), kLibrary, dir, component.cell, "", importStatus);
+  const bool imported = ComponentImport::importComponent(first.getDmpi(), kLibrary, dir,
+                                                         component.cell, "", importStatus);
   if (!imported && !component.mapIsDirectory) {
     fail("map lines", "the import refused a component the formats allow",
          messagesOf(importStatus) + " " + messagesOf(*first.getDmpi().getStatus()));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "CatalogJob.h"
-#include "ImportJob.h"
+#include "ComponentImport.h"
 #include "KxMessage.h"
 #include "KxStatus.h"
 #include "KxString.h"
@@ -305,7 +305,8 @@ TEST(HostNamesTest, AreTheNamesTheImportMakes) {
   LibraryStore store("");
   store.createInMemory("names");
   KxStatus status;
-  ASSERT_TRUE(ImportJob::importComponent(store.getDmpi(), "names", dir, "spellings", "", status));
+  ASSERT_TRUE(
+      ComponentImport::importComponent(store.getDmpi(), "names", dir, "spellings", "", status));
   const json imported = store.dumpCell("spellings");
 
   std::set<std::string> ports;

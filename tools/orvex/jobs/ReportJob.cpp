@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "ImportJob.h"
+#include "ComponentImport.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "StandardOutput.h"
@@ -30,7 +30,7 @@ void ReportJob::addOptions(CLI::App &command) {
 int ReportJob::run(ToolContext &context) const {
   ToolPaths::checkReadableDirectory(this->component);
   const std::string componentDir = ToolPaths::getComponentPath(this->component);
-  const std::string cellName = cell.empty() ? ImportJob::getDefaultCell(componentDir) : cell;
+  const std::string cellName = cell.empty() ? ComponentImport::getDefaultCell(componentDir) : cell;
   std::string scratchDir;
   std::string reportPath;
   if (outFile.empty()) {

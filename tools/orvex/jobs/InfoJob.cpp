@@ -2,8 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "ComponentImport.h"
 #include "ComponentInfo.h"
-#include "ImportJob.h"
 #include "KxStatus.h"
 #include "LibraryDirectory.h"
 #include "StandardOutput.h"
@@ -28,7 +28,7 @@ int InfoJob::run(ToolContext &context) const {
   }
   dirs = LibraryDirectory::expandAll(dirs);
   for (const std::string &component : dirs) {
-    if (ImportJob::getDefaultCell(component).empty()) {
+    if (ComponentImport::getDefaultCell(component).empty()) {
       throw ToolError("no cell name can be made of " + component);
     }
   }
@@ -40,7 +40,7 @@ int InfoJob::run(ToolContext &context) const {
   long portMaps = 0;
   int failed = 0;
   for (const std::string &component : dirs) {
-    ComponentInfo info(component, ImportJob::getDefaultCell(component));
+    ComponentInfo info(component, ComponentImport::getDefaultCell(component));
     KxStatus status;
     const bool done = info.collect(status);
     context.getMessages().showStatus(status, context.isVerbose() ? nullptr : &info.getFolding());

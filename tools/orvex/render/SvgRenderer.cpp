@@ -446,7 +446,10 @@ std::string SvgRenderer::getTitle(const json &symbol) {
   return title;
 }
 
-std::string SvgRenderer::render(const json &cell, const std::string &wanted) const {
+namespace {
+
+// The symbols to draw: every one, or the one named by its host or vendor name.
+std::vector<json> selectSymbols(const json &cell, const std::string &wanted) {
   std::vector<json> symbols;
   for (const json &symbol : cell.value("symbols", json::array())) {
     if (wanted.empty() || symbol.value("name", "") == wanted) {
@@ -466,19 +469,20 @@ std::string SvgRenderer::render(const json &cell, const std::string &wanted) con
                                    : "the cell \"" + cellName + "\" has no symbol \"" + wanted +
                                          "\"");
   }
+  return symbols;
+}
 
-  const PinNumbers pinNumbers(cell);
-  // A symbol that serves several functions says how many ("x4" for a quad gate); the power and
-  // no-connect pins stand under every panel.
-  std::vector<std::string> titles;
-  for (const json &symbol : symbols) {
-    const std::size_t functions = pinNumbers.functionsOf(symbol);
-    titles.push_back(cellName + " / " + getTitle(symbol) +
-                     (functions > 1 ? " \u00d7" + std::to_string(functions) : std::string()));
-  }
-  const std::string globals = pinNumbers.globalText();
+// Where each symbol's panel stands, and the size of the picture.
+struct Layout {
+  std::vector<Frame> frames;
+  std::vector<double> panelWidths;
+  double width = 0;
+  double height = 0;
+};
+
+Layout layOut(const std::vector<json> &symbols, const std::vector<std::string> &titles,
+              const std::string &globals, double panelSize) {
   const double globalsHeight = globals.empty() ? 0.0 : kGlobalsHeight;
-
   // One scale for every panel, so that symbols of one cell compare by size.
   std::vector<Bounds> bounds;
   double largest = 1.0;
@@ -490,9 +494,7 @@ std::string SvgRenderer::render(const json &cell, const std::string &wanted) con
   }
   const double scale = std::min((panelSize - 2 * kMargin) / largest, 8.0);
 
-  std::vector<Frame> frames;
-  double width = 0;
-  double height = 0;
+  Layout layout;
   for (const Bounds &b : bounds) {
     Frame frame;
     frame.minX = b.minX;
@@ -500,21 +502,24 @@ std::string SvgRenderer::render(const json &cell, const std::string &wanted) con
     frame.maxX = b.maxX;
     frame.maxY = b.maxY;
     frame.scale = scale;
-    frame.left = width + kMargin;
+    frame.left = layout.width + kMargin;
     frame.top = kTitleHeight + kMargin;
     const double panelWidth = std::max((b.maxX - b.minX) * scale + 2 * kMargin,
-                                       minimumWidth(titles[frames.size()], globals));
-    width += panelWidth;
-    height =
-        std::max(height, (b.maxY - b.minY) * scale + 2 * kMargin + kTitleHeight + globalsHeight);
-    frames.push_back(frame);
+                                       minimumWidth(titles[layout.frames.size()], globals));
+    layout.width += panelWidth;
+    layout.height = std::max(
+        layout.height, (b.maxY - b.minY) * scale + 2 * kMargin + kTitleHeight + globalsHeight);
+    layout.frames.push_back(frame);
+    layout.panelWidths.push_back(panelWidth);
   }
+  return layout;
+}
 
-  std::ostringstream svg;
+void writeHead(std::ostringstream &svg, const std::string &cellName, double width, double height) {
   svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << num(width) << "\" height=\""
       << num(height) << "\" viewBox=\"0 0 " << num(width) << " " << num(height) << "\">\n"
-      << "<title>" << escape(cellName) << "</title>\n"
+      << "<title>" << SvgRenderer::escape(cellName) << "</title>\n"
       << "<style>\n"
       << "line, polyline, polygon, rect, path, ellipse { fill: none; stroke: #1a1a1a; "
          "stroke-linecap: round; stroke-linejoin: round; }\n"
@@ -531,30 +536,56 @@ std::string SvgRenderer::render(const json &cell, const std::string &wanted) con
       << "text.pnum { fill: #555555; }\n"
       << "text.global { fill: #555555; }\n"
       << "</style>\n";
+}
+
+// One symbol's panel, left pixels from the picture's left edge.
+void writePanel(std::ostringstream &svg, const json &symbol, const Frame &frame, double left,
+                double panelWidth, double height, const std::string &title,
+                const std::string &globals, const PinNumbers &pinNumbers) {
+  svg << "<g id=\"" << SvgRenderer::escape(symbol.value("name", "")) << "\">\n"
+      << "<rect class=\"panel\" x=\"" << num(left + 0.5) << "\" y=\"0.5\" width=\""
+      << num(panelWidth - 1) << "\" height=\"" << num(height - 1) << "\"/>\n"
+      << "<text class=\"title\" x=\"" << num(left + 8) << "\" y=\"16\">"
+      << SvgRenderer::escape(title) << "</text>\n";
+  if (!globals.empty()) {
+    svg << "<text class=\"global\" x=\"" << num(left + 8) << "\" y=\"" << num(height - 8)
+        << "\" font-size=\"11\">" << SvgRenderer::escape(globals) << "</text>\n";
+  }
+  for (const json &graphic : symbol.value("graphics", json::array())) {
+    writeGraphic(svg, frame, graphic);
+  }
+  for (const json &port : symbol.value("ports", json::array()))
+    writePort(svg, frame, port, pinNumbers);
+  for (const json &property : symbol.value("properties", json::array())) {
+    writeProperty(svg, frame, property, "sprop", true);
+  }
+  svg << "</g>\n";
+}
+
+}  // namespace
+
+std::string SvgRenderer::render(const json &cell, const std::string &wanted) const {
+  const std::vector<json> symbols = selectSymbols(cell, wanted);
+  const std::string cellName = cell.value("name", "");
+  const PinNumbers pinNumbers(cell);
+  // A symbol that serves several functions says how many ("x4" for a quad gate); the power and
+  // no-connect pins stand under every panel.
+  std::vector<std::string> titles;
+  for (const json &symbol : symbols) {
+    const std::size_t functions = pinNumbers.functionsOf(symbol);
+    titles.push_back(cellName + " / " + getTitle(symbol) +
+                     (functions > 1 ? " \u00d7" + std::to_string(functions) : std::string()));
+  }
+  const std::string globals = pinNumbers.globalText();
+  const Layout layout = layOut(symbols, titles, globals, panelSize);
+
+  std::ostringstream svg;
+  writeHead(svg, cellName, layout.width, layout.height);
   double left = 0;
   for (std::size_t i = 0; i < symbols.size(); ++i) {
-    const json &symbol = symbols[i];
-    const Frame &frame = frames[i];
-    const double panelWidth =
-        std::max((frame.maxX - frame.minX) * scale + 2 * kMargin, minimumWidth(titles[i], globals));
-    svg << "<g id=\"" << escape(symbol.value("name", "")) << "\">\n"
-        << "<rect class=\"panel\" x=\"" << num(left + 0.5) << "\" y=\"0.5\" width=\""
-        << num(panelWidth - 1) << "\" height=\"" << num(height - 1) << "\"/>\n"
-        << "<text class=\"title\" x=\"" << num(left + 8) << "\" y=\"16\">"
-        << escape(titles[i]) << "</text>\n";
-    if (!globals.empty()) {
-      svg << "<text class=\"global\" x=\"" << num(left + 8) << "\" y=\"" << num(height - 8)
-          << "\" font-size=\"11\">" << escape(globals) << "</text>\n";
-    }
-    for (const json &graphic : symbol.value("graphics", json::array())) {
-      writeGraphic(svg, frame, graphic);
-    }
-    for (const json &port : symbol.value("ports", json::array())) writePort(svg, frame, port, pinNumbers);
-    for (const json &property : symbol.value("properties", json::array())) {
-      writeProperty(svg, frame, property, "sprop", true);
-    }
-    svg << "</g>\n";
-    left += panelWidth;
+    writePanel(svg, symbols[i], layout.frames[i], left, layout.panelWidths[i], layout.height,
+               titles[i], globals, pinNumbers);
+    left += layout.panelWidths[i];
   }
   svg << "</svg>\n";
   return svg.str();

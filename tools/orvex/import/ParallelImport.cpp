@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "ComponentImport.h"
 #include "DirectoryFiles.h"
 #include "FindingPrinter.h"
-#include "ImportJob.h"
 #include "InterruptCleanup.h"
 #include "KxConfig.h"
 #include "KxStatus.h"
@@ -51,7 +51,23 @@ std::vector<std::string> workerOptions(const ToolContext &context) {
   return args;
 }
 
-struct Share {
+// One outcome of a worker's results, as it wrote it.
+ImportOutcome readOutcome(const json &result) {
+  ImportOutcome outcome;
+  outcome.result = ImportOutcome::fromName(result.value("status", std::string()));
+  outcome.reason = result.value("reason", std::string());
+  outcome.messages = result.value("messages", 0);
+  outcome.symbols = result.value("symbols", 0L);
+  outcome.pins = result.value("pins", 0L);
+  outcome.graphics = result.value("graphics", 0L);
+  outcome.parts = result.value("parts", 0L);
+  return outcome;
+}
+
+}  // namespace
+
+// A worker's part of the items, [begin, end), and its files in the scratch directory.
+struct ParallelImport::Share {
   std::size_t begin = 0;
   std::size_t end = 0;
   std::string plan;
@@ -60,8 +76,6 @@ struct Share {
   std::string output;
   std::string errors;
 };
-
-}  // namespace
 
 ParallelImport::~ParallelImport() {
   if (scratch.empty()) return;
@@ -78,6 +92,18 @@ std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStor
   scratch = ToolPaths::makeTemporaryDir("orvex-import-jobs");
   interrupts->setScratch(scratch);
 
+  const std::vector<Share> shares = planShares(items, workers, strict);
+  const std::vector<std::string> ends = runWorkers(context, shares);
+  std::vector<ImportOutcome> outcomes;
+  for (std::size_t w = 0; w < workers; ++w) {
+    collectShare(store, items, shares[w], ends[w], outcomes);
+  }
+  return outcomes;
+}
+
+std::vector<ParallelImport::Share> ParallelImport::planShares(const std::vector<ImportItem> &items,
+                                                              std::size_t workers,
+                                                              bool strict) const {
   // Contiguous shares in order, so that the workers' messages one after the other are in
   // component order.
   std::vector<Share> shares(workers);
@@ -110,84 +136,78 @@ std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStor
     ToolPaths::writeScratchFile(share.output, "");
     ToolPaths::writeScratchFile(share.errors, "");
   }
+  return shares;
+}
 
-  std::vector<std::string> ends(workers);
-  {
-    std::vector<std::unique_ptr<WorkerProcess>> running;
-    for (const Share &share : shares) {
-      std::vector<std::string> args = workerOptions(context);
-      for (const char *arg : {"import", "--library"}) args.push_back(arg);
-      args.push_back(share.library);
-      args.push_back("--worker-plan");
-      args.push_back(share.plan);
-      running.push_back(std::make_unique<WorkerProcess>(args, share.output, share.errors));
-    }
-    for (std::size_t w = 0; w < workers; ++w) {
-      running[w]->wait();
-      ends[w] = running[w]->describeEnd();
-    }
+std::vector<std::string> ParallelImport::runWorkers(const ToolContext &context,
+                                                    const std::vector<Share> &shares) {
+  std::vector<std::string> ends(shares.size());
+  std::vector<std::unique_ptr<WorkerProcess>> running;
+  for (const Share &share : shares) {
+    std::vector<std::string> args = workerOptions(context);
+    for (const char *arg : {"import", "--library"}) args.push_back(arg);
+    args.push_back(share.library);
+    args.push_back("--worker-plan");
+    args.push_back(share.plan);
+    running.push_back(std::make_unique<WorkerProcess>(args, share.output, share.errors));
   }
+  for (std::size_t w = 0; w < shares.size(); ++w) {
+    running[w]->wait();
+    ends[w] = running[w]->describeEnd();
+  }
+  return ends;
+}
 
-  std::vector<ImportOutcome> outcomes;
-  for (std::size_t w = 0; w < workers; ++w) {
-    const Share &share = shares[w];
-    // A worker's standard error is a text stream: on Windows its lines end in CR LF, which
-    // this one's text stream would write as CR CR LF.
-    std::string messages = ToolPaths::readFile(share.errors);
-    messages.erase(std::remove(messages.begin(), messages.end(), '\r'), messages.end());
-    if (!messages.empty()) {
-      ProgressBar::interrupt();
-      std::fputs(messages.c_str(), stderr);
-      std::fflush(stderr);
-    }
-    if (!ToolPaths::isFile(share.results)) {
-      throw ToolError(describeMissingResults(share.begin, share.end, share.results, ends[w],
-                                             !messages.empty()));
-    }
-    json results;
-    try {
-      results = json::parse(ToolPaths::readFile(share.results));
-    } catch (const json::exception &error) {
-      throw ToolError("cannot read " + share.results + ": " + error.what());
-    }
-    const json shareOutcomes = results.value("outcomes", json());
-    if (!shareOutcomes.is_array() || shareOutcomes.size() != share.end - share.begin) {
-      throw ToolError("cannot read " + share.results + ": not one outcome per component");
-    }
-    // Where each cell the worker saved stands in its file.
-    TqLibraryFile::CellPlaces written;
-    const json places = results.value("cells", json::object());
-    for (auto place = places.begin(); place != places.end(); ++place) {
-      written[place.key()] = {share.library, place.value().at(0).get<unsigned long long>(),
-                              place.value().at(1).get<unsigned long long>()};
-    }
-    for (std::size_t i = share.begin; i < share.end; ++i) {
-      const json &result = shareOutcomes[i - share.begin];
-      ImportOutcome outcome;
-      outcome.result = ImportOutcome::fromName(result.value("status", std::string()));
-      outcome.reason = result.value("reason", std::string());
-      outcome.messages = result.value("messages", 0);
-      outcome.symbols = result.value("symbols", 0L);
-      outcome.pins = result.value("pins", 0L);
-      outcome.graphics = result.value("graphics", 0L);
-      outcome.parts = result.value("parts", 0L);
-      if (outcome.result == ImportOutcome::Result::Imported) {
-        // A cell imported twice is in the worker's file once, as its last import left it; it
-        // takes its place in the order at its first import, as in one process.
-        const auto place = written.find(items[i].cell);
-        if (place != written.end()) {
-          store.getLibrary()->replaceCell(new TqCell(items[i].cell.c_str()));
-          cells[items[i].cell] = place->second;
-          written.erase(place);
-        } else if (cells.count(items[i].cell) == 0) {
-          outcome.result = ImportOutcome::Result::Failed;
-          outcome.reason = "the worker's library file lacks the cell";
-        }
+void ParallelImport::collectShare(LibraryStore &store, const std::vector<ImportItem> &items,
+                                  const Share &share, const std::string &howItEnded,
+                                  std::vector<ImportOutcome> &outcomes) {
+  // A worker's standard error is a text stream: on Windows its lines end in CR LF, which
+  // this one's text stream would write as CR CR LF.
+  std::string messages = ToolPaths::readFile(share.errors);
+  messages.erase(std::remove(messages.begin(), messages.end(), '\r'), messages.end());
+  if (!messages.empty()) {
+    ProgressBar::interrupt();
+    std::fputs(messages.c_str(), stderr);
+    std::fflush(stderr);
+  }
+  if (!ToolPaths::isFile(share.results)) {
+    throw ToolError(describeMissingResults(share.begin, share.end, share.results, howItEnded,
+                                           !messages.empty()));
+  }
+  json results;
+  try {
+    results = json::parse(ToolPaths::readFile(share.results));
+  } catch (const json::exception &error) {
+    throw ToolError("cannot read " + share.results + ": " + error.what());
+  }
+  const json shareOutcomes = results.value("outcomes", json());
+  if (!shareOutcomes.is_array() || shareOutcomes.size() != share.end - share.begin) {
+    throw ToolError("cannot read " + share.results + ": not one outcome per component");
+  }
+  // Where each cell the worker saved stands in its file.
+  TqLibraryFile::CellPlaces written;
+  const json places = results.value("cells", json::object());
+  for (auto place = places.begin(); place != places.end(); ++place) {
+    written[place.key()] = {share.library, place.value().at(0).get<unsigned long long>(),
+                            place.value().at(1).get<unsigned long long>()};
+  }
+  for (std::size_t i = share.begin; i < share.end; ++i) {
+    ImportOutcome outcome = readOutcome(shareOutcomes[i - share.begin]);
+    if (outcome.result == ImportOutcome::Result::Imported) {
+      // A cell imported twice is in the worker's file once, as its last import left it; it
+      // takes its place in the order at its first import, as in one process.
+      const auto place = written.find(items[i].cell);
+      if (place != written.end()) {
+        store.getLibrary()->replaceCell(new TqCell(items[i].cell.c_str()));
+        cells[items[i].cell] = place->second;
+        written.erase(place);
+      } else if (cells.count(items[i].cell) == 0) {
+        outcome.result = ImportOutcome::Result::Failed;
+        outcome.reason = "the worker's library file lacks the cell";
       }
-      outcomes.push_back(std::move(outcome));
     }
+    outcomes.push_back(std::move(outcome));
   }
-  return outcomes;
 }
 
 std::string ParallelImport::describeMissingResults(std::size_t begin, std::size_t end,
@@ -221,7 +241,7 @@ int ParallelImport::runWorker(ToolContext &context, const std::string &planFile)
   if (!WorkerProcess::endWithParent(plan.value("parent", 0UL))) return 1;
   LibraryStore store(plan.at("library_file").get<std::string>());
   store.createInMemory(plan.at("library").get<std::string>());
-  const std::string scratchLibrary = ImportJob::makeScratchName(store, ".orvex-import");
+  const std::string scratchLibrary = ComponentImport::makeScratchName(store, ".orvex-import");
   const bool strict = plan.value("strict", false);
   json results = json::array();
   FindingPrinter findings;
@@ -230,7 +250,7 @@ int ParallelImport::runWorker(ToolContext &context, const std::string &planFile)
                           entry.at("cell").get<std::string>(), entry.at("map").get<std::string>(),
                           entry.at("source").get<std::string>()};
     const ImportOutcome outcome =
-        ImportJob::importItem(context, findings, store, scratchLibrary, item, strict);
+        ComponentImport::importItem(context, findings, store, scratchLibrary, item, strict);
     results.push_back({{"status", ImportOutcome::getResultName(outcome.result)},
                        {"reason", outcome.reason},
                        {"messages", outcome.messages},

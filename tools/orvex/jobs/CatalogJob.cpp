@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "CatalogDiagnosis.h"
+#include "CatalogTable.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxTableEx.h"
-#include "OrvexParser.h"
 #include "StandardOutput.h"
 #include "ToolContext.h"
 #include "ToolError.h"
@@ -51,20 +51,12 @@ std::string CatalogJob::formatCsv(const KxTableEx &table, int &rows) {
   return text;
 }
 
-bool CatalogJob::readTable(const std::string &catalogFile, KxTableEx &table, KxStatus &status) {
-  OrvexParser parser;
-  const unsigned long askTheLibrary = 0;
-  const unsigned long openOption = 0;
-  parser.readCatalog(&status, &table, KxString(catalogFile.c_str()), askTheLibrary, openOption);
-  return status.isSuccess(1);
-}
-
 int CatalogJob::run(ToolContext &context) const {
   ToolPaths::checkReadableFile(catalogFile);
   if (!outFile.empty()) ToolPaths::checkWritableFile(outFile);
   KxStatus status;
   KxTableEx table;
-  readTable(catalogFile, table, status);
+  CatalogTable::read(catalogFile, table, status);
   context.getMessages().showStatus(status);
   if (!status.isSuccess(1)) {
     // The reader only marks its status: the file itself tells what was refused.

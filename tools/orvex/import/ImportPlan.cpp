@@ -2,8 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "CatalogJob.h"
-#include "ImportJob.h"
+#include "CatalogTable.h"
+#include "ComponentImport.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxTableEx.h"
@@ -39,8 +39,8 @@ std::vector<ImportItem> ImportPlan::fromDirectories(const std::vector<std::strin
   if (!mapFile.empty()) ToolPaths::checkReadableFile(mapFile);
   std::vector<ImportItem> items;
   for (const std::string &component : components) {
-    ImportItem item{component, cell.empty() ? ImportJob::getDefaultCell(component) : cell, mapFile,
-                    component};
+    ImportItem item{component, cell.empty() ? ComponentImport::getDefaultCell(component) : cell,
+                    mapFile, component};
     if (item.cell.empty()) {
       throw ToolError("no cell name can be made of " + component + ": give --cell");
     }
@@ -54,7 +54,7 @@ std::vector<ImportItem> ImportPlan::fromCatalog(const std::string &catalogFile,
   ToolPaths::checkReadableFile(catalogFile);
   KxStatus status;
   KxTableEx table;
-  const bool read = CatalogJob::readTable(catalogFile, table, status);
+  const bool read = CatalogTable::read(catalogFile, table, status);
   context.getMessages().showStatus(status);
   if (!read) {
     throw ToolError("the catalog " + catalogFile + " could not be read (orvex catalog " +

@@ -38,6 +38,17 @@ class ParallelImport {
   static int runWorker(ToolContext &context, const std::string &planFile);
 
  private:
+  struct Share;
+
+  // The workers' shares, each with its plan written to the scratch directory.
+  std::vector<Share> planShares(const std::vector<ImportItem> &items, std::size_t workers,
+                                bool strict) const;
+  // Starts a worker on each share and waits for them all; says how each ended.
+  static std::vector<std::string> runWorkers(const ToolContext &context,
+                                             const std::vector<Share> &shares);
+  // Shows what the worker of share said and appends its outcomes; its cells take their places.
+  void collectShare(LibraryStore &store, const std::vector<ImportItem> &items, const Share &share,
+                    const std::string &howItEnded, std::vector<ImportOutcome> &outcomes);
   // Why a worker left no results: how it ended and, when it said nothing, whether the scratch
   // directory still takes a file (with its path and the system's reason when not).
   std::string describeMissingResults(std::size_t begin, std::size_t end,

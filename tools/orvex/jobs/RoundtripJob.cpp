@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "ExportJob.h"
-#include "ImportJob.h"
+#include "ComponentExport.h"
+#include "ComponentImport.h"
 #include "KxStatus.h"
 #include "LibraryDiff.h"
 #include "LibraryDirectory.h"
@@ -115,8 +115,8 @@ Outcome roundtripComponent(ToolContext &context, const std::string &componentDir
   second.createInMemory(kLibrary);
 
   KxStatus importStatus;
-  const bool imported = ImportJob::importComponent(first.getDmpi(), kLibrary, componentDir,
-                                                   cellName, "", importStatus);
+  const bool imported = ComponentImport::importComponent(first.getDmpi(), kLibrary, componentDir,
+                                                         cellName, "", importStatus);
   if (!settle(context, imported, "the import", importStatus, *first.getDmpi().getStatus(),
               outcome)) {
     return outcome;
@@ -125,8 +125,8 @@ Outcome roundtripComponent(ToolContext &context, const std::string &componentDir
 
   // As the export job writes it: a --keep directory of an earlier run holds only this cell.
   KxStatus exportStatus;
-  const ExportJob::CellExport written =
-      ExportJob::exportComponent(first, first.findCell(cellName), cellName, outDir, exportStatus);
+  const ComponentExport::CellExport written = ComponentExport::exportComponent(
+      first, first.findCell(cellName), cellName, outDir, exportStatus);
   if (!written.failure.empty()) {
     context.reportFailure("cell \"" + cellName + "\": " + written.failure);
   }
@@ -145,8 +145,8 @@ Outcome roundtripComponent(ToolContext &context, const std::string &componentDir
                      exportedComponent + "/" + cellName + ".map");
   } else {
     KxStatus againStatus;
-    const bool again = ImportJob::importComponent(second.getDmpi(), kLibrary, exportedComponent,
-                                                  cellName, "", againStatus);
+    const bool again = ComponentImport::importComponent(
+        second.getDmpi(), kLibrary, exportedComponent, cellName, "", againStatus);
     if (!settle(context, again, "the import of the exported component", againStatus,
                 *second.getDmpi().getStatus(), outcome)) {
       return outcome;
@@ -176,7 +176,7 @@ int RoundtripJob::run(ToolContext &context) const {
         "--cell names the cell of one component; " + componentDir + " is a library directory of " +
         ToolContext::count(static_cast<long>(components.size()), "component", "components"));
   }
-  const std::string cellName = cell.empty() ? ImportJob::getDefaultCell(componentDir) : cell;
+  const std::string cellName = cell.empty() ? ComponentImport::getDefaultCell(componentDir) : cell;
   if (!isLibrary && cellName.empty()) {
     throw ToolError("no cell name can be made of " + componentDir + ": give --cell");
   }
@@ -226,7 +226,7 @@ int RoundtripJob::runLibrary(ToolContext &context, const std::vector<std::string
   int failed = 0;
   for (const std::string &componentDir : components) {
     const int messagesBefore = context.getMessages().getShownCount();
-    std::string cellName = ImportJob::getDefaultCell(componentDir);
+    std::string cellName = ComponentImport::getDefaultCell(componentDir);
     Outcome outcome;
     if (cellName.empty()) {
       cellName = componentDir;

@@ -1,34 +1,18 @@
-// orvex export: the symbols of a cell of a host library file written as a vendor component under
-// DIR/<cell>/, with the electrical part as its map file; with --all every cell of the library.
+// The export of one cell as the host runs it, and into a directory a job keeps: what the export
+// and round trip jobs share.
 #pragma once
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "ToolJob.h"
-
 class KxStatus;
 class LibraryStore;
 class TqCell;
 class TqLibDMPI;
-class ToolContext;
 
-class ExportJob : public ToolJob {
+class ComponentExport {
  public:
-  ExportJob();
-  void addOptions(CLI::App &command) override;
-
-  std::string libraryPath;
-  std::string libraryName;  // empty: the file's library
-  std::string cell;
-  bool all = false;  // every cell of the library, each under DIR/<cell>/
-  std::string outDir;
-  std::string part;  // empty: the cell's name
-
-  // 0 done, 1 the export (of a cell, with --all) failed. Throws ToolError (nothing written).
-  int run(ToolContext &context) const override;
-
   // One export as the host runs it; false when the visitor's status failed.
   static bool exportCell(TqLibDMPI &dmpi, const std::string &library, const std::string &cell,
                          const std::string &part, const std::string &outDir, KxStatus &status);
@@ -42,7 +26,7 @@ class ExportJob : public ToolJob {
     bool mapWritten = false;
     bool filesWritten = false;  // every file written, but what the cell lacks not all removed
     std::vector<std::string> removed;  // files of an earlier export the cell no longer has
-    std::string failure;  // a reason no message of the system gives, empty when none
+    std::string failure;               // a reason no message of the system gives, empty when none
   };
   // Exports the cell of the store under outDir/<cell>/ as it is now (ExportedComponent): what
   // every job that exports into a directory it keeps runs.
@@ -53,6 +37,4 @@ class ExportJob : public ToolJob {
  private:
   // The names of the files an export of the cell writes: its symbol files and the part's map.
   static std::set<std::string> getFileNames(TqCell &exported, const std::string &partName);
-  static std::string describeRemoved(const std::vector<std::string> &removed);
-  int runAll(ToolContext &context, LibraryStore &store) const;
 };

@@ -6,7 +6,6 @@
 
 #include "ToolJob.h"
 
-class KxStatus;
 class KxTableEx;
 class ToolContext;
 
@@ -23,8 +22,5 @@ class CatalogJob : public ToolJob {
 
   // The table's rows (from row 2, columns 1 to 4) as CSV lines, quoted where needed.
   static std::string formatCsv(const KxTableEx &table, int &rows);
-  // The catalog read into table by the system's reader, as the host asks for it (the library's
-  // own path type, no open option); false when status failed.
-  static bool readTable(const std::string &catalogFile, KxTableEx &table, KxStatus &status);
   static std::string quoteCsv(const std::string &field);
 };

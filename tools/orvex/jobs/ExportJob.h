@@ -1,0 +1,31 @@
+// orvex export: the symbols of a cell of a host library file written as a vendor component under
+// DIR/<cell>/, with the electrical part as its map file; with --all every cell of the library.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ToolJob.h"
+
+class LibraryStore;
+class ToolContext;
+
+class ExportJob : public ToolJob {
+ public:
+  ExportJob();
+  void addOptions(CLI::App &command) override;
+
+  std::string libraryPath;
+  std::string libraryName;  // empty: the file's library
+  std::string cell;
+  bool all = false;  // every cell of the library, each under DIR/<cell>/
+  std::string outDir;
+  std::string part;  // empty: the cell's name
+
+  // 0 done, 1 the export (of a cell, with --all) failed. Throws ToolError (nothing written).
+  int run(ToolContext &context) const override;
+
+ private:
+  static std::string describeRemoved(const std::vector<std::string> &removed);
+  int runAll(ToolContext &context, LibraryStore &store) const;
+};

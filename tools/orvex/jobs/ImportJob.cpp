@@ -1,0 +1,235 @@
+#include "ImportJob.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "ComponentImport.h"
+#include "FindingPrinter.h"
+#include "ImportPlan.h"
+#include "KxStatus.h"
+#include "LibraryStore.h"
+#include "ParallelImport.h"
+#include "ProgressBar.h"
+#include "StandardOutput.h"
+#include "ToolContext.h"
+#include "ToolError.h"
+#include "ToolPaths.h"
+
+ImportJob::ImportJob() : ToolJob("import", "import components into a host library file") {}
+
+void ImportJob::addOptions(CLI::App &command) {
+  command
+      .add_option("components", components,
+                  "component directories, or library directories holding them")
+      ->type_name("DIR...");
+  command
+      .add_option("--catalog", catalogFile,
+                  "import every entry of the catalog that names a component directory")
+      ->type_name("CATALOG_FILE");
+  command.add_option("--library", libraryPath, "host library file, created when absent")
+      ->required()
+      ->type_name("FILE");
+  command
+      .add_option("--name", libraryName,
+                  "library name (default: the file's library, else the file's stem)")
+      ->type_name("LIB");
+  ImportPlan::addCellOptions(command, cell, mapFile);
+  command.add_flag("--keep-going", keepGoing,
+                   "leave out a component that fails and save the others (exit 1)");
+  command.add_flag("--strict", strict, "refuse a component with a check error");
+  JsonRecords::addFormatOption(command, format);
+  command
+      .add_option("-j,--jobs", jobs,
+                  "import in N worker processes, merged in the order one process takes")
+      ->check(CLI::Range(1, 256))
+      ->type_name("N");
+  // A worker's share of a --jobs run: no option of the user's.
+  command.add_option("--worker-plan", workerPlan)->group("");
+  command.add_flag("--no-wait", noWait,
+                   "fail at once (exit 2) when another orvex holds the library file, instead of "
+                   "waiting for it");
+}
+
+std::vector<ImportItem> ImportJob::planItems(ToolContext &context) const {
+  if (!catalogFile.empty()) {
+    if (!components.empty()) {
+      throw ToolError("give component directories or --catalog, not both");
+    }
+    if (!cell.empty() || !mapFile.empty()) {
+      throw ToolError("--cell and --map name the cell of one component, not a catalog's");
+    }
+    return ImportPlan::fromCatalog(catalogFile, context);
+  }
+  if (components.empty()) throw ToolError("no component given: give DIR... or --catalog FILE");
+  return ImportPlan::fromDirectories(components, cell, mapFile);
+}
+
+int ImportJob::run(ToolContext &context) const {
+  if (!workerPlan.empty()) return ParallelImport::runWorker(context, workerPlan);
+  const std::vector<ImportItem> items = planItems(context);
+
+  if (!ToolPaths::isFile(libraryPath)) ToolPaths::checkWritableFile(libraryPath);
+  LibraryStore store(libraryPath);
+  store.lock(!noWait);
+  store.openOrCreate(libraryName);
+
+  FindingPrinter findings;
+  // The workers' cells, saved as they wrote them: their files stay until the save.
+  ParallelImport parallel;
+  const std::vector<ImportOutcome> outcomes =
+      importItems(context, store, items, findings, parallel);
+  Tally tally = tallyOutcomes(items, outcomes);
+  tally.summary = describeTally(items, tally);
+  return save(context, store, parallel, findings, tally);
+}
+
+bool ImportJob::isShared(const std::vector<ImportItem> &items) const {
+  return jobs > 1 && items.size() > 1;
+}
+
+std::vector<ImportOutcome> ImportJob::importItems(ToolContext &context, LibraryStore &store,
+                                                  const std::vector<ImportItem> &items,
+                                                  FindingPrinter &findings,
+                                                  ParallelImport &parallel) const {
+  // Each component is imported into a library nothing saves and moved over when it imported
+  // cleanly: a failed one never touches the library's cells.
+  if (isShared(items)) return parallel.run(context, store, items, jobs, strict);
+  std::vector<ImportOutcome> outcomes;
+  const std::string scratchLibrary = ComponentImport::makeScratchName(store, ".orvex-import");
+  ProgressBar progress(static_cast<int>(items.size()), !context.isQuiet());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    progress.update(static_cast<int>(i), items[i].cell);
+    outcomes.push_back(
+        ComponentImport::importItem(context, findings, store, scratchLibrary, items[i], strict));
+  }
+  progress.update(static_cast<int>(items.size()), "");
+  return outcomes;
+}
+
+ImportJob::Tally ImportJob::tallyOutcomes(const std::vector<ImportItem> &items,
+                                          const std::vector<ImportOutcome> &outcomes) const {
+  Tally tally;
+  // A cell imported twice in one run holds what the last import made: it counts once.
+  std::vector<const ImportOutcome *> lastOfCell;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ImportItem &item = items[i];
+    const ImportOutcome &outcome = outcomes[i];
+    // Only the workers' outcomes count messages this process did not show.
+    if (isShared(items)) tally.workerMessages += outcome.messages;
+    if (outcome.result == ImportOutcome::Result::Skipped) {
+      ++tally.skipped;
+      ProgressBar::interrupt();
+      std::fprintf(stderr, "orvex import: %s %s: skipped\n", item.source.c_str(),
+                   outcome.reason.c_str());
+      std::fflush(stderr);
+    } else if (outcome.result != ImportOutcome::Result::Imported) {
+      ++tally.failed;
+      tally.failures += "orvex import: failed: " + item.source + ": " + outcome.reason + "\n";
+    } else {
+      const auto known = std::find(tally.cells.begin(), tally.cells.end(), item.cell);
+      if (known == tally.cells.end()) {
+        tally.cells.push_back(item.cell);
+        lastOfCell.push_back(&outcome);
+      } else {
+        lastOfCell[static_cast<std::size_t>(known - tally.cells.begin())] = &outcome;
+      }
+    }
+    tally.records.add(makeRecord(item, outcome));
+  }
+  for (const ImportOutcome *last : lastOfCell) {
+    tally.counts.symbols += last->symbols;
+    tally.counts.pins += last->pins;
+    tally.counts.graphics += last->graphics;
+    tally.counts.parts += last->parts;
+  }
+  return tally;
+}
+
+nlohmann::ordered_json ImportJob::makeRecord(const ImportItem &item, const ImportOutcome &outcome) {
+  nlohmann::ordered_json record;
+  record["component"] = item.component;
+  record["cell"] = item.cell;
+  record["symbols"] = outcome.symbols;
+  record["pins"] = outcome.pins;
+  record["graphics"] = outcome.graphics;
+  record["parts"] = outcome.parts;
+  record["messages"] = outcome.messages;
+  record["status"] = ImportOutcome::getResultName(outcome.result);
+  record["reason"] =
+      outcome.reason.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(outcome.reason);
+  return record;
+}
+
+std::string ImportJob::describeTally(const std::vector<ImportItem> &items, const Tally &tally) {
+  const long componentCount = static_cast<long>(items.size()) - tally.skipped;
+  const long cellCount = static_cast<long>(tally.cells.size());
+  const LibraryStore::Counts &counts = tally.counts;
+  return ToolContext::count(componentCount, "component", "components") +
+         (cellCount != componentCount - tally.failed
+              ? " into " + ToolContext::count(cellCount, "cell", "cells")
+              : std::string()) +
+         (tally.skipped > 0 ? " (" + std::to_string(tally.skipped) + " skipped)" : std::string()) +
+         ", " + ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
+         ToolContext::count(counts.pins, "pin", "pins") + ", " +
+         ToolContext::count(counts.graphics, "graphic", "graphics") + ", " +
+         ToolContext::count(counts.parts, "part", "parts") + ", ";
+}
+
+int ImportJob::save(ToolContext &context, LibraryStore &store, const ParallelImport &parallel,
+                    FindingPrinter &findings, Tally &tally) const {
+  const int failed = tally.failed;
+  if (failed > 0 && !keepGoing) {
+    tally.notSaved = ToolContext::count(failed, "component", "components") +
+                     " failed, and without --keep-going nothing is saved";
+    return finish(
+        context, findings, tally, 1,
+        "; " + std::to_string(failed) + " failed, library file " + libraryPath + " left as it was");
+  }
+  KxStatus saveStatus;
+  const bool saved = store.save(saveStatus, parallel.getCells());
+  context.getMessages().showStatus(saveStatus);
+  tally.librarySaved = saved;
+  if (!saved) {
+    tally.notSaved = ToolContext::getFirstMessage(saveStatus);
+    if (tally.notSaved.empty()) tally.notSaved = "the host library file could not be saved";
+    return finish(
+        context, findings, tally, 1,
+        "; the library could not be saved, library file " + libraryPath + " left as it was");
+  }
+  // The model is not freed when it was saved: a process about to exit would spend as long
+  // taking a large library apart as it took to save it.
+  store.keepModelAtExit();
+  const std::string savedText = "library \"" + store.getName() + "\" saved to " + libraryPath;
+  if (failed > 0) {
+    return finish(context, findings, tally, 1,
+                  "; " + std::to_string(failed) + " failed and left out, " + savedText);
+  }
+  return finish(context, findings, tally, 0, "; " + savedText);
+}
+
+int ImportJob::finish(ToolContext &context, FindingPrinter &findings, Tally &tally, int code,
+                      const std::string &ending) const {
+  if (format == JsonRecords::Format::Json) {
+    // Whether the library was saved: the records say "imported" of components that a failed
+    // save left out of the file all the same.
+    tally.records.addField(
+        "save", {{"file", libraryPath},
+                 {"saved", tally.librarySaved},
+                 {"reason", tally.librarySaved ? nlohmann::ordered_json()
+                                               : nlohmann::ordered_json(tally.notSaved)}});
+    StandardOutput::write(tally.records.dump());
+  }
+  findings.showCounted();
+  if (!tally.failures.empty()) {
+    ProgressBar::interrupt();
+    std::fputs(tally.failures.c_str(), stderr);
+    std::fflush(stderr);
+  }
+  const long shown = context.getMessages().getShownCount() + tally.workerMessages;
+  context.printSummary("import",
+                       tally.summary + ToolContext::count(shown, "message", "messages") + ending);
+  return code;
+}
