@@ -20,6 +20,7 @@
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -430,8 +431,12 @@ TEST_F(ToolRunTest, CatalogIsOneCsvLinePerEntry) {
 // was written.
 TEST_F(ToolRunTest, AFailedWriteToStandardOutputFailsTheJob) {
 #if defined(_WIN32)
-  GTEST_SKIP() << "no /dev/full on Windows";
+  GTEST_SKIP() << "needs a full device of the test's own, made with mknod";
 #else
+  // A full device (1,7) of the test's own, never the machine's /dev/full.
+  const std::string full = path("full");
+  if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "mknod is not permitted here";
   const std::string unit2 = path("unit2");
   fs::copy(kToolData + "/unit2", unit2, fs::copy_options::recursive);
   ASSERT_EQ(orvex({"-q", "import", component("74x00"), "--library", path("lib.json")}).code, 0);
@@ -450,10 +455,11 @@ TEST_F(ToolRunTest, AFailedWriteToStandardOutputFailsTheJob) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args.front());
-    std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" >/dev/full", ORVEX_TOOL_PATH};
+    std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" >\"$FULL_DEVICE\"",
+                                     ORVEX_TOOL_PATH};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const ToolRun run =
-        ToolProcess::run("/bin/sh", args, scratch + "/run", {{"ORVEX_EXAMPLES", examples}});
+    const ToolRun run = ToolProcess::run("/bin/sh", args, scratch + "/run",
+                                         {{"ORVEX_EXAMPLES", examples}, {"FULL_DEVICE", full}});
     EXPECT_EQ(run.code, c.code);
     // The round trip's export warns of unit2's pin groups (411) before anything is printed.
     std::string err = run.err;
