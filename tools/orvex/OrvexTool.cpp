@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 #include "KxConfig.h"
 #include "Orvex.h"
 #include "OrvexRevision.h"
+#include "StandardError.h"
 #include "StandardOutput.h"
 #include "ToolContext.h"
 #include "ToolError.h"
@@ -237,7 +237,7 @@ int answerParse(const CLI::ParseError &error, const CLI::App &app,
     const int writing = errno;
     std::string outputError;
     if (!StandardOutput::finish(outputError, writing)) {
-      std::fprintf(stderr, "orvex: %s\n", outputError.c_str());
+      StandardError::line("orvex: " + outputError);
       return OrvexTool::JobFailed;
     }
     return shown == 0 ? OrvexTool::Success : OrvexTool::BadUsage;
@@ -251,7 +251,7 @@ int answerParse(const CLI::ParseError &error, const CLI::App &app,
     // A mistyped option leaves a required one unset; the mistake is the cause to name.
     reason = describeUnknownOption(unknown, app);
   }
-  std::fprintf(stderr, "orvex: %s\n", reason.c_str());
+  StandardError::line("orvex: " + reason);
   return OrvexTool::BadUsage;
 }
 
@@ -267,7 +267,7 @@ int answerHelp(const CLI::App &app, const std::string &jobName) {
       if (command->get_name() == jobName && command->get_name() != "help") job = command;
     }
     if (job == nullptr) {
-      std::fprintf(stderr, "orvex: unknown job \"%s\" (see orvex help)\n", jobName.c_str());
+      StandardError::line("orvex: unknown job \"" + jobName + "\" (see orvex help)");
       return OrvexTool::BadUsage;
     }
     text = job->help("orvex");
@@ -275,7 +275,7 @@ int answerHelp(const CLI::App &app, const std::string &jobName) {
   try {
     StandardOutput::write(text);
   } catch (const std::runtime_error &error) {
-    std::fprintf(stderr, "orvex: %s\n", shownReason(error).c_str());
+    StandardError::line("orvex: " + shownReason(error));
     return OrvexTool::JobFailed;
   }
   return OrvexTool::Success;
@@ -299,10 +299,10 @@ int runJob(const ToolJob *job, const GlobalOptions &global, int &troubleCode) {
     }
   } catch (const ToolError &error) {
     // An empty reason: the host has shown why on the message sink already.
-    if (error.what()[0] != '\0') std::fprintf(stderr, "orvex: %s\n", shownReason(error).c_str());
+    if (error.what()[0] != '\0') StandardError::line("orvex: " + shownReason(error));
     code = OrvexTool::BadUsage;
   } catch (const std::exception &error) {
-    std::fprintf(stderr, "orvex: %s\n", shownReason(error).c_str());
+    StandardError::line("orvex: " + shownReason(error));
     code = troubleCode;
   }
   return code;
@@ -312,7 +312,7 @@ int runJob(const ToolJob *job, const GlobalOptions &global, int &troubleCode) {
 int finishOutput(int code, int troubleCode) {
   std::string outputError;
   if (!StandardOutput::finish(outputError)) {
-    std::fprintf(stderr, "orvex: %s\n", outputError.c_str());
+    StandardError::line("orvex: " + outputError);
     if (code == OrvexTool::Success) return troubleCode;
   }
   return code;
@@ -348,7 +348,7 @@ int OrvexTool::run(int argc, char **argv) {
 
   // A bare call is a usage mistake: the usage goes with the error, to standard error.
   if (argc <= 1) {
-    std::fprintf(stderr, "%s", app.help().c_str());
+    StandardError::write(app.help());
     return BadUsage;
   }
 

@@ -1,30 +1,24 @@
 #include "ToolContext.h"
 
-#include <cstdio>
-
 #include "KxMessage.h"
 #include "KxStatus.h"
+#include "StandardError.h"
 
 ToolContext::~ToolContext() { messages.showCounted(); }
 
 void ToolContext::printSummary(const std::string &job, const std::string &text) {
   messages.showCounted();
   if (quiet) return;
-  std::fprintf(stderr, "orvex %s: %s\n", job.c_str(), text.c_str());
-  std::fflush(stderr);
+  StandardError::line("orvex " + job + ": " + text);
 }
 
 void ToolContext::printTable(const std::string &table) {
   messages.showCounted();
   if (quiet) return;
-  std::fputs(table.c_str(), stderr);
-  std::fflush(stderr);
+  StandardError::write(table);
 }
 
-void ToolContext::reportFailure(const std::string &text) {
-  std::fprintf(stderr, "orvex: %s\n", text.c_str());
-  std::fflush(stderr);
-}
+void ToolContext::reportFailure(const std::string &text) { StandardError::line("orvex: " + text); }
 
 std::string ToolContext::getFirstMessage(const KxStatus &status) {
   const KxMessage *message = status.getMessage(0);

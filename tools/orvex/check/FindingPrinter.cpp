@@ -1,8 +1,6 @@
 #include "FindingPrinter.h"
 
-#include <cstdio>
-
-#include "ProgressBar.h"
+#include "StandardError.h"
 #include "ToolMessageSink.h"
 
 void FindingPrinter::show(const CheckFinding &finding) {
@@ -12,20 +10,18 @@ void FindingPrinter::show(const CheckFinding &finding) {
     if (count == kShownPerCode + 1) capped.push_back(finding.code);
     return;
   }
-  ProgressBar::interrupt();
-  std::fprintf(stderr, "%s\n", finding.format().c_str());
-  std::fflush(stderr);
+  StandardError::line(finding.format());
 }
 
 void FindingPrinter::showCounted() {
   if (capped.empty()) return;
-  ProgressBar::interrupt();
+  std::string lines;
   for (const std::string &code : capped) {
     long &count = perCode[code];
-    std::fprintf(stderr, "... and %s more %s\n",
-                 ToolMessageSink::groupThousands(count - kShownPerCode).c_str(), code.c_str());
+    lines += "... and " + ToolMessageSink::groupThousands(count - kShownPerCode) + " more " + code +
+             "\n";
     count = kShownPerCode;
   }
   capped.clear();
-  std::fflush(stderr);
+  StandardError::write(lines);
 }

@@ -1,12 +1,11 @@
 #include "VendorLoadProbe.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "KxMessage.h"
-#include "ProgressBar.h"
+#include "StandardError.h"
 #include "WinLoader.h"
 
 #if defined(_WIN32)
@@ -82,9 +81,7 @@ void VendorLoadProbe::show(const KxMessage &message) {
     const std::string path = composePath(fileName->c_str());
     std::string reason;
     if (!path.empty() && !probe(path, reason)) {
-      ProgressBar::interrupt();
-      std::fprintf(stderr, "orvex: cannot load %s: %s\n", shownPath(path).c_str(), reason.c_str());
-      std::fflush(stderr);
+      StandardError::line("orvex: cannot load " + shownPath(path) + ": " + reason);
     }
   }
   if (next != nullptr) {

@@ -1,6 +1,5 @@
 #include "LibraryStore.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -8,6 +7,7 @@
 #include "FileLock.h"
 #include "KxString.h"
 #include "ProgressBar.h"
+#include "StandardError.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
 #include "TqCell.h"
@@ -82,9 +82,7 @@ void LibraryStore::lock(bool wait) {
   if (result == FileLock::Result::Busy) {
     if (!wait) throw ToolError(path + " is in use by another orvex process");
     if (ProgressBar::isTerminal()) {
-      ProgressBar::interrupt();
-      std::fprintf(stderr, "orvex: waiting for %s: another orvex holds it\n", path.c_str());
-      std::fflush(stderr);
+      StandardError::line("orvex: waiting for " + path + ": another orvex holds it");
     }
     result = fileLock->lock();
   }

@@ -1,7 +1,6 @@
 #include "ParallelImport.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -15,9 +14,9 @@
 #include "KxStatus.h"
 #include "KxString.h"
 #include "LibraryStore.h"
-#include "ProgressBar.h"
 #include "SafeFileWriter.h"
 #include "ScratchDirectory.h"
+#include "StandardError.h"
 #include "ToolContext.h"
 #include "ToolError.h"
 #include "ToolPaths.h"
@@ -166,9 +165,7 @@ void ParallelImport::collectShare(LibraryStore &store, const std::vector<ImportI
   std::string messages = ToolPaths::readFile(share.errors);
   messages.erase(std::remove(messages.begin(), messages.end(), '\r'), messages.end());
   if (!messages.empty()) {
-    ProgressBar::interrupt();
-    std::fputs(messages.c_str(), stderr);
-    std::fflush(stderr);
+    StandardError::write(messages);
   }
   if (!ToolPaths::isFile(share.results)) {
     throw ToolError(describeMissingResults(share.begin, share.end, share.results, howItEnded,

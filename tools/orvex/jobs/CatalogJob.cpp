@@ -1,13 +1,13 @@
 #include "CatalogJob.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
 
 #include "CatalogDiagnosis.h"
 #include "CatalogTable.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxTableEx.h"
+#include "StandardError.h"
 #include "StandardOutput.h"
 #include "ToolContext.h"
 #include "ToolError.h"
@@ -65,8 +65,7 @@ int CatalogJob::run(ToolContext &context) const {
       problem = catalogFile + ": the file holds nothing the catalog reader refuses; the messages "
                               "above say why it was not read";
     }
-    std::fprintf(stderr, "orvex catalog: %s\n", problem.c_str());
-    std::fflush(stderr);
+    StandardError::line("orvex catalog: " + problem);
     context.printSummary("catalog", catalogFile + ": " + context.messageCount() +
                                         "; the catalog could not be read, nothing written");
     return 1;

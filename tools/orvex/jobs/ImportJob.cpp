@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "LibraryStore.h"
 #include "ParallelImport.h"
 #include "ProgressBar.h"
+#include "StandardError.h"
 #include "StandardOutput.h"
 #include "ToolContext.h"
 #include "ToolError.h"
@@ -121,10 +121,7 @@ ImportJob::Tally ImportJob::tallyOutcomes(const std::vector<ImportItem> &items,
     if (isShared(items)) tally.workerMessages += outcome.messages;
     if (outcome.result == ImportOutcome::Result::Skipped) {
       ++tally.skipped;
-      ProgressBar::interrupt();
-      std::fprintf(stderr, "orvex import: %s %s: skipped\n", item.source.c_str(),
-                   outcome.reason.c_str());
-      std::fflush(stderr);
+      StandardError::line("orvex import: " + item.source + " " + outcome.reason + ": skipped");
     } else if (outcome.result != ImportOutcome::Result::Imported) {
       ++tally.failed;
       tally.failures += "orvex import: failed: " + item.source + ": " + outcome.reason + "\n";
@@ -224,9 +221,7 @@ int ImportJob::finish(ToolContext &context, FindingPrinter &findings, Tally &tal
   }
   findings.showCounted();
   if (!tally.failures.empty()) {
-    ProgressBar::interrupt();
-    std::fputs(tally.failures.c_str(), stderr);
-    std::fflush(stderr);
+    StandardError::write(tally.failures);
   }
   const long shown = context.getMessages().getShownCount() + tally.workerMessages;
   context.printSummary("import",

@@ -1,5 +1,6 @@
 #include "ProgressBar.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #if defined(_WIN32)
@@ -7,6 +8,8 @@
 #else
 #include <unistd.h>
 #endif
+
+#include "StandardError.h"
 
 namespace {
 ProgressBar *current = nullptr;
@@ -41,14 +44,14 @@ void ProgressBar::update(int done, const std::string &item) {
   std::string bar(static_cast<std::size_t>(filled), '#');
   bar.append(static_cast<std::size_t>(width - filled), '.');
   std::string name = item.size() > 30 ? "..." + item.substr(item.size() - 27) : item;
-  std::fprintf(stderr, "\r[%s] %d/%d %-30s", bar.c_str(), done, total, name.c_str());
-  std::fflush(stderr);
+  name.resize(std::max<std::size_t>(name.size(), 30), ' ');
+  StandardError::drawBar("\r[" + bar + "] " + std::to_string(done) + "/" + std::to_string(total) +
+                         " " + name);
   drawn = true;
 }
 
 void ProgressBar::finish() {
   if (!drawn) return;
-  std::fprintf(stderr, "\r%*s\r", 80, "");
-  std::fflush(stderr);
+  StandardError::drawBar("\r" + std::string(80, ' ') + "\r");
   drawn = false;
 }

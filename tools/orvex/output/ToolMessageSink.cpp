@@ -1,10 +1,8 @@
 #include "ToolMessageSink.h"
 
-#include <cstdio>
-
 #include "BoundedText.h"
 #include "KxStatus.h"
-#include "ProgressBar.h"
+#include "StandardError.h"
 #include "SymbolErrorFolding.h"
 
 namespace {
@@ -66,10 +64,8 @@ void ToolMessageSink::show(const KxMessage &message) {
   }
   // Each argument is cut already; a vendor's own text may not be.
   text = BoundedText::cut(text, kLongestLine);
-  ProgressBar::interrupt();
-  std::fprintf(stderr, "%s %s: %s\n", message.getGroup().c_str(), message.getNumber().c_str(),
-               text.c_str());
-  std::fflush(stderr);
+  StandardError::line(std::string(message.getGroup().c_str()) + " " + message.getNumber().c_str() +
+                      ": " + text);
 }
 
 void ToolMessageSink::showStatus(const KxStatus &status, const SymbolErrorFolding *folding) {
@@ -87,27 +83,24 @@ void ToolMessageSink::showStatus(const KxStatus &status, const SymbolErrorFoldin
     if (message == nullptr || plan.folded[at]) continue;
     show(*message);
     if (plan.foldedAfter[at] > 0) {
-      ProgressBar::interrupt();
-      std::fprintf(stderr,
-                   "... and %s more failed %s on symbol %s after this one (--verbose shows them)\n",
-                   groupThousands(plan.foldedAfter[at]).c_str(),
-                   plan.foldedAfter[at] == 1 ? "call" : "calls", plan.symbolOf[at].c_str());
-      std::fflush(stderr);
+      StandardError::line("... and " + groupThousands(plan.foldedAfter[at]) + " more failed " +
+                          (plan.foldedAfter[at] == 1 ? "call" : "calls") + " on symbol " +
+                          plan.symbolOf[at] + " after this one (--verbose shows them)");
     }
   }
 }
 
 void ToolMessageSink::showCounted() {
   if (capped.empty()) return;
-  ProgressBar::interrupt();
+  std::string lines;
   for (const auto &entry : capped) {
     NumberCount &count = perNumber[numberKeyOf(entry.first.c_str(), entry.second.c_str())];
-    std::fprintf(stderr, "... and %s more %s %s\n", groupThousands(count.counted).c_str(),
-                 entry.first.c_str(), entry.second.c_str());
+    lines += "... and " + groupThousands(count.counted) + " more " + entry.first + " " +
+             entry.second + "\n";
     count.counted = 0;
   }
   capped.clear();
-  std::fflush(stderr);
+  StandardError::write(lines);
 }
 
 bool ToolMessageSink::hasShown(const char *group, const char *number) const {
