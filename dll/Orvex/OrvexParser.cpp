@@ -68,24 +68,14 @@ OrvexParser::OrvexParser()
     : reader(),
       selectedSymbols(true, true, false),
       symbolCount(0),
-      readStatus(nullptr),
-      mapLinesRead(0),
-      skippedItems(0),
-      firstSkippedType(0),
-      extraPinFieldsTold(false),
-      extraPowerFieldsTold(false) {}
+      readStatus(nullptr) {}
 
 OrvexParser::OrvexParser(KxString *containerPath, KxString *cellName, KxString *mapFilePath,
                          KxString *selection)
     : reader(),
       selectedSymbols(true, true, false),
       symbolCount(0),
-      readStatus(nullptr),
-      mapLinesRead(0),
-      skippedItems(0),
-      firstSkippedType(0),
-      extraPinFieldsTold(false),
-      extraPowerFieldsTold(false) {
+      readStatus(nullptr) {
   if (containerPath != nullptr && !containerPath->isEmpty()) {
     reader = std::make_unique<OrvexReader>(containerPath);
     container = *containerPath;

@@ -107,9 +107,9 @@ class ORVEX_API OrvexParser : public KxParser {
   std::int32_t symbolCount;
   KxStatus *readStatus;
   KxString openMapPath;
-  int mapLinesRead;
-  int skippedItems;
-  int firstSkippedType;
-  bool extraPinFieldsTold;
-  bool extraPowerFieldsTold;
+  int mapLinesRead = 0;
+  int skippedItems = 0;
+  int firstSkippedType = 0;
+  bool extraPinFieldsTold = false;
+  bool extraPowerFieldsTold = false;
 };
