@@ -3,14 +3,9 @@
 // values or, on Windows, as Windows error codes.
 #pragma once
 
-#if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
 #include <cerrno>
-#endif
+
+#include "SystemCalls.h"  // the Windows declarations, as the calls the codes go with see them
 
 namespace FaultCodes {
 
