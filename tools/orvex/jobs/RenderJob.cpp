@@ -16,8 +16,6 @@
 #include "TqLibrary.h"
 #include "WriteError.h"
 
-const char *const RenderJob::kPageName = "index.html";
-
 namespace {
 
 // A cell's name that can stand as a file name in the output directory on every platform the tool
@@ -108,7 +106,7 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
                      {"graphics", true},
                      {"parts", true},
                      {"reason", false}});
-  GalleryPage page(store.getName(), libraryPath);
+  GalleryPage page(store.getName(), libraryPath, outDir);
   LibraryStore::Counts total;
   int drawn = 0;
   for (int i = 0; i < cellCount; ++i) {
@@ -142,15 +140,9 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
                   std::to_string(counts.parts), failure});
   }
 
-  const std::string pagePath = outDir + "/" + kPageName;
-  std::string pageFailure;
-  try {
-    ToolPaths::checkWritableFile(pagePath);
-    ToolPaths::writeFileAtomically(pagePath, page.render());
-  } catch (const std::runtime_error &error) {
-    pageFailure = error.what();
-    context.reportFailure(pageFailure);
-  }
+  const std::vector<std::string> pageFailures = page.finish();
+  for (const std::string &pageFailure : pageFailures) context.reportFailure(pageFailure);
+  const std::string pagePath = page.getIndexPath();
 
   const int failed = cellCount - drawn;
   std::string summary = ToolContext::count(cellCount, "cell", "cells") + ": " +
@@ -159,8 +151,14 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
                         context.messageCount() + "; ";
   summary += drawn == 1 ? "1 picture" : std::to_string(drawn) + " pictures";
   summary += " written to " + outDir;
-  summary += pageFailure.empty() ? ", page " + pagePath : ", page " + pagePath + " not written";
+  summary += ", page " + pagePath;
+  if (!page.isIndexWritten()) {
+    summary += " not written";
+  } else if (!pageFailures.empty()) {
+    summary += ", " + std::to_string(pageFailures.size()) + " of its " +
+               std::to_string(page.getCellsPageCount()) + " cells pages not written";
+  }
   context.printTable(table.format());
   context.printSummary("render", summary);
-  return failed == 0 && pageFailure.empty() ? 0 : 1;
+  return failed == 0 && pageFailures.empty() ? 0 : 1;
 }

@@ -1,5 +1,5 @@
 // orvex render: the symbols of a cell of a host library file drawn as an SVG picture; with --all
-// every cell's picture, DIR/<cell>.svg, and a page showing them all, DIR/index.html.
+// every cell's picture, DIR/<cell>.svg, and the pages showing them all, DIR/index.html first.
 #pragma once
 
 #include <string>
@@ -24,9 +24,6 @@ class RenderJob : public ToolJob {
   // 0 done, 1 a cell of --all could not be drawn or the page not written. Throws ToolError
   // (nothing written).
   int run(ToolContext &context) const override;
-
-  // The name of the page --all writes beside the pictures.
-  static const char *const kPageName;
 
  private:
   int runAll(ToolContext &context, LibraryStore &store) const;
