@@ -21,23 +21,23 @@ using nlohmann::json;
 namespace {
 
 json port(const std::string &name, int x, int y) {
-  return {{"name", name},      {"kind", "scalar"},   {"pin_type", 1},
-          {"hot_spot", {x, y}}, {"connect", {x, y}}, {"name_at", {x + (x < 0 ? 30 : -30), y}},
+  return {{"name", name},        {"kind", "scalar"},  {"pin_type", 1},
+          {"hot_spot", {x, y}},  {"connect", {x, y}}, {"name_at", {x + (x < 0 ? 30 : -30), y}},
           {"name_visible", true}};
 }
 
 json cellNumbered(int i) {
   const std::string name = "c" + std::to_string(i);
-  json symbol = {{"name", "sym_1"},
-                 {"properties",
-                  {{{"name", "KTR_MENTOR_SYM_NAME"}, {"value", "vend" + std::to_string(i)}}}},
-                 {"graphics", {{{"kind", "rectangle"}, {"corners", {0, 0, 100, 120}}}}},
-                 {"ports",
-                  {port("A", -25, 30), port("B", -25, 90),
-                   port("SENSE" + std::to_string(i), 125, 60)}}};
+  json symbol = {
+      {"name", "sym_1"},
+      {"properties", {{{"name", "KTR_MENTOR_SYM_NAME"}, {"value", "vend" + std::to_string(i)}}}},
+      {"graphics", {{{"kind", "rectangle"}, {"corners", {0, 0, 100, 120}}}}},
+      {"ports",
+       {port("A", -25, 30), port("B", -25, 90), port("SENSE" + std::to_string(i), 125, 60)}}};
   json part = {{"name", name},
                {"port_maps",
-                {{{"port", "A"}, {"pin", "1"}}, {{"port", "B"}, {"pin", "2"}},
+                {{{"port", "A"}, {"pin", "1"}},
+                 {{"port", "B"}, {"pin", "2"}},
                  {{"port", "SENSE" + std::to_string(i)}, {"pin", "3"}}}}};
   return {{"name", name}, {"properties", json::array()}, {"symbols", {symbol}}, {"parts", {part}}};
 }

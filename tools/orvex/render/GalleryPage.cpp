@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <utility>
 
 #include "KxListOb.h"
@@ -12,10 +12,10 @@
 #include "NaturalNameOrder.h"
 #include "OrvexUtils.h"
 #include "SvgRenderer.h"
+#include "ToolPaths.h"
 #include "TqCell.h"
 #include "TqFunctionGroup.h"
 #include "TqPartElectrical.h"
-#include "ToolPaths.h"
 #include "TqSymbol.h"
 
 using nlohmann::json;
@@ -151,11 +151,20 @@ std::string pageHead(const std::string &title) {
          escape(title) + "</title>\n" + kStyle + "</head>\n";
 }
 
-// JSON for a script element: "<" written as an escape, so no name can close the element.
+// JSON for a script element: < > & written as escapes, so no name can close the element or
+// read as markup.
 std::string scriptJson(const json &value) {
   const std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
   std::string safe;
-  for (char c : text) safe += c == '<' ? std::string("\\u003c") : std::string(1, c);
+  for (char c : text) {
+    if (c == '<' || c == '>' || c == '&') {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      safe += escaped;
+    } else {
+      safe += c;
+    }
+  }
   return safe;
 }
 
@@ -293,16 +302,15 @@ std::string GalleryPage::renderRow(const Entry &entry, std::size_t index) {
       add(pins, port.value("name", ""), 'p');
   }
   const std::string picture = entry.picture.empty() ? "" : encodeFileName(entry.picture);
-  return scriptJson(json::array(
-      {entry.cell.value("name", ""), index, picture, entry.picture.empty() ? entry.failure : "",
-       vendors, pins}));
+  return scriptJson(json::array({entry.cell.value("name", ""), index, picture,
+                                 entry.picture.empty() ? entry.failure : "", vendors, pins}));
 }
 
 std::string GalleryPage::renderCellsPage() const {
   const std::size_t last = rows.size();
   const std::size_t first = (last - 1) / kCellsPerPage * kCellsPerPage + 1;
-  const std::string title = "Library " + libraryName + ", cells " + std::to_string(first) +
-                            " to " + std::to_string(last);
+  const std::string title =
+      "Library " + libraryName + ", cells " + std::to_string(first) + " to " + std::to_string(last);
   return pageHead(title) + "<body>\n<p><a href=\"" + kIndexName + "\">every cell of library " +
          escape(libraryName) + "</a></p>\n<h1>" + escape(title) + "</h1>\n" + pendingSections +
          "</body>\n</html>\n";
@@ -330,10 +338,9 @@ std::string GalleryPage::renderIndex() const {
   ordered.reserve(rows.size());
   for (const Row &row : rows) ordered.push_back(&row);
   const NaturalNameOrder order;
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [&order](const Row *left, const Row *right) {
-                     return order(left->name, right->name);
-                   });
+  std::stable_sort(ordered.begin(), ordered.end(), [&order](const Row *left, const Row *right) {
+    return order(left->name, right->name);
+  });
   std::ostringstream html;
   const std::string title = "Library " + libraryName;
   html << pageHead(title) << "<body data-cells-per-page=\"" << kCellsPerPage << "\">\n"
@@ -352,7 +359,8 @@ std::string GalleryPage::renderIndex() const {
          << std::min(first + kCellsPerPage, rows.size()) << "</a>\n";
   }
   html << "</nav>\n</details>\n<script type=\"application/json\" id=\"cell-data\">[";
-  for (std::size_t i = 0; i < ordered.size(); ++i) html << (i == 0 ? "\n" : ",\n") << ordered[i]->data;
+  for (std::size_t i = 0; i < ordered.size(); ++i)
+    html << (i == 0 ? "\n" : ",\n") << ordered[i]->data;
   html << "\n]</script>\n" << kIndexScript << "</body>\n</html>\n";
   return html.str();
 }

@@ -33,7 +33,9 @@ class GalleryPage {
   // was not (its path and the reason); the others are written all the same.
   std::vector<std::string> finish();
   bool isIndexWritten() const { return indexWritten; }
-  std::size_t getCellsPageCount() const { return (rows.size() + kCellsPerPage - 1) / kCellsPerPage; }
+  std::size_t getCellsPageCount() const {
+    return (rows.size() + kCellsPerPage - 1) / kCellsPerPage;
+  }
   std::string getIndexPath() const;
 
   // The registration the export writes on each symbol of the cell, by host name ("1[4]"): from
