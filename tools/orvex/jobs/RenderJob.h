@@ -2,12 +2,16 @@
 // every cell's picture, DIR/<cell>.svg, and the pages showing them all, DIR/index.html first.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "ToolJob.h"
 
+class GalleryPage;
 class LibraryStore;
+class ResultTable;
 class ToolContext;
+class TqCell;
 
 class RenderJob : public ToolJob {
  public:
@@ -26,5 +30,12 @@ class RenderJob : public ToolJob {
   int run(ToolContext &context) const override;
 
  private:
+  struct AllTally;
   int runAll(ToolContext &context, LibraryStore &store) const;
+  // Draws one cell for --all: its picture, its place on the page, its row of the table.
+  void drawEach(ToolContext &context, LibraryStore &store, const TqCell &found, GalleryPage &page,
+                ResultTable &table, AllTally &tally) const;
+  // Returns why the picture was not written, empty when it was.
+  static std::string drawPicture(const nlohmann::json &dumped, const std::string &cellName,
+                                 const std::string &picture);
 };
