@@ -7,6 +7,7 @@ two pages alternating), show its cards in natural order, load the pictures of th
 and not the others, and its filter must find a cell by its name, vendor name or pin name and hide
 the rest. The gallery the tool writes of the examples must show every picture, on the index and
 on its cells page. Exits 77 (skipped) saying what is missing when the browser or its driver is.
+With --bench it times the first screen instead (scripts/gallery-bench.sh).
 """
 
 import argparse
@@ -14,6 +15,7 @@ import json
 import os
 import shutil
 import socket
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -25,6 +27,7 @@ SKIPPED = 77
 # How much longer the 10,000-cell page may take to show its first screen than the 10-cell one.
 RATIO_LIMIT = 4.0
 FLOOR_MS = 50.0  # a 10-cell page faster than this counts as this: the ratio of noise is no figure
+BENCH_TARGET_MS = 2000  # the first screen of 10,000 cells, in a fresh browser
 
 
 class Failure(Exception):
@@ -202,10 +205,39 @@ def check_examples(driver, tool, examples, scratch):
                     "section.cell img.picture", 4)
 
 
+def bench(options, pages, rounds):
+    """Each page opened in a browser of its own, the sizes alternating; the first screen's
+    min/median/max per size and the medians' ratio to the smallest. False when a target is missed."""
+    times = {count: [] for count in pages}
+    for _ in range(rounds):
+        for count in sorted(pages):
+            driver = Driver(options.chromedriver, options.chromium,
+                            tempfile.mkdtemp(prefix="profile-", dir=options.scratch))
+            try:
+                times[count].append(first_screen_ms(driver, pages[count]))
+            finally:
+                driver.close()
+    smallest = statistics.median(times[min(pages)])
+    print("first screen of the gallery, ms from the navigation's start, %d fresh browsers each:"
+          % rounds)
+    print("%8s %8s %8s %8s %8s" % ("cells", "min", "median", "max", "ratio"))
+    for count in sorted(pages):
+        median = statistics.median(times[count])
+        print("%8d %8.0f %8.0f %8.0f %8.2f" % (count, min(times[count]), median,
+                                               max(times[count]), median / smallest))
+    slowest = max(times[max(pages)])
+    met = slowest < BENCH_TARGET_MS
+    print("target: every first screen of %d cells under %d ms: %s (slowest %.0f ms)"
+          % (max(pages), BENCH_TARGET_MS, "met" if met else "MISSED", slowest))
+    return met
+
+
 def main():
     parser = argparse.ArgumentParser()
     for option in ("--fixture", "--tool", "--examples", "--scratch"):
         parser.add_argument(option, required=True)
+    parser.add_argument("--bench", type=int, metavar="ROUNDS",
+                        help="time the first screen over fresh browsers instead of testing")
     parser.add_argument("--chromium", default="/usr/bin/chromium")
     parser.add_argument("--chromedriver", default="/usr/bin/chromedriver")
     options = parser.parse_args()
@@ -218,10 +250,12 @@ def main():
     shutil.rmtree(options.scratch, ignore_errors=True)
     os.makedirs(options.scratch)
     pages = {}
-    for count in (10, 10000):
+    for count in ((10, 1000, 10000) if options.bench else (10, 10000)):
         directory = os.path.join(options.scratch, "cells-%d" % count)
         subprocess.run([options.fixture, str(count), directory], check=True)
         pages[count] = "file://" + os.path.join(directory, "index.html")
+    if options.bench:
+        return 0 if bench(options, pages, options.bench) else 1
     driver = Driver(options.chromedriver, options.chromium,
                     tempfile.mkdtemp(prefix="profile-", dir=options.scratch))
     try:
