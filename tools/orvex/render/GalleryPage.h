@@ -18,7 +18,7 @@ class TqCell;
 
 class GalleryPage {
  public:
-  static const std::size_t kCellsPerPage = 100;
+  static constexpr std::size_t kCellsPerPage = 100;
   static const char *const kIndexName;
 
   // The pages go into directory; libraryName and source (the library file) head them.
