@@ -60,7 +60,7 @@ class Driver:
             time.sleep(0.05)
         args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--user-data-dir=" + profile, "--window-size=1280,900"]
+                "--disable-sync", "--user-data-dir=" + profile, "--window-size=800,600"]
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # the sandbox cannot start as root
         capabilities = {"capabilities": {"alwaysMatch": {
@@ -154,6 +154,17 @@ def check_timing(driver, small, large):
           "as the 10-cell page" % ratio)
 
 
+def settled_count(driver, source, *args):
+    """The script's count once it has not changed for half a second."""
+    last, since = driver.script(source, *args), time.monotonic()
+    while time.monotonic() - since < 0.5:
+        time.sleep(0.05)
+        count = driver.script(source, *args)
+        if count != last:
+            last, since = count, time.monotonic()
+    return last
+
+
 def check_large_page(driver, url):
     driver.open(url)
     driver.wait_for(FIRST_SCREEN, "the first screen")
@@ -163,9 +174,14 @@ def check_large_page(driver, url):
           % len(names))
     shown = driver.wait_for("return document.querySelector('#cells img.picture').complete && "
                             "document.querySelectorAll('#cells img.picture').length;", "a picture")
-    loaded = driver.script(LOADED_PICTURES, "#cells img.picture")
+    # The first cards' pictures load; those of cards beyond the browser's lazy-load margin
+    # (under 3,000 px past a window 600 px high; the 60 cards drawn reach over 4,000) wait.
+    loaded = settled_count(driver, LOADED_PICTURES, "#cells img.picture")
+    print("pictures loaded before any scrolling: %d of the %d drawn" % (loaded, shown))
     check(0 < loaded < shown, "%d of the %d pictures drawn loaded before any scrolling: they are "
           "not loaded as they come into view" % (loaded, shown))
+    check(driver.script("return Array.from(document.querySelectorAll('#cells img.picture'))"
+                        ".every(p => p.loading === 'lazy');"), "a picture not loaded lazily")
     driver.script("document.getElementById('end').scrollIntoView();")
     driver.wait_for("return document.querySelectorAll('#cells li.cell').length > %d;" % len(names),
                     "more cards after scrolling to the end")
