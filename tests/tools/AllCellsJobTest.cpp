@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "ToolTest.h"
 
 namespace fs = std::filesystem;
@@ -415,12 +419,15 @@ TEST_F(AllCellsJobTest, ThePageOpensInABrowserWithEveryPictureLoaded) {
   const std::string gallery = path("gallery");
   ASSERT_EQ(orvex({"-q", "render", "--library", library, "--all", "--out", gallery}).code, 0);
   const std::string url = "file://" + fs::absolute(gallery + "/index.html").generic_string();
-  // The browser's profile in the scratch directory; no sandbox, which needs privileges that a
-  // test run as root or in a container does not have.
-  const ToolRun dumped = ToolProcess::run(
-      browser,
-      {"--no-sandbox", "--disable-gpu", "--user-data-dir=" + path("profile"), "--dump-dom", url},
-      scratch + "/run");
+  // A fresh profile in the scratch directory, nothing fetched from elsewhere.
+  std::vector<std::string> args = {"--disable-gpu", "--disable-quic", "--no-first-run",
+                                   "--disable-background-networking", "--disable-component-update",
+                                   "--disable-sync", "--user-data-dir=" + path("profile")};
+#ifndef _WIN32
+  if (geteuid() == 0) args.push_back("--no-sandbox");  // the sandbox cannot start as root
+#endif
+  args.insert(args.end(), {"--dump-dom", url});
+  const ToolRun dumped = ToolProcess::run(browser, args, scratch + "/run");
   ASSERT_EQ(dumped.code, 0) << dumped.err;
   const std::regex card(
       "<li class=\"cell\"><a href=\"cells-1\\.html#cell-(\\d)\"><img "
