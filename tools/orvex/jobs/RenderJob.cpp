@@ -40,7 +40,7 @@ void RenderJob::addOptions(CLI::App &command) {
   command.add_option("--library", libraryPath, "host library file")->required()->type_name("FILE");
   CLI::Option *cellOption = command.add_option("--cell", cell, "cell to draw")->type_name("NAME");
   CLI::Option *allOption = command.add_flag(
-      "--all", all, "every cell: DIR/<cell>.svg and the page DIR/index.html showing them all");
+      "--all", all, "every cell: DIR/<cell>.svg and the gallery of them all, DIR/index.html");
   cellOption->excludes(allOption);
   addOutOption(command, outFile, "SVG file, - for standard output; with --all the directory", false)
       ->required()
