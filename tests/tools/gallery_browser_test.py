@@ -65,7 +65,11 @@ class Driver:
             args.append("--no-sandbox")  # the sandbox cannot start as root
         capabilities = {"capabilities": {"alwaysMatch": {
             "browserName": "chrome", "goog:chromeOptions": {"binary": chromium, "args": args}}}}
-        self.session = self.call("POST", "/session", capabilities)["sessionId"]
+        try:
+            self.session = self.call("POST", "/session", capabilities)["sessionId"]
+        except BaseException:
+            self.close()  # no driver left behind when the browser does not start
+            raise
 
     def call(self, method, path, body=None):
         data = json.dumps(body).encode() if body is not None else None
@@ -273,8 +277,12 @@ def main():
         pages[count] = "file://" + os.path.join(directory, "index.html")
     if options.bench:
         return 0 if bench(options, pages, options.bench) else 1
-    driver = Driver(options.chromedriver, options.chromium,
-                    tempfile.mkdtemp(prefix="profile-", dir=options.scratch))
+    try:
+        driver = Driver(options.chromedriver, options.chromium,
+                        tempfile.mkdtemp(prefix="profile-", dir=options.scratch))
+    except Failure as failure:
+        print("FAILED: the browser did not start: %s" % failure)
+        return 1
     try:
         check_timing(driver, pages[10], pages[10000])
         check_large_page(driver, pages[10000])
