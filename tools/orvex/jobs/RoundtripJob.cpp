@@ -259,15 +259,7 @@ int RoundtripJob::run(ToolContext &context) const {
 
 int RoundtripJob::runLibrary(ToolContext &context, const std::vector<std::string> &components,
                              const std::string &outDir) const {
-  ResultTable table({{"cell", false},
-                     {"result", false},
-                     {"symbols", true},
-                     {"pins", true},
-                     {"graphics", true},
-                     {"parts", true},
-                     {"differences", true},
-                     {"messages", true},
-                     {"reason", false}});
+  ResultTable table = ResultTable::forCells({"differences", "messages"});
   LibraryTally tally;
   for (const std::string &componentDir : components) {
     roundtripEach(context, componentDir, outDir, vendor, table, tally);
