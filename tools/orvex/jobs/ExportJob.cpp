@@ -138,8 +138,9 @@ int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
   const int cellCount = library != nullptr ? library->getCellCount() : 0;
   ResultTable table = ResultTable::forCells({"messages"});
   AllTally tally;
-  for (int i = 0; i < cellCount; ++i)
+  for (int i = 0; i < cellCount; ++i) {
     exportEach(context, store, library->getCellAt(i), table, tally);
+  }
   const int failed = cellCount - tally.written;
   context.printTable(table.format() + tally.removals);
   context.printSummary("export", describeAll(context, cellCount, tally));
