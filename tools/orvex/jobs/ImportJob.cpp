@@ -104,9 +104,22 @@ std::vector<ImportOutcome> ImportJob::importItems(ToolContext &context, LibraryS
     progress.update(static_cast<int>(i), items[i].cell);
     outcomes.push_back(
         ComponentImport::importItem(context, findings, store, scratchLibrary, items[i], strict));
+    putImported(context, store, items[i], outcomes.back());
   }
   progress.update(static_cast<int>(items.size()), "");
   return outcomes;
+}
+
+void ImportJob::putImported(ToolContext &context, LibraryStore &store, const ImportItem &item,
+                            ImportOutcome &outcome) {
+  if (outcome.result != ImportOutcome::Result::Imported) return;
+  KxStatus status;
+  // A database takes the cell now, in the run's transaction: the model holds one cell at a time.
+  if (store.putCell(item.cell, "", status)) return;
+  context.getMessages().showStatus(status);
+  outcome.result = ImportOutcome::Result::Failed;
+  outcome.reason = ToolContext::getFirstMessage(status);
+  ++outcome.messages;
 }
 
 ImportJob::Tally ImportJob::tallyOutcomes(const std::vector<ImportItem> &items,
@@ -183,10 +196,12 @@ int ImportJob::save(ToolContext &context, LibraryStore &store, const ParallelImp
                      " failed, and without --keep-going nothing is saved";
     return finish(
         context, findings, tally, 1,
-        "; " + std::to_string(failed) + " failed, library file " + libraryPath + " left as it was");
+        "; " + std::to_string(failed) + " failed, " + describeLibrary() + " left as it was");
   }
   KxStatus saveStatus;
-  const bool saved = store.save(saveStatus, parallel.getCells());
+  const bool saved = store.isDatabase()
+                         ? parallel.copyCells(store, saveStatus) && store.save(saveStatus)
+                         : store.save(saveStatus, parallel.getCells());
   context.getMessages().showStatus(saveStatus);
   tally.librarySaved = saved;
   if (!saved) {
@@ -194,7 +209,7 @@ int ImportJob::save(ToolContext &context, LibraryStore &store, const ParallelImp
     if (tally.notSaved.empty()) tally.notSaved = "the host library file could not be saved";
     return finish(
         context, findings, tally, 1,
-        "; the library could not be saved, library file " + libraryPath + " left as it was");
+        "; the library could not be saved, " + describeLibrary() + " left as it was");
   }
   // The model is not freed when it was saved: a process about to exit would spend as long
   // taking a large library apart as it took to save it.
@@ -205,6 +220,11 @@ int ImportJob::save(ToolContext &context, LibraryStore &store, const ParallelImp
                   "; " + std::to_string(failed) + " failed and left out, " + savedText);
   }
   return finish(context, findings, tally, 0, "; " + savedText);
+}
+
+std::string ImportJob::describeLibrary() const {
+  return (LibraryStore::isFilePath(libraryPath) ? "library file " : "library database ") +
+         libraryPath;
 }
 
 int ImportJob::finish(ToolContext &context, FindingPrinter &findings, Tally &tally, int code,

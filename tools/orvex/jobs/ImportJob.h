@@ -60,6 +60,11 @@ class ImportJob : public ToolJob {
   std::vector<ImportOutcome> importItems(ToolContext &context, LibraryStore &store,
                                          const std::vector<ImportItem> &items,
                                          FindingPrinter &findings, ParallelImport &parallel) const;
+  // An imported cell goes into the store (a database's transaction); a cell it cannot take
+  // turns its outcome into a failure.
+  static void putImported(ToolContext &context, LibraryStore &store, const ImportItem &item,
+                          ImportOutcome &outcome);
+  std::string describeLibrary() const;
   Tally tallyOutcomes(const std::vector<ImportItem> &items,
                       const std::vector<ImportOutcome> &outcomes) const;
   static nlohmann::ordered_json makeRecord(const ImportItem &item, const ImportOutcome &outcome);
