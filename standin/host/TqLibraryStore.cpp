@@ -13,6 +13,8 @@
 #include "TqCell.h"
 #include "TqCellCodec.h"
 #include "TqLibDMPI.h"
+#include "TqLibraryFile.h"
+#include "KxString.h"
 #include "TqLibrary.h"
 #include "TqPartElectrical.h"
 #include "TqStoreFileSystem.h"
@@ -35,11 +37,13 @@ const char *const kSchema =
 // One prepared statement, finalized on every way out.
 class Statement {
  public:
-  Statement(sqlite3 *db, const char *sql) { code = sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
+  Statement(sqlite3 *db, const char *sql) {
+    prepared = sqlite3_prepare_v2(db, sql, -1, &handle, nullptr);
+  }
   ~Statement() { sqlite3_finalize(handle); }
   Statement(const Statement &) = delete;
   Statement &operator=(const Statement &) = delete;
-  bool ok() const { return code == SQLITE_OK; }
+  bool ok() const { return prepared == SQLITE_OK; }
   void bind(int index, const std::string &text) {
     sqlite3_bind_text(handle, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   }
@@ -48,17 +52,21 @@ class Statement {
   }
   void bind(int index, long value) { sqlite3_bind_int64(handle, index, value); }
   // SQLITE_ROW, SQLITE_DONE or an error code.
-  int step() { return code = sqlite3_step(handle); }
+  int step() { return sqlite3_step(handle); }
   std::string text(int column) const {
     const void *data = sqlite3_column_blob(handle, column);
     const int size = sqlite3_column_bytes(handle, column);
     return data != nullptr ? std::string(static_cast<const char *>(data), static_cast<std::size_t>(size)) : std::string();
   }
+  void reset() {
+    sqlite3_reset(handle);
+    sqlite3_clear_bindings(handle);
+  }
   long number(int column) const { return static_cast<long>(sqlite3_column_int64(handle, column)); }
 
  private:
   sqlite3_stmt *handle = nullptr;
-  int code;
+  int prepared;
 };
 
 void report(KxStatus *status, const char *number, const std::string &path,
@@ -296,25 +304,32 @@ bool TqLibraryStore::loadCell(const std::string &name, TqLibrary &library, bool 
 bool TqLibraryStore::putCell(const TqCell &cell, const std::string &summary,
                              const std::string &source, KxStatus *status) {
   CellEntry entry;
+  entry.name = cell.getName()->c_str();
   countCell(cell, entry);
+  entry.summary = summary;
+  entry.source = source;
   std::string content;
   std::string error;
-  const std::string name = cell.getName()->c_str();
   if (!TqCellCodec::encode(cell, content, error)) {
-    return fail(status, true, "cell \"" + name + "\": " + error);
+    return fail(status, true, "cell \"" + entry.name + "\": " + error);
   }
+  return putEncoded(entry, content, status);
+}
+
+bool TqLibraryStore::putEncoded(const CellEntry &entry, const std::string &content,
+                                KxStatus *status) {
   // In the place of the cell of its name, else last: as the library file orders its cells.
   Statement put(db, "INSERT INTO cells (name, symbols, pins, graphics, parts, summary, source,"
                     " content) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (name) DO"
                     " UPDATE SET symbols = ?2, pins = ?3, graphics = ?4, parts = ?5,"
                     " summary = ?6, source = ?7, content = ?8");
-  put.bind(1, name);
+  put.bind(1, entry.name);
   put.bind(2, entry.symbols);
   put.bind(3, entry.pins);
   put.bind(4, entry.graphics);
   put.bind(5, entry.parts);
-  put.bind(6, summary);
-  put.bind(7, source);
+  put.bind(6, entry.summary);
+  put.bind(7, entry.source);
   put.bindBlob(8, content);
   if (!put.ok() || put.step() != SQLITE_DONE) return fail(status, true, "");
   return true;
@@ -329,25 +344,66 @@ bool TqLibraryStore::removeCell(const std::string &name, KxStatus *status) {
 
 bool TqLibraryStore::copyCells(const std::string &from, const std::vector<std::string> &names,
                                KxStatus *status) {
-  Statement attach(db, "ATTACH DATABASE ? AS source");
-  attach.bind(1, from);
-  if (!attach.ok() || attach.step() != SQLITE_DONE) return fail(status, true, from + ": " + sqlite3_errmsg(db));
-  bool ok = true;
+  // Read through a connection of its own: a database attached to this one's transaction would
+  // stay locked in it until the commit.
+  TqLibraryStore other;
+  if (!other.openForReading(from, status)) return false;
+  Statement select(other.db, "SELECT name, symbols, pins, graphics, parts, summary, source,"
+                             " content FROM cells WHERE name = ?");
   for (const std::string &name : names) {
-    Statement copy(db, "INSERT INTO main.cells (name, symbols, pins, graphics, parts, summary,"
-                       " source, content) SELECT name, symbols, pins, graphics, parts, summary,"
-                       " source, content FROM source.cells WHERE name = ?1 ON CONFLICT (name) DO"
-                       " UPDATE SET symbols = excluded.symbols, pins = excluded.pins,"
-                       " graphics = excluded.graphics, parts = excluded.parts,"
-                       " summary = excluded.summary, source = excluded.source,"
-                       " content = excluded.content");
-    copy.bind(1, name);
-    if (!copy.ok() || copy.step() != SQLITE_DONE || sqlite3_changes(db) != 1) {
-      ok = fail(status, true, "cell \"" + name + "\" from " + from + ": " +
-                                  (copy.ok() ? "not there" : sqlite3_errmsg(db)));
-      break;
+    select.reset();
+    select.bind(1, name);
+    if (!select.ok() || select.step() != SQLITE_ROW) {
+      return fail(status, true, "cell \"" + name + "\" of " + from + ": " +
+                                    (select.ok() ? "not there" : sqlite3_errmsg(other.db)));
     }
+    CellEntry entry;
+    entry.name = select.text(0);
+    entry.symbols = select.number(1);
+    entry.pins = select.number(2);
+    entry.graphics = select.number(3);
+    entry.parts = select.number(4);
+    entry.summary = select.text(5);
+    entry.source = select.text(6);
+    if (!putEncoded(entry, select.text(7), status)) return false;
   }
-  sqlite3_exec(db, "DETACH DATABASE source", nullptr, nullptr, nullptr);
-  return ok;
+  return true;
+}
+
+bool TqLibraryStore::dump(const std::function<bool(const std::string &)> &write,
+                          KxStatus *status) {
+  // The file's head and end are those of the library without its cells.
+  TqLibrary scratch(libraryName.c_str());
+  if (!loadProperties(scratch, status)) return false;
+  const std::string empty = TqLibraryFile::dump(scratch).c_str();
+  const std::string noCells = "\"cells\": []\n}\n";
+  const std::size_t cut = empty.rfind(noCells);
+  if (cut == std::string::npos) return fail(status, false, "the library's head cannot be made");
+  Statement select(db, "SELECT name, content FROM cells ORDER BY position");
+  if (!select.ok()) return fail(status, false, "");
+  std::string piece = empty.substr(0, cut) + "\"cells\": [";
+  bool first = true;
+  int code;
+  while ((code = select.step()) == SQLITE_ROW) {
+    const std::string name = select.text(0);
+    std::string error;
+    if (!TqCellCodec::decode(select.text(1), scratch, "cell \"" + name + "\"", error)) {
+      return fail(status, false, "malformed at " + error);
+    }
+    std::unique_ptr<TqCell> cell(scratch.takeCell(name.c_str()));
+    std::string text = TqLibraryFile::dumpCell(*cell).c_str();
+    text.pop_back();  // its line end: the file's next line begins with its own break
+    // A cell of the file stands two levels in: every line of it four spaces further.
+    piece += first ? "\n    " : ",\n    ";
+    first = false;
+    for (const char c : text) {
+      piece += c;
+      if (c == '\n') piece += "    ";
+    }
+    if (!write(piece)) return false;
+    piece.clear();
+  }
+  if (code != SQLITE_DONE) return fail(status, false, "");
+  piece += first ? "]\n}\n" : "\n  ]\n}\n";
+  return write(piece);
 }

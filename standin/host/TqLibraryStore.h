@@ -67,6 +67,10 @@ class HOST_API TqLibraryStore {
   bool putCell(const TqCell &cell, const std::string &summary, const std::string &source,
                KxStatus *status);
   bool removeCell(const std::string &name, KxStatus *status);
+  // The library's text as the library file of the same cells is, byte for byte, handed to write
+  // in pieces of about a cell each, decoding one cell at a time; false with the reason (or
+  // when write says false, which it explains itself).
+  bool dump(const std::function<bool(const std::string &)> &write, KxStatus *status);
   // In a write transaction: the named cells of another library database, as it encodes them,
   // each in the place of one of its name or last, in the order given.
   bool copyCells(const std::string &from, const std::vector<std::string> &names,
@@ -76,6 +80,7 @@ class HOST_API TqLibraryStore {
   bool open(const std::string &file, int flags, KxStatus *status);
   bool checkLibrary(KxStatus *status);
   bool createLibrary(KxStatus *status);
+  bool putEncoded(const CellEntry &entry, const std::string &content, KxStatus *status);
   bool fail(KxStatus *status, bool writing, const std::string &reason);
   bool exec(const char *sql, KxStatus *status, bool writing);
 

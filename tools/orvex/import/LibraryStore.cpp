@@ -28,7 +28,16 @@ LibraryStore::Counts &LibraryStore::Counts::operator+=(const Counts &other) {
 LibraryStore::LibraryStore(std::string libraryPath)
     : path(std::move(libraryPath)), dmpi(std::make_unique<TqLibDMPI>()) {}
 
-LibraryStore::~LibraryStore() = default;
+LibraryStore::~LibraryStore() {
+  if (!database) return;
+  database.reset();
+  // A database this run made and never saved goes: the run leaves nothing where it wrote nothing.
+  if (!createdFile || saved) return;
+  std::error_code ignored;
+  for (const char *ending : {"", "-wal", "-shm", "-journal"}) {
+    std::filesystem::remove(path + ending, ignored);
+  }
+}
 
 bool LibraryStore::isFilePath(const std::string &libraryPath) {
   const std::string ending = ".json";
@@ -78,6 +87,7 @@ void LibraryStore::openDatabase(const std::string &requested, bool forWriting) {
     if (isNew && newName.empty()) {
       throw ToolError("no library name can be made of " + path + ": give --name");
     }
+    createdFile = !std::filesystem::exists(path, failed);
     if (!database->openForWriting(path, isNew, newName, &status)) throw ToolError("");
     const auto waiting = [this] {
       if (ProgressBar::isTerminal()) {
@@ -205,17 +215,19 @@ void LibraryStore::load(const std::string &requested) {
 }
 
 bool LibraryStore::save(KxStatus &status) {
-  if (database) return database->commit(&status);
+  if (database) return saved = database->commit(&status);
   TqLibraryFile::save(*dmpi, name.c_str(), path.c_str(), &status);
   return status.isSuccess(1);
 }
 
 bool LibraryStore::save(KxStatus &status, TqLibraryFile::CellPlaces *placed) {
+  if (database) return save(status);
   TqLibraryFile::save(*dmpi, name.c_str(), path.c_str(), &status, placed);
   return status.isSuccess(1);
 }
 
 bool LibraryStore::save(KxStatus &status, const TqLibraryFile::CellPlaces &copied) {
+  if (database) return save(status);
   TqLibraryFile::save(*dmpi, name.c_str(), path.c_str(), &status, copied);
   return status.isSuccess(1);
 }

@@ -64,6 +64,8 @@ class LibraryStore {
   bool save(KxStatus &status, const TqLibraryFile::CellPlaces &copied);
 
   TqLibDMPI &getDmpi() { return *dmpi; }
+  // The database a database's store holds open (isDatabase()).
+  TqLibraryStore &getDatabase() const { return *database; }
   // After a save, when the process is about to end: the data model is left to the operating
   // system instead of being taken apart, unless ORVEX_FULL_RELEASE is set (as the memory checks
   // set it) or the build has a leak checker.
@@ -114,4 +116,6 @@ class LibraryStore {
   std::unique_ptr<FileLock> fileLock;
   std::unique_ptr<TqLibraryStore> database;
   bool waitForLock = true;
+  bool createdFile = false;  // the database did not exist before this store opened it
+  bool saved = false;
 };
