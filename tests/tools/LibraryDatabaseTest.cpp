@@ -5,9 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,62 @@ TEST_F(LibraryDatabaseTest, AnyNumberOfWorkersGivesTheSameDatabase) {
     ASSERT_EQ(import(db, {"--jobs", jobs}).code, 0);
     EXPECT_TRUE(job({"dump", "--library", db}).out == expected) << "the second import differs";
   }
+}
+
+// The statuses of an import's records, by cell.
+std::map<std::string, std::string> statuses(const std::string &document) {
+  std::map<std::string, std::string> found;
+  const nlohmann::json parsed = nlohmann::json::parse(document, nullptr, false);
+  for (const nlohmann::json &record : parsed.value("records", nlohmann::json::array())) {
+    found[record.value("cell", "")] = record.value("status", "");
+  }
+  return found;
+}
+
+// An update leaves what did not change (a file touched but the same is the same), imports what
+// did, and ends with the library a fresh import of the files makes; a cell whose directory went
+// is named and kept, and deleted only with --prune.
+TEST_F(LibraryDatabaseTest, AnUpdateImportsOnlyWhatChanged) {
+  copyExamples();
+  const std::string db = path("lib.db");
+  ASSERT_EQ(import(db).code, 0);
+  const std::map<std::string, std::string> allUnchanged{
+      {"74x00", "unchanged"}, {"74x374", "unchanged"}, {"hdr2x20", "unchanged"}, {"lm358", "unchanged"}};
+  const ToolRun again = import(db, {"--update", "--format", "json"});
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(statuses(again.out), allUnchanged);
+  EXPECT_NE(again.err.find("(4 unchanged)"), std::string::npos) << again.err;
+
+  // Written again with the same bytes: its time differs, its digest does not.
+  const std::string map = examples + "/lm358/lm358.map";
+  const std::string text = readFile(map);
+  fs::last_write_time(map, fs::last_write_time(map) - std::chrono::hours(1));
+  EXPECT_EQ(statuses(import(db, {"--update", "--format", "json"}).out), allUnchanged);
+  writeFile(map, text + "\n");
+  std::map<std::string, std::string> oneChanged = allUnchanged;
+  oneChanged["lm358"] = "imported";
+  EXPECT_EQ(statuses(import(db, {"--update", "--format", "json"}).out), oneChanged);
+  ASSERT_EQ(import(path("fresh.db")).code, 0);
+  EXPECT_TRUE(job({"dump", "--library", db}).out == job({"dump", "--library", path("fresh.db")}).out);
+
+  fs::rename(examples + "/hdr2x20", path("moved"));
+  const ToolRun named = orvex({"--mgc-home", ORVEX_MGC_HOME, "import", examples + "/lm358",
+                               "--library", db, "--update"});
+  EXPECT_EQ(named.code, 0) << named.err;
+  EXPECT_NE(named.err.find("cell \"hdr2x20\": its component directory " + examples +
+                           "/hdr2x20 is gone; --prune deletes the cell"),
+            std::string::npos)
+      << named.err;
+  EXPECT_NE(job({"list", "--library", db}).out.find("hdr2x20"), std::string::npos);
+  const ToolRun pruned = orvex({"--mgc-home", ORVEX_MGC_HOME, "import", examples + "/lm358",
+                                "--library", db, "--prune"});
+  EXPECT_EQ(pruned.code, 0) << pruned.err;
+  EXPECT_EQ(job({"list", "--library", db}).out.find("hdr2x20"), std::string::npos);
+
+  const ToolRun onFile = orvex({"--mgc-home", ORVEX_MGC_HOME, "import", examples + "/lm358",
+                                "--library", path("lib.json"), "--update"});
+  EXPECT_EQ(onFile.code, 2);
+  EXPECT_NE(onFile.err.find("--update needs a library database"), std::string::npos) << onFile.err;
 }
 
 // Each refused with its path, its bytes as they were, by a job that writes and one that reads.

@@ -9,6 +9,7 @@
 #include "ComponentImport.h"
 #include "DirectoryFiles.h"
 #include "FindingPrinter.h"
+#include "ImportSource.h"
 #include "InterruptCleanup.h"
 #include "KxConfig.h"
 #include "KxStatus.h"
@@ -235,7 +236,7 @@ std::string ParallelImport::describeMissingResults(std::size_t begin, std::size_
 void ParallelImport::putCell(ToolContext &context, LibraryStore &store, const ImportItem &item,
                              ImportOutcome &outcome) {
   KxStatus status;
-  if (store.putCell(item.cell, "", status)) return;
+  if (store.putCell(item.cell, ImportSource::describe(item), status)) return;
   context.getMessages().showStatus(status);
   outcome.result = ImportOutcome::Result::Failed;
   outcome.reason = ToolContext::getFirstMessage(status);
