@@ -17,6 +17,7 @@
 #include "KxPoint.h"
 #include "KxStatus.h"
 #include "KxStringPair.h"
+#include "KxWriteFaults.h"
 #include "TestSupport.h"
 #include "TqCell.h"
 #include "TqLibDMPI.h"
@@ -605,6 +606,55 @@ TEST_F(LibraryFileTest, EveryLibraryRoundTripsThroughTheDatabaseAndDumpsAsItsFil
     }
     std::remove(db.c_str());
   }
+}
+
+// The database's writes pass the host's file faults: a disk that fills up during a commit is
+// reported with the database's path, and the database holds what the last commit left.
+TEST_F(LibraryFileTest, AFullDiskAtADatabaseCommitIsReportedAndChangesNothing) {
+  TqLibDMPI model;
+  fill(model);
+  const TqLibrary &library = *model.findLibrary("LIB");
+  const std::string db = path + ".db";
+  std::remove(db.c_str());
+  KxStatus status;
+  const auto putAll = [&](TqLibraryStore &store, KxStatus &into) {
+    if (store.beginWrite(false, nullptr, &into) != TqLibraryStore::Begin::Begun) return false;
+    return store.putCell(*library.getCellAt(0), "", "", &into) && store.commit(&into);
+  };
+  {
+    TqLibraryStore store;
+    ASSERT_TRUE(store.openForWriting(db, true, "LIB", &status));
+    ASSERT_TRUE(putAll(store, status)) << status.getMessageText().c_str();
+  }
+  const auto dumped = [&db] {
+    TqLibraryStore store;
+    KxStatus read;
+    std::string text;
+    if (!store.openForReading(db, &read)) return std::string("unreadable");
+    store.dump([&text](const std::string &piece) { return text += piece, true; }, &read);
+    return text;
+  };
+  const std::string before = dumped();
+  ASSERT_NE(before, "unreadable");
+  for (const KxWriteFaults::Fault fault : {KxWriteFaults::DiskFull, KxWriteFaults::FsyncFails}) {
+    KxStatus failed;
+    {
+      TqLibraryStore store;
+      ASSERT_TRUE(store.openForWriting(db, false, "", &failed));
+      ASSERT_EQ(store.beginWrite(false, nullptr, &failed), TqLibraryStore::Begin::Begun);
+      ASSERT_TRUE(store.removeCell("74X00", &failed));
+      KxWriteFaults::inject(fault, 1);
+      EXPECT_FALSE(store.commit(&failed));
+      KxWriteFaults::reset();
+    }
+    const std::string text = failed.getMessageText().c_str();
+    EXPECT_NE(text.find("Cannot write the host library database " + db), std::string::npos) << text;
+    if (fault == KxWriteFaults::DiskFull) {
+      EXPECT_NE(text.find("database or disk is full"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(dumped() == before);
+  }
+  std::remove(db.c_str());
 }
 
 // A hand-written global port map may leave its pin type out: it gets the one its signal implies.

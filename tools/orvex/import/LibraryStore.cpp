@@ -1,6 +1,7 @@
 #include "LibraryStore.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -56,7 +57,10 @@ void LibraryStore::refuseNonDatabase(bool mayBeNew) const {
   if (TqLibraryStore::isDatabase(path)) return;
   ToolPaths::checkReadableFile(path);
   // A library file under another name would be taken for a damaged database.
-  const std::string start = ToolPaths::readFile(path).substr(0, 64);
+  std::string start(64, '\0');
+  std::ifstream in(path, std::ios::binary);
+  in.read(&start[0], static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<std::size_t>(in.gcount()));
   const std::size_t first = start.find_first_not_of(" \t\r\n");
   if (first != std::string::npos && start[first] == '{') {
     throw ToolError(path + " is not a library database but looks like a library file: a library "
