@@ -143,10 +143,12 @@ bool TqLibraryStore::openForReading(const std::string &file, KxStatus *status) {
   if (!open(file, SQLITE_OPEN_READWRITE, status)) return false;
   sqlite3_busy_timeout(db, kReadWait);
   if (!exec("PRAGMA query_only = 1; BEGIN", status, false)) return false;
+  // Held until the store goes: a reader of several cells sees one commit, never a mix of a
+  // writer's cells with the ones before.
   inTransaction = true;
-  const bool ok = checkLibrary(status);
+  if (checkLibrary(status)) return true;
   rollback();
-  return ok;
+  return false;
 }
 
 bool TqLibraryStore::openForWriting(const std::string &file, bool create,

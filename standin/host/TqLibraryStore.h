@@ -38,9 +38,9 @@ class HOST_API TqLibraryStore {
   // Whether the file at path begins as every SQLite database does.
   static bool isDatabase(const std::string &path);
 
-  // Opens the library database at path for reading. A file that is no SQLite database, a
-  // database of another application or another format version are refused with the path;
-  // nothing is written to them.
+  // Opens the library database at path for reading, in a read transaction held until the store
+  // goes: what it reads is one commit. A file that is no SQLite database, a database of another
+  // application or another format version are refused with the path; nothing is written to them.
   bool openForReading(const std::string &path, KxStatus *status);
   // Opens it for writing; mayCreate: when nothing is there, the first write makes a database
   // holding an empty library named newName. Checked as for reading at the first write.
