@@ -16,17 +16,6 @@
 
 namespace {
 
-ResultTable makeCellTable() {
-  return ResultTable({{"cell", false},
-                      {"result", false},
-                      {"symbols", true},
-                      {"pins", true},
-                      {"graphics", true},
-                      {"parts", true},
-                      {"messages", true},
-                      {"reason", false}});
-}
-
 // The messages shown say why a cell failed; the table repeats the first. A failure no message
 // gives is reported here.
 std::string failureReason(ToolContext &context, const KxStatus &status, LibraryStore &store,
@@ -147,7 +136,7 @@ int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
   ToolPaths::makeOutputDirectory(outDir);
   const std::vector<std::string> cells = store.getCellNames();
   const int cellCount = static_cast<int>(cells.size());
-  ResultTable table = makeCellTable();
+  ResultTable table = ResultTable::forCells({"messages"});
   AllTally tally;
   // A cell at a time: a database's cell is let go once it is written.
   for (const std::string &cellName : cells) {

@@ -107,13 +107,7 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
   const std::vector<std::string> cells = store.getCellNames();
   const int cellCount = static_cast<int>(cells.size());
 
-  ResultTable table({{"cell", false},
-                     {"result", false},
-                     {"symbols", true},
-                     {"pins", true},
-                     {"graphics", true},
-                     {"parts", true},
-                     {"reason", false}});
+  ResultTable table = ResultTable::forCells({});
   GalleryPage page(store.getName(), libraryPath);
   AllTally tally;
   // A cell at a time: a database's cell is let go once it is drawn.
