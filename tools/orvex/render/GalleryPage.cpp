@@ -177,6 +177,8 @@ GalleryPage::GalleryPage(std::string library, std::string file, std::string dir)
 
 void GalleryPage::addCell(const json &cell, const std::map<std::string, std::string> &registrations,
                           const std::string &picture, const std::string &failure) {
+  // Drawn into text now: a cell's tree is let go before the next one is read, so the pages cost
+  // one cells page's text and the index's rows, not the library's cells.
   const Entry entry{cell, registrations, picture, failure};
   const std::size_t index = rows.size();
   rows.push_back({cell.value("name", ""), renderRow(entry, index)});
