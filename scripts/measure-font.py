@@ -16,8 +16,9 @@ import sys
 
 DEFAULT_FONT = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"
 # Printable ASCII, Latin-1 and the few signs the pictures write themselves (… · ×).
-CHARACTERS = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100)) + [0x2026, 0x2013, 0x2014, 0x2022,
-                                                                    0x2212, 0x03A9, 0x03BC]
+# In code point order: the layout looks them up by halving.
+CHARACTERS = sorted(set(list(range(0x20, 0x7F)) + list(range(0xA0, 0x100)) +
+                        [0x2026, 0x2013, 0x2014, 0x2022, 0x2212, 0x03A9, 0x03BC]))
 
 
 def tables(data):

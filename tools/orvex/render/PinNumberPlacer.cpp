@@ -52,7 +52,6 @@ std::vector<std::vector<std::string>> PinNumberPlacer::candidates(
       break;
     }
   }
-  found.push_back({TextMetrics::kEllipsis});
   return found;
 }
 
@@ -90,9 +89,13 @@ std::vector<PlacedText> PinNumberPlacer::place(const SymbolOutline::Pin &pin,
                                                LayoutSpace &space) const {
   if (numbers.empty()) return {};
   const double length = std::hypot(pin.hotX - pin.innerX, pin.hotY - pin.innerY);
-  const double room = std::max(length - gap, kLeastRoomInEms * size);
+  // Past the hot spot first, then only along the line, where a neighbour's hot spot is not.
+  std::vector<std::vector<std::string>> tries =
+      candidates(numbers, std::max(length - gap, kLeastRoomInEms * size));
+  for (std::vector<std::string> &lines : candidates(numbers, length - gap)) tries.push_back(lines);
+  tries.push_back({TextMetrics::kEllipsis});
   const std::string whole = joined(numbers, numbers.size());
-  for (const std::vector<std::string> &lines : candidates(numbers, room)) {
+  for (const std::vector<std::string> &lines : tries) {
     std::vector<PlacedText> texts = stack(pin, lines);
     const bool clear = std::all_of(texts.begin(), texts.end(), [&](const PlacedText &text) {
       return space.isClear(text.getBox(), gap / 2);

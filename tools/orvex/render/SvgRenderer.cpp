@@ -26,7 +26,6 @@ const double kGlobalsHeight = 18.0;
 const double kTitleSize = 13.0;
 const double kGlobalsSize = 11.0;
 const double kLargestScale = 8.0;
-const double kBusHotSpotHalf = 4.0;
 
 // Host coordinates to the panel's pixels: y grows upward in the host, downward in SVG.
 struct Frame {
@@ -165,12 +164,15 @@ void writeGraphic(std::ostringstream &svg, const Frame &frame, const json &graph
   }
 }
 
-// The hot spot's square in pixels, half its side: larger for a bus.
-double hotSpotHalf(const json &port) { return port.value("kind", "") == "bus" ? kBusHotSpotHalf : 3.0; }
+// The hot spot's square in pixels, half its side: larger for a bus, never larger than the room
+// the layout kept for it.
+double hotSpotHalf(const json &port, double room) {
+  return std::min(port.value("kind", "") == "bus" ? 4.0 : 3.0, room);
+}
 
 // The pin's own line (hot spot to connection point) and its hot spot, the name as its tooltip.
 void writePort(std::ostringstream &svg, const Frame &frame, const json &port,
-               const PinNumbers &pinNumbers) {
+               const PinNumbers &pinNumbers, double hotSpotRoom) {
   const json hot = port.value("hot_spot", json::array());
   const json connect = port.value("connect", json::array());
   const double hx = frame.x(at(hot, 0)), hy = frame.y(at(hot, 1));
@@ -180,7 +182,7 @@ void writePort(std::ostringstream &svg, const Frame &frame, const json &port,
         << num(cx) << "\" y2=\"" << num(cy) << "\"/>\n";
   }
   const bool bus = port.value("kind", "") == "bus";
-  const double r = hotSpotHalf(port);
+  const double r = hotSpotHalf(port, hotSpotRoom);
   const std::string pins = pinNumbers.of(port);
   svg << "<rect class=\"" << (bus ? "bus" : "hot") << "\" x=\"" << num(hx - r) << "\" y=\""
       << num(hy - r) << "\" width=\"" << num(2 * r) << "\" height=\"" << num(2 * r) << "\"><title>"
@@ -260,13 +262,6 @@ struct Layout {
   double height = 0;
 };
 
-std::vector<SymbolLayout> layOutSymbols(const std::vector<json> &symbols,
-                                        const PinNumbers &pinNumbers, double hotHalf) {
-  std::vector<SymbolLayout> layouts;
-  for (const json &symbol : symbols) layouts.emplace_back(symbol, pinNumbers, hotHalf);
-  return layouts;
-}
-
 // One scale for every panel, so that symbols of one cell compare by size.
 double scaleFor(const std::vector<SymbolLayout> &layouts, double panelSize) {
   double largest = 1.0;
@@ -280,11 +275,8 @@ double scaleFor(const std::vector<SymbolLayout> &layouts, double panelSize) {
 Layout layOut(const std::vector<json> &symbols, const PinNumbers &pinNumbers,
               const std::vector<std::string> &titles, const std::string &globals,
               double panelSize) {
-  // The hot spots are squares of fixed pixels: laid out once to learn the scale, then again
-  // with the squares in host units (a pixel to spare, as the second scale may be a little less).
-  const double firstScale = scaleFor(layOutSymbols(symbols, pinNumbers, 0.0), panelSize);
   Layout layout;
-  layout.symbols = layOutSymbols(symbols, pinNumbers, (kBusHotSpotHalf + 1) / firstScale);
+  for (const json &symbol : symbols) layout.symbols.emplace_back(symbol, pinNumbers);
   const double scale = scaleFor(layout.symbols, panelSize);
   const double globalsHeight = globals.empty() ? 0.0 : kGlobalsHeight;
   for (std::size_t i = 0; i < layout.symbols.size(); ++i) {
@@ -351,7 +343,7 @@ void writePanel(std::ostringstream &svg, const json &symbol, const SymbolLayout 
     writeGraphic(svg, frame, graphic);
   }
   for (const json &port : symbol.value("ports", json::array()))
-    writePort(svg, frame, port, pinNumbers);
+    writePort(svg, frame, port, pinNumbers, symbolLayout.getHotSpotHalf() * frame.scale);
   for (const PlacedText &text : symbolLayout.getTexts()) writeText(svg, frame, text);
   svg << "</g>\n";
 }

@@ -43,11 +43,11 @@ double defaultSizeOf(const json &symbol, const LayoutBox &extent) {
 
 }  // namespace
 
-SymbolLayout::SymbolLayout(const json &symbol, const PinNumbers &numbers, double hotSpotHalf)
+SymbolLayout::SymbolLayout(const json &symbol, const PinNumbers &numbers)
     : outline(symbol),
       space(outline.getSegments()),
       defaultSize(defaultSizeOf(symbol, outline.getExtent())),
-      hotHalf(hotSpotHalf) {
+      hotHalf(kHotSpotShare * defaultSize) {
   for (const SymbolOutline::Pin &pin : outline.getPins()) {
     space.occupy({pin.hotX - hotHalf, pin.hotY - hotHalf, pin.hotX + hotHalf, pin.hotY + hotHalf});
   }

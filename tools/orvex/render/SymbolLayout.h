@@ -16,15 +16,17 @@
 
 class SymbolLayout {
  public:
-  // hotHalf: half the side of the square drawn on each hot spot, in host units.
-  SymbolLayout(const nlohmann::json &symbol, const PinNumbers &numbers, double hotHalf);
+  SymbolLayout(const nlohmann::json &symbol, const PinNumbers &numbers);
 
   const std::vector<PlacedText> &getTexts() const { return texts; }
   const SymbolOutline &getOutline() const { return outline; }
   // The drawing, the hot spots and every placed text.
   LayoutBox getExtent() const;
+  // Half the side of the square each hot spot may be drawn as: the texts keep clear of it.
+  double getHotSpotHalf() const { return hotHalf; }
 
   static constexpr double kNumberShare = 0.75;
+  static constexpr double kHotSpotShare = 0.15;
 
  private:
   PlacedText textAt(const nlohmann::json &anchor, const std::string &text, double height,
