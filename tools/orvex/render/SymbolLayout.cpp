@@ -134,7 +134,8 @@ void SymbolLayout::separateNames(std::vector<PlacedText> &names) const {
     for (std::size_t i = 0; i < names.size(); ++i) {
       for (std::size_t j = i + 1; j < names.size(); ++j) {
         if (names[i].text.empty() || names[j].text.empty()) continue;
-        if (!names[i].getBox().overlaps(names[j].getBox())) continue;
+        const double gap = kGapShare * std::max(names[i].size, names[j].size);
+        if (!names[i].getBox().grownBy(gap).overlaps(names[j].getBox())) continue;
         const bool firstWider = TextMetrics::getWidth(names[i].text, names[i].size) >=
                                 TextMetrics::getWidth(names[j].text, names[j].size);
         PlacedText &wider = firstWider ? names[i] : names[j];
