@@ -109,6 +109,13 @@ json CrowdedCellGenerator::next(const std::string &name) {
   symbol["properties"].push_back(label("REF", "U?", 0, height + topRoom + nameHeight));
   symbol["properties"].push_back(
       label("COMP", nameOfLength(pick(3, 12)), 0, pick(0, 1) ? height - nameHeight / 2 : height + topRoom + 3 * nameHeight));
+  // A graphic text in the body's middle, which the names must give way to.
+  if (pick(0, 1)) {
+    symbol["graphics"].push_back({{"kind", "text"}, {"at", {width / 2, height / 2}},
+                                  {"text", nameOfLength(pick(1, 6))}, {"height", nameHeight},
+                                  {"justification", 7}, {"rotation", 0}, {"color", 0},
+                                  {"properties", json::array()}});
+  }
   json maps = json::array();
   for (int side = kLeft; side <= kTop; ++side) addSide(symbol, maps, side, counts[side]);
   json part = {{"name", name}, {"type", 0}, {"properties", json::array()},
