@@ -41,7 +41,8 @@ std::string describe(const SvgPictureGeometry::Text &text) {
   return out.str();
 }
 
-// Every broken promise, one line each; empty when the picture keeps them all.
+// Every broken promise, one line each; empty when the picture keeps them all. A line's ink is as
+// wide as its stroke.
 std::vector<std::string> layoutFaults(const std::string &svg) {
   const SvgPictureGeometry picture(svg);
   std::vector<std::string> faults;
@@ -54,8 +55,9 @@ std::vector<std::string> layoutFaults(const std::string &svg) {
       if (box.overlaps(picture.texts[j].box))
         faults.push_back(describe(text) + " overlaps " + describe(picture.texts[j]));
     }
-    for (const LayoutSegment &s : picture.segments) {
-      if (box.isCrossedBy(s)) {
+    for (std::size_t k = 0; k < picture.segments.size(); ++k) {
+      const LayoutSegment &s = picture.segments[k];
+      if (box.grownBy(picture.halfWidths[k]).isCrossedBy(s)) {
         faults.push_back(describe(text) + " crosses the line " + std::to_string(s.x1) + "," +
                          std::to_string(s.y1) + " " + std::to_string(s.x2) + "," + std::to_string(s.y2));
       }

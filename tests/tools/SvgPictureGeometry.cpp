@@ -64,7 +64,11 @@ SvgPictureGeometry::SvgPictureGeometry(const std::string &svg) {
     }
     for (const char *name : {"line", "rect", "polyline", "polygon", "ellipse", "path"}) {
       const std::string start = std::string("<") + name + " ";
-      if (line.rfind(start, 0) == 0) readShape(name, line.substr(start.size() - 1, line.find('>') - start.size() + 1));
+      if (line.rfind(start, 0) != 0) continue;
+      const std::string element = line.substr(start.size() - 1, line.find('>') - start.size() + 1);
+      readShape(name, element);
+      const std::string stroke = attribute(element, "stroke-width");
+      halfWidths.resize(segments.size(), (stroke.empty() ? 1.0 : std::stod(stroke)) / 2);
     }
   }
 }

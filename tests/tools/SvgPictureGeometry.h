@@ -23,6 +23,8 @@ class SvgPictureGeometry {
 
   std::vector<Text> texts;
   std::vector<LayoutSegment> segments;
+  // Half the stroke's width of each segment: how far its ink reaches to either side.
+  std::vector<double> halfWidths;
   std::vector<LayoutBox> hotSpots;
   std::vector<LayoutBox> panels;
   // The style's font settings for texts; empty when the picture names none.
