@@ -11,6 +11,15 @@ namespace {
 const std::string kNameCharacters = "ABCDEFGHJKLMNOPQRSTUVWXYZgjpqy0123456789_-+#/()";
 enum Side { kLeft, kRight, kBottom, kTop };
 
+// Whole numbers as integers, as the library file wants them.
+void makeWhole(json &value) {
+  if (value.is_number_float()) {
+    value = static_cast<long long>(std::llround(value.get<double>()));
+  } else if (value.is_structured()) {
+    for (json &item : value) makeWhole(item);
+  }
+}
+
 }  // namespace
 
 CrowdedCellGenerator::CrowdedCellGenerator(std::uint32_t seed) : random(seed) {}
@@ -48,18 +57,22 @@ json CrowdedCellGenerator::label(const std::string &name, const std::string &val
   return {{"name", name},
           {"value", value},
           {"display",
-           {{"at", {x, y}}, {"box", {0, 0, 0, 0}}, {"height", nameHeight * 1.2}, {"justification", 6},
+           {{"at", {x, y}}, {"box", {0, 0, 0, 0}}, {"height", std::round(nameHeight * 1.2)}, {"justification", 6},
             {"rotation", 0}, {"color", 0}, {"visible", true}}}};
 }
 
 // count pins along one side: their lines out of the body, names inside, package pins mapped.
 void CrowdedCellGenerator::addSide(json &symbol, json &maps, int side, int count) {
-  const double inset = nameHeight / 3;
+  const double inset = std::round(nameHeight / 3);
   for (int i = 0; i < count; ++i) {
     const double along = pitch * (i + 1);
-    const bool bus = pick(0, 4) == 0;
-    const std::string base = nameOfLength(pick(1, longestName));
-    const std::string name = bus ? base + "<0.." + std::to_string(pick(1, 15)) + ">" : base;
+    // A bus maps one package pin per bit.
+    const int numbers = pick(1, mostNumbers);
+    const bool bus = numbers > 1 && pick(0, 4) == 0;
+    std::string base = nameOfLength(pick(1, longestName));
+    if (usedNames.count(base) != 0) base += std::to_string(nextPin);
+    usedNames.insert(base);
+    const std::string name = bus ? base + "<0.." + std::to_string(numbers - 1) + ">" : base;
     double hx = 0, hy = 0, ix = 0, iy = 0, nx = 0, ny = 0;
     int justification = 3, rotation = 0;
     if (side == kLeft || side == kRight) {
@@ -78,7 +91,6 @@ void CrowdedCellGenerator::addSide(json &symbol, json &maps, int side, int count
     }
     symbol["graphics"].push_back(line(hx, hy, ix, iy));
     symbol["ports"].push_back(port(name, bus, hx, hy, nx, ny, justification, rotation, nameHeight));
-    const int numbers = pick(1, mostNumbers);
     for (int n = 0; n < numbers; ++n) {
       const std::string pin = pick(0, 6) == 0 ? "A" + std::to_string(nextPin++) : std::to_string(nextPin++);
       maps.push_back({{"symbol_index", 0}, {"port", bus ? base + "<" + std::to_string(n) + ">" : name},
@@ -90,11 +102,12 @@ void CrowdedCellGenerator::addSide(json &symbol, json &maps, int side, int count
 
 json CrowdedCellGenerator::next(const std::string &name) {
   nameHeight = pick(8, 20);
-  pitch = nameHeight * pick(115, 300) / 100.0;
-  pinLength = nameHeight * pick(10, 40) / 10.0;
+  pitch = std::ceil(nameHeight * pick(115, 300) / 100.0);
+  pinLength = std::round(nameHeight * pick(10, 40) / 10.0);
   longestName = pick(2, 24);
   mostNumbers = pick(1, 24);
   nextPin = 1;
+  usedNames.clear();
   const int counts[] = {pick(1, 24), pick(0, 24), pick(0, 1) * pick(1, 12), pick(0, 1) * pick(1, 12)};
   width = pitch * (std::max(counts[kBottom], counts[kTop]) + 1) + nameHeight * pick(4, 20);
   height = pitch * (std::max(counts[kLeft], counts[kRight]) + 1);
@@ -108,10 +121,10 @@ json CrowdedCellGenerator::next(const std::string &name) {
   const double topRoom = counts[kTop] > 0 ? pinLength : 0;
   symbol["properties"].push_back(label("REF", "U?", 0, height + topRoom + nameHeight));
   symbol["properties"].push_back(
-      label("COMP", nameOfLength(pick(3, 12)), 0, pick(0, 1) ? height - nameHeight / 2 : height + topRoom + 3 * nameHeight));
+      label("COMP", nameOfLength(pick(3, 12)), 0, pick(0, 1) ? height - std::round(nameHeight / 2) : height + topRoom + 3 * nameHeight));
   // A graphic text in the body's middle, which the names must give way to.
   if (pick(0, 1)) {
-    symbol["graphics"].push_back({{"kind", "text"}, {"at", {width / 2, height / 2}},
+    symbol["graphics"].push_back({{"kind", "text"}, {"at", {std::round(width / 2), std::round(height / 2)}},
                                   {"text", nameOfLength(pick(1, 6))}, {"height", nameHeight},
                                   {"justification", 7}, {"rotation", 0}, {"color", 0},
                                   {"properties", json::array()}});
@@ -120,6 +133,7 @@ json CrowdedCellGenerator::next(const std::string &name) {
   for (int side = kLeft; side <= kTop; ++side) addSide(symbol, maps, side, counts[side]);
   json part = {{"name", name}, {"type", 0}, {"properties", json::array()},
                {"global_port_maps", json::array()}, {"port_maps", maps}};
+  makeWhole(symbol);
   return {{"name", name}, {"temporary", false}, {"original", ""}, {"properties", json::array()},
           {"symbols", json::array({symbol})}, {"parts", json::array({part})}};
 }

@@ -1,12 +1,14 @@
 // Cells that crowd a picture, in the library file's form: a rectangular body with pins on every
 // side at a pitch down to little more than the names' height, names up to longer than half the
 // body, buses, long lists of package pins, labels on or across the outline, a text in the body.
-// Each from a seed, so a failing one can be drawn again.
+// Coordinates in whole host units, as a library file has them. Each from a seed, so a failing
+// one can be drawn again.
 #pragma once
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <string>
 
 class CrowdedCellGenerator {
@@ -28,4 +30,5 @@ class CrowdedCellGenerator {
   // The current cell's shape.
   double width = 0, height = 0, pitch = 0, nameHeight = 0, pinLength = 0;
   int longestName = 0, mostNumbers = 0, nextPin = 1;
+  std::set<std::string> usedNames;
 };
