@@ -1,9 +1,9 @@
 #include "SvgPictureGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
-#include "PlacedText.h"
 #include "TextMetrics.h"
 
 namespace {
@@ -73,8 +73,7 @@ SvgPictureGeometry::SvgPictureGeometry(const std::string &svg) {
   }
 }
 
-// The same box the layout's own text gives, from what the SVG says: SVG's y runs down, so the
-// text is read in a frame with y up at the anchor and flipped back.
+// The text's box from what the SVG says alone, not from the layout's own reckoning.
 void SvgPictureGeometry::readText(const std::string &element, const std::string &content) {
   Text text;
   text.cssClass = attribute(element, "class");
@@ -86,18 +85,28 @@ void SvgPictureGeometry::readText(const std::string &element, const std::string 
     shown = content.substr(0, title) + content.substr(end + 8);
   }
   text.text = unescape(shown);
-  PlacedText placed;
-  placed.text = text.text;
-  placed.size = number(element, "font-size");
+  // The ink along the baseline, from the font's metrics, then SVG's own transform on its corners.
+  const double size = number(element, "font-size");
+  const TextMetrics::Extent extent = TextMetrics::measure(text.text, size);
   const std::string anchor = attribute(element, "text-anchor");
-  placed.column = anchor == "middle" ? PlacedText::kMiddle : anchor == "end" ? PlacedText::kEnd
-                                                                               : PlacedText::kStart;
-  placed.baselineDrop = placed.size > 0 ? number(element, "dy") / placed.size : 0;
+  const double x = number(element, "x");
+  const double start = x - (anchor == "middle" ? extent.width / 2 : anchor == "end" ? extent.width : 0);
+  const double baseline = number(element, "y") + number(element, "dy");
+  const double corners[4][2] = {{start + extent.left, baseline - extent.ascent},
+                                {start + extent.right, baseline - extent.ascent},
+                                {start + extent.left, baseline + extent.descent},
+                                {start + extent.right, baseline + extent.descent}};
   const std::vector<double> turn = numbersIn(attribute(element, "transform"));
-  placed.quarter = turn.empty() ? 0 : static_cast<int>(std::lround(-turn[0] / 90.0));
-  const LayoutBox up = placed.getBox();
-  const double x = number(element, "x"), y = number(element, "y");
-  text.box = {x + up.left, y - up.top, x + up.right, y - up.bottom};
+  const double angle = turn.size() >= 3 ? turn[0] * kPi / 180 : 0;
+  const double cx = turn.size() >= 3 ? turn[1] : 0, cy = turn.size() >= 3 ? turn[2] : 0;
+  text.box = {1e300, 1e300, -1e300, -1e300};
+  for (const auto &corner : corners) {
+    const double dx = corner[0] - cx, dy = corner[1] - cy;
+    const double px = cx + dx * std::cos(angle) - dy * std::sin(angle);
+    const double py = cy + dx * std::sin(angle) + dy * std::cos(angle);
+    text.box = {std::min(text.box.left, px), std::min(text.box.bottom, py),
+                std::max(text.box.right, px), std::max(text.box.top, py)};
+  }
   texts.push_back(text);
 }
 
