@@ -195,7 +195,7 @@ TEST_F(PictureToolTest, TheExamplesKeepTheirTextsApart) {
 TEST_F(PictureToolTest, ABrowserMeasuresTheTextsAsTheLayoutDoes) {
   const std::string browser = ORVEX_HEADLESS_BROWSER;
   if (browser.empty()) GTEST_SKIP() << "no headless browser was found when the build was configured";
-  std::string page = "<!DOCTYPE html>\n<html><body>\n";
+  std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n";
   const json library = readLibrary(kCrowded);
   for (const json &cell : library["cells"]) {
     const std::string svg = SvgRenderer().render(cell, "");
