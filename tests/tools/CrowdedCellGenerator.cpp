@@ -91,6 +91,13 @@ void CrowdedCellGenerator::addSide(json &symbol, json &maps, int side, int count
     }
     symbol["graphics"].push_back(line(hx, hy, ix, iy));
     symbol["ports"].push_back(port(name, bus, hx, hy, nx, ny, justification, rotation, nameHeight));
+    // Now and then a visible pin property where the name is, which must move out of its way.
+    if (pick(0, 7) == 0) {
+      json property = label("PINTYPE", "BIDI", nx, ny);
+      property["display"]["justification"] = justification;
+      property["display"]["rotation"] = rotation;
+      symbol["ports"].back()["properties"].push_back(property);
+    }
     for (int n = 0; n < numbers; ++n) {
       const std::string pin = pick(0, 6) == 0 ? "A" + std::to_string(nextPin++) : std::to_string(nextPin++);
       maps.push_back({{"symbol_index", 0}, {"port", bus ? base + "<" + std::to_string(n) + ">" : name},

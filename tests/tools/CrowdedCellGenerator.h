@@ -1,6 +1,7 @@
 // Cells that crowd a picture, in the library file's form: a rectangular body with pins on every
 // side at a pitch down to little more than the names' height, names up to longer than half the
-// body, buses, long lists of package pins, labels on or across the outline, a text in the body.
+// body, buses, long lists of package pins, labels on or across the outline, a text in the body,
+// pin properties where their names are.
 // Coordinates in whole host units, as a library file has them. Each from a seed, so a failing
 // one can be drawn again.
 #pragma once
