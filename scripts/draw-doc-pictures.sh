@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
-orvex_need_packages cmake make g++ nlohmann-json3-dev libcli11-dev librsvg2-bin fonts-liberation
+orvex_need_packages "${orvex_native_packages[@]}"
 
 build=out/native
 cmake --preset native >/dev/null
