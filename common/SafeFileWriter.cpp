@@ -10,11 +10,11 @@
 #include "ScratchDirectory.h"
 #include "SystemCalls.h"
 #include "SystemError.h"
+#include "TemporaryIndex.h"
 
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -85,27 +85,33 @@ unsigned long pidOf(const std::string &rest) {
   return std::strtoul(pid.c_str(), nullptr, 10);
 }
 
-std::vector<std::string> namesIn(const std::string &directory) {
-  std::vector<std::string> names;
-#if defined(_WIN32)
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((directory.empty() ? std::string(".\\*") : directory + "*").c_str(),
-                                 &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    names.push_back(found.cFileName);
-  } while (FindNextFileA(search, &found) != 0);
-  FindClose(search);
-#else
-  DIR *dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent *entry = readdir(dir)) names.push_back(entry->d_name);
-  closedir(dir);
-#endif
-  return names;
+bool removeFile(const std::string &path) { return SystemCalls::removeFile(path.c_str()); }
+
+// Whether the temporary whose name ends in rest ("<pid>.<counter>") was left by a process that no
+// longer runs; never one of this process, whose writers may be at work.
+bool isStale(const std::string &rest) {
+  const unsigned long pid = pidOf(rest);
+  return pid != 0 && pid != processId() && !ScratchDirectory::isRunning(pid);
 }
 
-bool removeFile(const std::string &path) { return SystemCalls::removeFile(path.c_str()); }
+// The temporaries this process has seen, by directory: a write looks up those of its own target.
+TemporaryIndex &knownTemporaries() {
+  static TemporaryIndex index(kMarker);
+  return index;
+}
+
+// What removeStaleTemporaries does, through the index: without reading the whole directory again
+// at every write into it.
+void removeKnownStaleTemporaries(const std::string &target) {
+  const std::string directory = directoryOf(target);
+  const std::string prefix = prefixOf(baseOf(target));
+  for (const std::string &name : knownTemporaries().namesStartingWith(directory, prefix)) {
+    if (!isStale(name.substr(prefix.size()))) continue;
+    // Forgotten even when it cannot be removed: the next listing finds it again if it stays.
+    removeFile(directory + name);
+    knownTemporaries().forget(directory, name);
+  }
+}
 
 // The file a chain of links at path ends in; the path itself when it is no link. A link to a
 // file that does not exist yet names where that file will be. False (code set) on a loop.
@@ -194,7 +200,7 @@ bool SafeFileWriter::open() {
   }
   bool opened = false;
   if (openInPlace(opened)) return opened;
-  removeStaleTemporaries(destination);
+  removeKnownStaleTemporaries(destination);
   const std::string prefix = directoryOf(destination) + prefixOf(baseOf(destination));
   const std::string pid = std::to_string(processId());
 
@@ -450,13 +456,12 @@ bool SafeFileWriter::isTemporaryName(const std::string &name) {
 int SafeFileWriter::removeStaleTemporaries(const std::string &target) {
   const std::string directory = directoryOf(target);
   const std::string prefix = prefixOf(baseOf(target));
-  const unsigned long self = processId();
+  std::vector<std::string> names;
+  SystemCalls::listDirectory(directory, names);
   int removed = 0;
-  for (const std::string &name : namesIn(directory)) {
+  for (const std::string &name : names) {
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    const unsigned long pid = pidOf(name.substr(prefix.size()));
-    if (pid == 0 || pid == self || ScratchDirectory::isRunning(pid)) continue;
-    if (removeFile(directory + name)) ++removed;
+    if (isStale(name.substr(prefix.size())) && removeFile(directory + name)) ++removed;
   }
   return removed;
 }

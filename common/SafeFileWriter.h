@@ -33,7 +33,9 @@ class SafeFileWriter {
   void makeScratch() { lifetime = Lifetime::Scratch; }
 
   // Creates the temporary; false with error() set. Removes stale temporaries of the same target
-  // that no live process holds. A device, FIFO or socket at the target (or at the end of a link
+  // that no live process holds, as this process last listed the directory (TemporaryIndex: one
+  // listing serves many writes into a directory, and a listing is made again in their course).
+  // A device, FIFO or socket at the target (or at the end of a link
   // there) is opened itself instead, and written without temporary, sync or rename.
   bool open();
   bool write(const void *data, std::size_t size);

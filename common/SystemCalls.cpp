@@ -4,13 +4,14 @@
 #include <cerrno>
 
 #if !defined(_WIN32)
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
-const int kCalls = static_cast<int>(SystemCalls::Call::Read) + 1;
+const int kCalls = static_cast<int>(SystemCalls::Call::ListDirectory) + 1;
 
 // One armed fault at a time: its call, at which count of that call, the code it fails with, and
 // whether it is a short write (the write after it then fails).
@@ -146,6 +147,24 @@ BOOL SystemCalls::createDirectory(const char *path) {
 bool SystemCalls::makePrivateDirectory(const char *path) { return createDirectory(path) != 0; }
 bool SystemCalls::removeEmptyDirectory(const char *path) { return removeDirectory(path) != 0; }
 
+bool SystemCalls::listDirectory(const std::string &directory, std::vector<std::string> &names) {
+  names.clear();
+  int code = 0;
+  if (consult(Call::ListDirectory, code) == Act::Fail) {
+    failWith(code);
+    return false;
+  }
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((directory.empty() ? std::string(".\\*") : directory + "*").c_str(),
+                                 &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  do {
+    names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found) != 0);
+  FindClose(search);
+  return true;
+}
+
 void SystemCalls::syncDirectory(const char *) {
   // MoveFileExA with write-through has made the rename durable already.
 }
@@ -207,6 +226,20 @@ int SystemCalls::mkdir(const char *path, mode_t mode) {
 
 bool SystemCalls::makePrivateDirectory(const char *path) { return mkdir(path, 0700) == 0; }
 bool SystemCalls::removeEmptyDirectory(const char *path) { return rmdir(path) == 0; }
+
+bool SystemCalls::listDirectory(const std::string &directory, std::vector<std::string> &names) {
+  names.clear();
+  int code = 0;
+  if (consult(Call::ListDirectory, code) == Act::Fail) {
+    failWith(code);
+    return false;
+  }
+  DIR *dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return false;
+  while (const dirent *entry = readdir(dir)) names.push_back(entry->d_name);
+  closedir(dir);
+  return true;
+}
 
 void SystemCalls::syncDirectory(const char *directory) {
   const int dir = ::open(*directory == '\0' ? "." : directory, O_RDONLY | O_CLOEXEC);

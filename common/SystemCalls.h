@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #if defined(_WIN32)
 // The users of this header use std::min and std::max.
@@ -33,7 +35,8 @@ class SystemCalls {
     RemoveDirectory,
     MakeDirectory,
     OpenForReading,
-    Read
+    Read,
+    ListDirectory
   };
 
   // The nth next call of its kind fails with code: an errno value, or on Windows a Windows error
@@ -85,6 +88,10 @@ class SystemCalls {
   static std::size_t read(void *data, std::size_t size, std::FILE *file);
   static bool readFailed(std::FILE *file);
   static int closeReading(std::FILE *file);
+
+  // The names in a directory ("" for the current one), "." and ".." among them; false with errno
+  // or the last error set when it cannot be read.
+  static bool listDirectory(const std::string &directory, std::vector<std::string> &names);
 
   // Makes the rename before it durable with its directory, where the system allows it. Not armed
   // and not a failure: the file is already in place, under its name, when this runs.
