@@ -155,8 +155,8 @@ bool SystemCalls::listDirectory(const std::string &directory, std::vector<std::s
     return false;
   }
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((directory.empty() ? std::string(".\\*") : directory + "*").c_str(),
-                                 &found);
+  HANDLE search =
+      FindFirstFileA((directory.empty() ? std::string(".\\*") : directory + "*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   do {
     names.push_back(found.cFileName);

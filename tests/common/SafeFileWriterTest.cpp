@@ -77,7 +77,8 @@ TEST(SafeFileWriter, TemporaryIsBesideTheTargetAndRecognisable) {
   ASSERT_TRUE(writer.open()) << writer.error();
   const fs::path temporary(writer.getTemporary());
   EXPECT_EQ(temporary.parent_path(), fs::path(dir));
-  EXPECT_EQ(temporary.filename().string().rfind(".cell.map.orvex-tmp." + std::to_string(ownPid()) + ".", 0),
+  EXPECT_EQ(temporary.filename().string().rfind(
+                ".cell.map.orvex-tmp." + std::to_string(ownPid()) + ".", 0),
             0u);
   EXPECT_TRUE(SafeFileWriter::isTemporaryName(writer.getTemporary()));
 }
@@ -97,7 +98,8 @@ TEST(SafeFileWriter, RecognisesOnlyItsOwnTemporaryNames) {
       {".a.map.tmp123", false},
       {".orvex-tmp.1.2", false},  // no target name
   };
-  for (const auto &c : cases) EXPECT_EQ(SafeFileWriter::isTemporaryName(c.name), c.temporary) << c.name;
+  for (const auto &c : cases)
+    EXPECT_EQ(SafeFileWriter::isTemporaryName(c.name), c.temporary) << c.name;
 }
 
 TEST(SafeFileWriter, UncommittedWriterLeavesNothing) {
@@ -315,6 +317,90 @@ TEST(SafeFileWriter, StaleTemporariesOfDeadProcessesGoLiveOnesStay) {
   EXPECT_EQ(SafeFileWriter::removeStaleTemporaries(dir + "/lib.json2"), 1);
 }
 
+// The id of a process that has ended.
+unsigned long endedProcess() {
+#if defined(_WIN32)
+  return 4294967292ul;  // no process carries it
+#else
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return static_cast<unsigned long>(child);
+#endif
+}
+
+// The id of another process that runs.
+unsigned long liveProcess() {
+#if defined(_WIN32)
+  return ownPid();
+#else
+  return static_cast<unsigned long>(getppid());
+#endif
+}
+
+std::string temporaryOf(const std::string &base, unsigned long pid, int counter) {
+  return "." + base + ".orvex-tmp." + std::to_string(pid) + "." + std::to_string(counter);
+}
+
+// Writing many files into a directory full of others lists it once, not at every write, and
+// still removes what a listing-per-write removed: the ended writers' temporaries of the targets
+// written, and none of a live process, of another target, or of no writer.
+TEST(SafeFileWriter, ManyWritesIntoOneDirectoryListItOnce) {
+  const std::string dir = scratch("one-listing");
+  for (int n = 0; n < 300; ++n) test_support::writeFile(dir + "/other" + std::to_string(n), "x");
+  const unsigned long ended = endedProcess();
+  const std::set<std::string> kept = {
+      temporaryOf("cell7.svg", ownPid(), 999999), temporaryOf("cell9.svg", liveProcess(), 2),
+      temporaryOf("unwritten.svg", ended, 1), ".cell8.svg.orvex-tmp.x.1"};
+  std::set<std::string> planted = kept;
+  for (int n = 0; n < 200; n += 20)
+    planted.insert(temporaryOf("cell" + std::to_string(n) + ".svg", ended, n));
+  for (const std::string &name : planted) test_support::writeFile(dir + "/" + name, "part");
+
+  SystemCalls::reset();
+  std::string error;
+  for (int n = 0; n < 200; ++n) {
+    ASSERT_TRUE(SafeFileWriter::writeFile(dir + "/cell" + std::to_string(n) + ".svg", "<svg/>",
+                                          error, SafeFileWriter::TargetLink::Replace,
+                                          SafeFileWriter::Lifetime::Scratch))
+        << error;
+  }
+  EXPECT_EQ(SystemCalls::count(SystemCalls::Call::ListDirectory), 1);
+  SystemCalls::reset();
+  std::set<std::string> left;
+  for (const std::string &name : namesIn(dir)) {
+    if (name[0] == '.') left.insert(name);
+  }
+  EXPECT_EQ(left, kept);
+}
+
+// A temporary that appears after the directory was listed (its writer killed during this run) is
+// removed by a later write of its target: the directory is listed again in the course of writes.
+// A directory that cannot be listed holds up no write.
+TEST(SafeFileWriter, TemporaryLeftAfterTheListingIsRemovedLater) {
+  const std::string dir = scratch("late-temporary");
+  for (int n = 0; n < 20; ++n) test_support::writeFile(dir + "/other" + std::to_string(n), "x");
+  std::string error;
+  SystemCalls::reset();
+  ASSERT_TRUE(SafeFileWriter::writeFile(dir + "/lib.json", "first", error)) << error;
+  const std::string late = temporaryOf("lib.json", endedProcess(), 3);
+  test_support::writeFile(dir + "/" + late, "part");
+  int writes = 1;
+  while (fs::exists(dir + "/" + late) && writes < 100) {
+    ASSERT_TRUE(SafeFileWriter::writeFile(dir + "/lib.json", "again", error)) << error;
+    ++writes;
+  }
+  EXPECT_FALSE(fs::exists(dir + "/" + late)) << "after " << writes << " writes";
+  EXPECT_LE(SystemCalls::count(SystemCalls::Call::ListDirectory), 2) << "after " << writes;
+
+  SystemCalls::inject(SystemCalls::Call::ListDirectory, 1, kDenied);
+  for (int n = 0; n < 30; ++n) {
+    EXPECT_TRUE(SafeFileWriter::writeFile(dir + "/lib.json", "listed or not", error)) << error;
+  }
+  SystemCalls::reset();
+  EXPECT_EQ(readFile(dir + "/lib.json"), "listed or not");
+}
+
 #if !defined(_WIN32)
 
 TEST(SafeFileWriter, PlantedLinksAtTheTemporaryNamesAreNotFollowed) {
@@ -399,15 +485,12 @@ TEST(SafeFileWriter, ModeOfTheReplacedFileIsKeptANewFileTakesTheUmask) {
     mode_t expected;
     bool makePrivate;
   } cases[] = {
-      {0600, 022, 0600, false},
-      {0640, 077, 0640, false},
-      {0755, 022, 0755, false},
-      {0, 022, 0644, false},
-      {0, 027, 0640, false},
-      {0, 077, 0600, false},
-      {0, 022, 0600, true},
-      {0, 0, 0600, true},
-      {0640, 022, 0640, true},  // an existing file keeps its mode; whether it may be written is the caller's
+      {0600, 022, 0600, false}, {0640, 077, 0640, false},
+      {0755, 022, 0755, false}, {0, 022, 0644, false},
+      {0, 027, 0640, false},    {0, 077, 0600, false},
+      {0, 022, 0600, true},     {0, 0, 0600, true},
+      {0640, 022, 0640, true},  // an existing file keeps its mode; whether it may be written is the
+                                // caller's
   };
   for (const auto &c : cases) {
     const std::string target = dir + "/file";
@@ -450,7 +533,8 @@ TEST(SafeFileWriter, FileSizeLimitLeavesTheOldFileWholeAndSaysWhy) {
   std::string error;
   char buffer[512];
   ssize_t length;
-  while ((length = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) error.append(buffer, static_cast<size_t>(length));
+  while ((length = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+    error.append(buffer, static_cast<size_t>(length));
   ::close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
