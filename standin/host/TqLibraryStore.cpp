@@ -175,7 +175,13 @@ bool TqLibraryStore::checkLibrary(KxStatus *status) {
   }
   Statement name(db, "SELECT name FROM library");
   if (!name.ok() || name.step() != SQLITE_ROW) {
-    return fail(status, false, name.ok() ? "the library's row is missing" : "");
+    if (!name.ok()) return fail(status, false, "");
+    // Said of a damaged file in SQLite's words; the check reads it all, but only on the way out.
+    Statement check(db, "PRAGMA quick_check(1)");
+    const std::string verdict =
+        check.ok() && check.step() == SQLITE_ROW ? check.text(0) : std::string(sqlite3_errmsg(db));
+    return fail(status, false, verdict == "ok" ? "the library's row is missing"
+                                               : "the library's row is missing: " + verdict);
   }
   libraryName = name.text(0);
   checked = true;
