@@ -39,17 +39,18 @@ const ExampleCell kCells[] = {
 // '%' that a picture's link must percent-encode or the browser loads another file.
 const char *const kOddCell = "R&D #1 50%";
 
-class AllCellsJobTest : public ToolTest {
+// Each test on a library file and on a library database of the same cells.
+class AllCellsJobTest : public ToolTest, public ::testing::WithParamInterface<const char *> {
  protected:
   AllCellsJobTest() : ToolTest("all-cells") {}
 
   void SetUp() override {
     ToolTest::SetUp();
     copyExamples();
-    library = scratch + "/lib.json";
+    library = scratch + "/lib" + GetParam();
   }
 
-  // lib.json holding the four examples, and with odd also the 74x00 symbol under kOddCell.
+  // The library holding the four examples, and with odd also the 74x00 symbol under kOddCell.
   void importExamples(bool odd) const {
     std::vector<std::string> args = {"-q", "import"};
     for (const ExampleCell &cell : kCells) args.push_back(examples + "/" + cell.name);
@@ -96,7 +97,7 @@ std::map<std::string, std::string> filesUnder(const std::string &dir) {
   return files;
 }
 
-TEST_F(AllCellsJobTest, ExportAllWritesWhatExportingEachCellWritesWithATableRowPerCell) {
+TEST_P(AllCellsJobTest, ExportAllWritesWhatExportingEachCellWritesWithATableRowPerCell) {
   importExamples(false);
   const ToolRun run = orvex({"export", "--library", library, "--all", "--out", path("all")});
   ASSERT_EQ(run.code, 0) << run.err;
@@ -125,7 +126,7 @@ TEST_F(AllCellsJobTest, ExportAllWritesWhatExportingEachCellWritesWithATableRowP
 
 // A file where a cell's component directory belongs fails that cell alone: its row names the
 // cause, the others are written, and the job exits 1.
-TEST_F(AllCellsJobTest, ACellThatCannotBeExportedFailsAloneAndTheJobExitsOne) {
+TEST_P(AllCellsJobTest, ACellThatCannotBeExportedFailsAloneAndTheJobExitsOne) {
   importExamples(false);
   fs::create_directories(path("out"));
   writeFile(path("out") + "/74x374", "in the way\n");
@@ -147,7 +148,7 @@ TEST_F(AllCellsJobTest, ACellThatCannotBeExportedFailsAloneAndTheJobExitsOne) {
 
 // Every cell's picture is the one render --cell draws; the page lists every cell with its
 // symbols, pins, parts and the registration the export writes, every name escaped.
-TEST_F(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
+TEST_P(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
   importExamples(true);
   // One gate of the 74x00 in a package with pins left unconnected, both ways of saying so.
   const std::string unconnected = path("unconnected.map");
@@ -208,7 +209,7 @@ TEST_F(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
 }
 
 // The page's registration column is what the export writes into each symbol file.
-TEST_F(AllCellsJobTest, ThePageShowsTheRegistrationTheExportWrites) {
+TEST_P(AllCellsJobTest, ThePageShowsTheRegistrationTheExportWrites) {
   importExamples(true);
   ASSERT_EQ(orvex({"-q", "render", "--library", library, "--all", "--out", path("gallery")}).code,
             0);
@@ -238,7 +239,7 @@ TEST_F(AllCellsJobTest, ThePageShowsTheRegistrationTheExportWrites) {
 
 // A cell whose picture cannot be written, or whose name would put it beside or outside the
 // directory, fails alone: it is reported with its reason, the page lists it without a picture.
-TEST_F(AllCellsJobTest, ACellThatCannotBeDrawnFailsAloneAndThePageSaysWhy) {
+TEST_P(AllCellsJobTest, ACellThatCannotBeDrawnFailsAloneAndThePageSaysWhy) {
   importExamples(false);
   ASSERT_EQ(
       orvex({"-q", "import", examples + "/74x00", "--cell", "../up", "--library", library}).code,
@@ -271,7 +272,7 @@ TEST_F(AllCellsJobTest, ACellThatCannotBeDrawnFailsAloneAndThePageSaysWhy) {
 }
 
 // The pictures are written and said so; the page that could not be is named as not written.
-TEST_F(AllCellsJobTest, APageThatCannotBeWrittenFailsTheJob) {
+TEST_P(AllCellsJobTest, APageThatCannotBeWrittenFailsTheJob) {
   importExamples(false);
   fs::create_directories(path("gallery") + "/index.html");
   const ToolRun run = orvex({"render", "--library", library, "--all", "--out", path("gallery")});
@@ -288,7 +289,7 @@ TEST_F(AllCellsJobTest, APageThatCannotBeWrittenFailsTheJob) {
 }
 
 // Every example comes back from the tool's round trip the same, with its counts and no message.
-TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryRunsEveryComponent) {
+TEST_P(AllCellsJobTest, RoundtripOfALibraryDirectoryRunsEveryComponent) {
   const ToolRun run = orvex({"roundtrip", examples});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "");
@@ -306,7 +307,7 @@ TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryRunsEveryComponent) {
 // 74x00 with a pin group that is no number comes back with the number it begins with (the
 // export writes numbers): that component differs, the others come back the same, and a
 // component that cannot be read is trouble while the rest still run.
-TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryExitsAsAComparison) {
+TEST_P(AllCellsJobTest, RoundtripOfALibraryDirectoryExitsAsAComparison) {
   const std::string map = examples + "/74x00/74x00.map";
   const std::string text = readFile(map);
   const std::string first = " PIN \"A\" \"1\" 1\n";
@@ -342,7 +343,7 @@ TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryExitsAsAComparison) {
       << trouble.err;
 }
 
-TEST_F(AllCellsJobTest, AllAndOneCellExcludeEachOther) {
+TEST_P(AllCellsJobTest, AllAndOneCellExcludeEachOther) {
   importExamples(false);
   struct Case {
     std::vector<std::string> args;
@@ -372,7 +373,7 @@ TEST_F(AllCellsJobTest, AllAndOneCellExcludeEachOther) {
 
 // The page in a real browser, from the disk: its script counts the pictures that fired load, and
 // the dumped document must list every cell and say that every picture loaded.
-TEST_F(AllCellsJobTest, ThePageOpensInABrowserWithEveryPictureLoaded) {
+TEST_P(AllCellsJobTest, ThePageOpensInABrowserWithEveryPictureLoaded) {
   const std::string browser = ORVEX_HEADLESS_BROWSER;
   if (browser.empty()) {
     GTEST_SKIP() << "no headless browser (Debian chromium-headless-shell or chromium) was found "
@@ -395,5 +396,10 @@ TEST_F(AllCellsJobTest, ThePageOpensInABrowserWithEveryPictureLoaded) {
   }
   EXPECT_NE(dom.find("<p id=\"loaded\">5 of 5 pictures loaded</p>"), std::string::npos) << dom;
 }
+
+INSTANTIATE_TEST_SUITE_P(BothForms, AllCellsJobTest, ::testing::Values(".json", ".db"),
+                         [](const ::testing::TestParamInfo<const char *> &form) {
+                           return std::string(form.param + 1);
+                         });
 
 }  // namespace
