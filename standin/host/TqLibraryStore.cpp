@@ -209,13 +209,6 @@ bool TqLibraryStore::createLibrary(KxStatus *status) {
 TqLibraryStore::Begin TqLibraryStore::beginWrite(bool wait, const std::function<void()> &waiting,
                                                  KxStatus *status) {
   if (db == nullptr) return Begin::Failed;
-  // Set on an empty file only: on any other the journal is the database's own.
-  bool empty = false;
-  {
-    Statement pages(db, "SELECT page_count FROM pragma_page_count");
-    empty = pages.ok() && pages.step() == SQLITE_ROW && pages.number(0) == 0;
-  }
-  if (empty && mayCreate) sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
   sqlite3_busy_timeout(db, 0);
   int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if ((code & 0xff) == SQLITE_BUSY) {
@@ -245,6 +238,10 @@ bool TqLibraryStore::commit(KxStatus *status) {
     return false;
   }
   inTransaction = false;
+  // A new database is made whole in the rollback journal, and only then, once it is a library,
+  // given the write-ahead journal: a run that ends before its first commit leaves an empty file,
+  // never a database without a library. On a library that has it already this changes nothing.
+  sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
   return true;
 }
 
