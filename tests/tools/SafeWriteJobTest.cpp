@@ -315,6 +315,7 @@ TEST_F(SafeWriteJobTest, EveryJobFailsAWriteWithOneAndABadInputWithTwo) {
   std::ofstream(path("r.txt")) << "an earlier report\n";
   std::ofstream(path("c.csv")) << "an,earlier,table\n";
   std::ofstream(path("a.svg")) << "<svg>an earlier picture</svg>\n";
+  std::ofstream(path("d.json")) << "{\"an\": \"earlier dump\"}\n";
   fs::copy(path("74x00"), path("broken"), fs::copy_options::recursive);
   std::ofstream(path("broken/nand2.sym.json")) << "{ \"format\": \"ddp-symbol\", ";
   std::ofstream(path("bad.catalog.json")) << "{ \"entries\": [ ";
@@ -334,6 +335,7 @@ TEST_F(SafeWriteJobTest, EveryJobFailsAWriteWithOneAndABadInputWithTwo) {
       {"render --all",
        {"render", "--library", path("lib.json"), "--all", "-o", path("gallery")},
        path("gallery/74x00.svg")},
+      {"dump", {"dump", "--library", path("lib.json"), "-o", path("d.json")}, path("d.json")},
       {"export", exportArgs(), map},
       {"import", {"import", path("lm358"), "--library", path("lib.json")}, path("lib.json")},
   };
