@@ -145,7 +145,8 @@ void LibraryStore::refuseNonFile(bool onlyRead) const {
     throw ToolError("cannot read " + path + ": is " + kind +
                     (type == fs::file_type::directory ? "" : ", not a regular file"));
   }
-  throw ToolError("the library file " + path + " is " + kind +
+  throw ToolError((isDatabase() ? "the library database " : "the library file ") + path +
+                  " is " + kind +
                   (type == fs::file_type::directory ? "" : ", not a regular file"));
 }
 
