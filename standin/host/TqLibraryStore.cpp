@@ -146,7 +146,8 @@ bool TqLibraryStore::openForReading(const std::string &file, KxStatus *status) {
   // Held until the store goes: a reader of several cells sees one commit, never a mix of a
   // writer's cells with the ones before.
   inTransaction = true;
-  if (checkLibrary(status)) return true;
+  bool made = false;
+  if (checkLibrary(false, made, status)) return true;
   rollback();
   return false;
 }
@@ -159,12 +160,19 @@ bool TqLibraryStore::openForWriting(const std::string &file, bool create,
   return open(file, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), status);
 }
 
-bool TqLibraryStore::checkLibrary(KxStatus *status) {
+bool TqLibraryStore::checkLibrary(bool writing, bool &made, KxStatus *status) {
   Statement header(db, "SELECT (SELECT application_id FROM pragma_application_id),"
                        " (SELECT user_version FROM pragma_user_version),"
-                       " (SELECT count(*) FROM sqlite_master)");
+                       " (SELECT count(*) FROM sqlite_master),"
+                       " (SELECT page_count FROM pragma_page_count)");
   if (!header.ok() || header.step() != SQLITE_ROW) return fail(status, false, "");
-  if (header.number(0) == 0 && header.number(2) == 0 && mayCreate) return createLibrary(status);
+  // A database of no page is an empty file, also the one a first run killed before its commit
+  // leaves once its journal is rolled back: a writer makes the library in it.
+  const bool empty = header.number(0) == 0 && header.number(2) == 0;
+  if (writing && empty && (mayCreate || header.number(3) == 0)) {
+    made = true;
+    return createLibrary(status);
+  }
   if (header.number(0) != kApplicationId) {
     return fail(status, false, "a database of another application, not a host library");
   }
@@ -206,14 +214,14 @@ bool TqLibraryStore::createLibrary(KxStatus *status) {
   return true;
 }
 
-TqLibraryStore::Begin TqLibraryStore::beginWrite(bool wait, const std::function<void()> &waiting,
-                                                 KxStatus *status) {
-  if (db == nullptr) return Begin::Failed;
-  sqlite3_busy_timeout(db, 0);
+TqLibraryStore::Begin TqLibraryStore::takeLock(bool wait, const std::function<void()> &waiting,
+                                               KxStatus *status) {
+  sqlite3_busy_timeout(db, waited ? 0x7fffffff : 0);
   int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if ((code & 0xff) == SQLITE_BUSY) {
+  if ((code & 0xff) == SQLITE_BUSY && !waited) {
     if (!wait) return Begin::Busy;
     if (waiting) waiting();
+    waited = true;
     // Without end: the other writer's run may take as long as it takes.
     sqlite3_busy_timeout(db, 0x7fffffff);
     code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -223,11 +231,26 @@ TqLibraryStore::Begin TqLibraryStore::beginWrite(bool wait, const std::function<
     return Begin::Failed;
   }
   inTransaction = true;
-  if (!checkLibrary(status)) {
-    rollback();
-    return Begin::Failed;
-  }
   return Begin::Begun;
+}
+
+TqLibraryStore::Begin TqLibraryStore::beginWrite(bool wait, const std::function<void()> &waiting,
+                                                 KxStatus *status) {
+  if (db == nullptr) return Begin::Failed;
+  for (;;) {
+    const Begin begun = takeLock(wait, waiting, status);
+    if (begun != Begin::Begun) return begun;
+    bool made = false;
+    if (!checkLibrary(true, made, status)) {
+      rollback();
+      return Begin::Failed;
+    }
+    if (!made) return Begin::Begun;
+    // A new library is committed on its own, small and whole, and then takes the write-ahead
+    // journal: a run that ends before its own commit leaves an empty library, never a file
+    // half made.
+    if (!commit(status)) return Begin::Failed;
+  }
 }
 
 bool TqLibraryStore::commit(KxStatus *status) {
@@ -238,9 +261,8 @@ bool TqLibraryStore::commit(KxStatus *status) {
     return false;
   }
   inTransaction = false;
-  // A new database is made whole in the rollback journal, and only then, once it is a library,
-  // given the write-ahead journal: a run that ends before its first commit leaves an empty file,
-  // never a database without a library. On a library that has it already this changes nothing.
+  // A new library is made in the rollback journal and given the write-ahead journal once it is
+  // one; on a library that has it already this changes nothing.
   sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
   return true;
 }
