@@ -423,10 +423,12 @@ bool TqLibraryStore::dump(const std::function<bool(const std::string &)> &write,
     // A cell of the file stands two levels in: every line of it four spaces further.
     piece += first ? "\n    " : ",\n    ";
     first = false;
-    for (const char c : text) {
-      piece += c;
-      if (c == '\n') piece += "    ";
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+      piece.append(text, from, end + 1 - from);
+      piece += "    ";
     }
+    piece.append(text, from, std::string::npos);
     if (!write(piece)) return false;
     piece.clear();
   }
