@@ -167,6 +167,17 @@ TqCell *LibraryStore::findCell(const std::string &cell) const {
   return library ? library->findCell(cell.c_str()) : nullptr;
 }
 
+std::vector<std::string> LibraryStore::getCellNames() const {
+  std::vector<std::string> names;
+  const TqLibrary *library = getLibrary();
+  const int count = library != nullptr ? library->getCellCount() : 0;
+  for (int i = 0; i < count; ++i) {
+    const KxString *held = library->getCellAt(i)->getName();
+    names.push_back(held != nullptr ? held->c_str() : "");
+  }
+  return names;
+}
+
 nlohmann::json LibraryStore::dumpCell(const std::string &cell) const {
   const TqCell *found = findCell(cell);
   if (!found) return nullptr;

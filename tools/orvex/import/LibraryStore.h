@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "KxStatus.h"
 #include "TqLibDMPI.h"
@@ -62,6 +63,8 @@ class LibraryStore {
   const std::string &getPath() const { return path; }
   TqLibrary *getLibrary() const;
   TqCell *findCell(const std::string &cell) const;
+  // The names of the library's cells, in its order.
+  std::vector<std::string> getCellNames() const;
   // The cell in the library file's form, null when the library lacks it.
   nlohmann::json dumpCell(const std::string &cell) const;
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "CellFileNames.h"
 #include "ComponentExport.h"
 #include "KxStatus.h"
 #include "KxString.h"
@@ -62,7 +63,8 @@ int ExportJob::run(ToolContext &context) const {
   const bool hasPart = found->findPart(partName.c_str()) != nullptr;
   KxStatus status;
   const ComponentExport::CellExport written =
-      ComponentExport::exportComponent(store, found, partName, outDir, status);
+      ComponentExport::exportComponent(store, found, partName, outDir, judgeNames(store), status);
+  if (!written.warning.empty()) context.reportWarning("cell \"" + cell + "\": " + written.warning);
   const bool done = written.done;
   const int symbolFiles = written.symbolFiles;
   const bool mapWritten = written.mapWritten;
@@ -80,7 +82,7 @@ int ExportJob::run(ToolContext &context) const {
     summary += "; the export failed";
     if (written.filesWritten) {
       summary += ", " + component + " written but not rid of the files the cell no longer has";
-    } else if (symbolFiles > 0) {
+    } else if (symbolFiles > 0 || mapWritten) {
       summary += ", " + component + " partly written";
     }
     if (hasPart && !mapWritten) summary += ", map file " + map + " not written";
@@ -92,6 +94,13 @@ int ExportJob::run(ToolContext &context) const {
   if (!written.removed.empty()) summary += "; " + describeRemoved(written.removed);
   context.printSummary("export", summary);
   return 0;
+}
+
+CellFileNames ExportJob::judgeNames(const LibraryStore &store) {
+  // Every cell of the library, also for one cell: another exported before may meet its name.
+  CellFileNames names;
+  for (const std::string &held : store.getCellNames()) names.add(held);
+  return names;
 }
 
 std::string ExportJob::describeRemoved(const std::vector<std::string> &removed) {
@@ -118,13 +127,18 @@ int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
   int written = 0;
   int removedFiles = 0;
   std::string removals;  // a line per cell that had files removed, after the table
+  const CellFileNames names = judgeNames(store);
   for (int i = 0; i < cellCount; ++i) {
     const KxString *held = library->getCellAt(i)->getName();
     const std::string cellName = held != nullptr ? held->c_str() : "";
     const int messagesBefore = context.getMessages().getShownCount();
     KxStatus status;
     const ComponentExport::CellExport exported =
-        ComponentExport::exportComponent(store, library->getCellAt(i), cellName, outDir, status);
+        ComponentExport::exportComponent(store, library->getCellAt(i), cellName, outDir, names,
+                                         status);
+    if (!exported.warning.empty()) {
+      context.reportWarning("cell \"" + cellName + "\": " + exported.warning);
+    }
     const bool done = exported.done;
     context.getMessages().showStatus(status);
     context.getMessages().showStatus(*store.getDmpi().getStatus());

@@ -7,6 +7,7 @@
 
 #include "ToolJob.h"
 
+class CellFileNames;
 class LibraryStore;
 class ToolContext;
 
@@ -26,6 +27,8 @@ class ExportJob : public ToolJob {
   int run(ToolContext &context) const override;
 
  private:
+  // The names of the library's cells, judged together.
+  static CellFileNames judgeNames(const LibraryStore &store);
   static std::string describeRemoved(const std::vector<std::string> &removed);
   int runAll(ToolContext &context, LibraryStore &store) const;
 };

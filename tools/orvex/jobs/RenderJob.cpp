@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "CellFileNames.h"
 #include "GalleryPage.h"
 #include "LibraryStore.h"
 #include "ResultTable.h"
@@ -17,23 +18,6 @@
 #include "WriteError.h"
 
 const char *const RenderJob::kPageName = "index.html";
-
-namespace {
-
-// A cell's name that can stand as a file name in the output directory on every platform the tool
-// runs on; anything else could land beside or outside it.
-bool isFileName(const std::string &name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name) {
-    if (static_cast<unsigned char>(c) < 0x20 ||
-        std::string("/\\:*?\"<>|").find(c) != std::string::npos) {
-      return false;
-    }
-  }
-  return name.back() != '.' && name.back() != ' ';
-}
-
-}  // namespace
 
 RenderJob::RenderJob()
     : ToolJob("render", "draw the symbols of a cell of a host library file as SVG") {}
@@ -109,6 +93,8 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
                      {"parts", true},
                      {"reason", false}});
   GalleryPage page(store.getName(), libraryPath);
+  CellFileNames names;
+  for (const std::string &held : store.getCellNames()) names.add(held, ".svg");
   LibraryStore::Counts total;
   int drawn = 0;
   for (int i = 0; i < cellCount; ++i) {
@@ -117,13 +103,17 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
     const nlohmann::json dumped = store.dumpCell(cellName);
     const LibraryStore::Counts counts = LibraryStore::countCell(dumped);
     total += counts;
-    const std::string fileName = cellName + ".svg";
+    const std::string fileName = CellFileNames::spell(cellName) + ".svg";
+    const std::string picture = outDir + "/" + fileName;
+    const CellFileNames::Verdict named = names.judgeCell(cellName);
     std::string failure;
-    if (!isFileName(cellName)) {
-      failure = "its name cannot be a file name";
+    if (!named.refusal.empty()) {
+      failure = "cannot write " + picture + ": " + named.refusal;
     } else {
+      if (!named.warning.empty()) {
+        context.reportWarning("cell \"" + cellName + "\": " + picture + ": " + named.warning);
+      }
       try {
-        const std::string picture = outDir + "/" + fileName;
         ToolPaths::checkWritableFile(picture);
         ToolPaths::writeFileAtomically(picture, SvgRenderer().render(dumped, ""));
       } catch (const std::runtime_error &error) {  // ToolError or WriteError: this cell failed
