@@ -217,9 +217,7 @@ std::string CellFileNames::describeMeeting(const std::string &cellName) const {
     where = byCase ? "on Windows, which ignores case and drops trailing dots and blanks"
                    : "on Windows, which drops trailing dots and blanks";
   }
-  return "cells " + names + " would share one file name " + where + ": " +
-         (others.size() == 1 ? std::string("both") : "all " + std::to_string(others.size() + 1)) +
-         " are refused";
+  return "cells " + names + " would share one file name " + where;
 }
 
 CellFileNames::Verdict CellFileNames::judgeCell(const std::string &cellName) const {
@@ -229,7 +227,10 @@ CellFileNames::Verdict CellFileNames::judgeCell(const std::string &cellName) con
   if (found.reach != Reach::Everywhere) found = judge(fileNameOf(cellName));
   const std::string meeting = found.reach == Reach::Everywhere ? "" : describeMeeting(cellName);
   if (!meeting.empty()) {
-    verdict.refusal = meeting;
+    const std::size_t count = getMeeting(cellName).size() + 1;
+    verdict.refusal = meeting + ": " +
+                      (count == 2 ? std::string("both") : "all " + std::to_string(count)) +
+                      " are refused";
   } else if (isRefusedHere(found)) {
     verdict.refusal = found.reason;
   } else if (found.reach != Reach::None) {

@@ -42,8 +42,8 @@ class CellFileNames {
   void add(const std::string &cellName, const std::string &ending = std::string());
   // The other cells whose file names meet this cell's, in byte order.
   std::vector<std::string> getMeeting(const std::string &cellName) const;
-  // "cells \"Amp\" and \"amp\" would share one file name where case is ignored (Windows, macOS)";
-  // empty when the cell meets none.
+  // "cells \"Amp\" and \"amp\" would share one file name where case is ignored (Windows, macOS)",
+  // this cell first; empty when the cell meets none.
   std::string describeMeeting(const std::string &cellName) const;
 
   // What a job writing the cell's files does with it: refuses it (a meeting, or a fault refused
