@@ -152,6 +152,50 @@ TEST_F(CellNamesJobTest, ExportingOneCellIsRefusedWhenAnotherCellOfTheLibraryMee
   EXPECT_TRUE(namesIn(path("out")).empty());
 }
 
+// A cell's own symbol files are held to the rule too: the vendor name of its second symbol is
+// changed in the library file to one that meets the first, or that Windows reserves.
+TEST_F(CellNamesJobTest, ACellWhoseSymbolFilesWouldMeetOrWindowsCannotHoldThemIsRefused) {
+  fs::create_directories(path("pair"));
+  for (const char *symbol : {"one", "two"}) {
+    fs::copy_file(examples + "/74x00/nand2.sym.json",
+                  path("pair") + "/" + symbol + ".sym.json");
+  }
+  ASSERT_EQ(orvex({"-q", "import", path("pair"), "--library", library}).code, 0);
+  const std::string imported = ToolProcess::readText(library);
+  const std::string second = "\"value\": \"two\"";
+  ASSERT_NE(imported.find(second), std::string::npos) << imported;
+  for (const std::string renamed : {"ONE", "aux"}) {
+    SCOPED_TRACE(renamed);
+    std::string edited = imported;
+    edited.replace(edited.find(second), second.size(), "\"value\": \"" + renamed + "\"");
+    test_support::writeFile(library, edited);
+    const std::string out = path("out-" + renamed);
+    const ToolRun run = orvex({"export", "--library", library, "--cell", "pair", "--out", out});
+    const std::string file = out + "/pair/" + renamed + ".sym.json";
+    if (renamed == "ONE") {
+      EXPECT_EQ(run.code, 1) << run.err;
+      EXPECT_TRUE(has(run.err, "orvex: cell \"pair\": cannot write " + out +
+                                   "/pair/one.sym.json: symbols \"one\" and \"ONE\" would share "
+                                   "one file name where case is ignored (Windows, macOS): the cell "
+                                   "is refused\n"))
+          << run.err;
+    } else if (kRefusedHere) {
+      EXPECT_EQ(run.code, 1) << run.err;
+      EXPECT_TRUE(has(run.err, "orvex: cell \"pair\": cannot write " + file +
+                                   ": \"aux.sym.json\" is a reserved name on Windows"))
+          << run.err;
+    } else {
+      EXPECT_EQ(run.code, 0) << run.err;
+      EXPECT_TRUE(has(run.err, "orvex: warning: cell \"pair\": " + file +
+                                   ": \"aux.sym.json\" is a reserved name on Windows"))
+          << run.err;
+      EXPECT_TRUE(fs::is_regular_file(file));
+      continue;
+    }
+    EXPECT_TRUE(namesIn(out).empty());
+  }
+}
+
 TEST_F(CellNamesJobTest, ImportWarnsWhenItMakesACellWhoseNameMeetsAnother) {
   ASSERT_EQ(importAs("Amp", library).code, 0);
   const ToolRun plain = importAs(kPlain, library);

@@ -217,7 +217,7 @@ std::string CellFileNames::describeMeeting(const std::string &cellName) const {
     where = byCase ? "on Windows, which ignores case and drops trailing dots and blanks"
                    : "on Windows, which drops trailing dots and blanks";
   }
-  return "cells " + names + " would share one file name " + where;
+  return kind + " " + names + " would share one file name " + where;
 }
 
 CellFileNames::Verdict CellFileNames::judgeCell(const std::string &cellName) const {

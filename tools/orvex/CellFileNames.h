@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CellFileNames {
@@ -37,6 +38,10 @@ class CellFileNames {
   // The name as a message shows it: control characters as \xNN.
   static std::string show(const std::string &name);
 
+  // kind names the things of the set in a meeting's description: "cells", or "symbols" for the
+  // symbol files of one component.
+  explicit CellFileNames(std::string things = "cells") : kind(std::move(things)) {}
+
   // A cell of one set judged together (a library's cells, the components of one check), whose
   // file is named spell(cellName) + ending: "" for a component directory, ".svg" for a picture.
   void add(const std::string &cellName, const std::string &ending = std::string());
@@ -55,6 +60,7 @@ class CellFileNames {
   Verdict judgeCell(const std::string &cellName) const;
 
  private:
+  std::string kind;
   // Cell name to its file name, and meeting key to the cells of that key.
   std::map<std::string, std::string> fileNames;
   std::map<std::string, std::set<std::string>> byKey;

@@ -37,14 +37,19 @@ bool ComponentExport::exportCell(TqLibDMPI &dmpi, const std::string &library,
   return status.isSuccess(1) && (result == nullptr || result->isSuccess(1));
 }
 
-std::set<std::string> ComponentExport::getFileNames(TqCell &exported, const std::string &partName) {
-  std::set<std::string> names;
+std::vector<std::string> ComponentExport::getSymbolNames(TqCell &exported) {
+  std::vector<std::string> names;
   for (int s = 0; s < exported.getSymbolCount(); ++s) {
     TqSymbol *symbol = exported.getSymbolAt(s);
     if (symbol == nullptr || !OrvexWriterVisitor::isExportable(*symbol)) continue;
-    names.insert(std::string(OrvexWriterVisitor::getMentorSymbolName(*symbol).c_str()) +
-                 kSymbolFileEnding);
+    names.push_back(OrvexWriterVisitor::getMentorSymbolName(*symbol).c_str());
   }
+  return names;
+}
+
+std::set<std::string> ComponentExport::getFileNames(TqCell &exported, const std::string &partName) {
+  std::set<std::string> names;
+  for (const std::string &symbol : getSymbolNames(exported)) names.insert(symbol + kSymbolFileEnding);
   if (exported.findPart(partName.c_str()) != nullptr)
     names.insert(getComponentName(partName) + ".map");
   return names;
@@ -64,7 +69,8 @@ ComponentExport::CellExport ComponentExport::exportComponent(LibraryStore &store
   const KxString *held = exported->getName();
   const std::string cellName = held != nullptr ? held->c_str() : "";
   ExportedComponent component(outDir, getComponentName(cellName));
-  if (!judgeNames(names, cellName, partName, component.getPath(), result)) {
+  if (!judgeNames(names, cellName, partName, component.getPath(), result) ||
+      !judgeSymbolNames(*exported, component.getPath(), result)) {
     status.markFailure();
     return result;
   }
@@ -123,6 +129,30 @@ bool ComponentExport::judgeNames(const CellFileNames &names, const std::string &
   }
   if (part.reach != CellFileNames::Reach::None && result.warning.empty()) {
     result.warning = map + ": " + part.reason + ": written here, but not on Windows";
+  }
+  return true;
+}
+
+bool ComponentExport::judgeSymbolNames(TqCell &exported, const std::string &path,
+                                       CellExport &result) {
+  const std::vector<std::string> symbols = getSymbolNames(exported);
+  CellFileNames files("symbols");
+  for (const std::string &symbol : symbols) files.add(symbol, kSymbolFileEnding);
+  for (const std::string &symbol : symbols) {
+    const std::string file = path + "/" + symbol + kSymbolFileEnding;
+    const std::string meeting = files.describeMeeting(symbol);
+    if (!meeting.empty()) {
+      result.failure = "cannot write " + file + ": " + meeting + ": the cell is refused";
+      return false;
+    }
+    const CellFileNames::Fault fault = CellFileNames::judge(symbol + kSymbolFileEnding);
+    if (CellFileNames::isRefusedHere(fault)) {
+      result.failure = "cannot write " + file + ": " + fault.reason;
+      return false;
+    }
+    if (fault.reach != CellFileNames::Reach::None && result.warning.empty()) {
+      result.warning = file + ": " + fault.reason + ": written here, but not on Windows";
+    }
   }
   return true;
 }

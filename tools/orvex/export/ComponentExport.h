@@ -45,6 +45,11 @@ class ComponentExport {
   static bool judgeNames(const CellFileNames &names, const std::string &cellName,
                          const std::string &partName, const std::string &path,
                          CellExport &result);
+  // The same of the cell's symbol files in its directory path: two that would meet in one file
+  // refuse the cell, naming both.
+  static bool judgeSymbolNames(TqCell &exported, const std::string &path, CellExport &result);
+  // The vendor names of the symbols an export of the cell writes, in the cell's order.
+  static std::vector<std::string> getSymbolNames(TqCell &exported);
   // The names of the files an export of the cell writes: its symbol files and the part's map.
   static std::set<std::string> getFileNames(TqCell &exported, const std::string &partName);
 };
