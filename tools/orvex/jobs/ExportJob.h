@@ -9,6 +9,8 @@
 
 class CellFileNames;
 class LibraryStore;
+class ResultTable;
+class TqCell;
 class ToolContext;
 
 class ExportJob : public ToolJob {
@@ -30,5 +32,10 @@ class ExportJob : public ToolJob {
   // The names of the library's cells, judged together.
   static CellFileNames judgeNames(const LibraryStore &store);
   static std::string describeRemoved(const std::vector<std::string> &removed);
+  struct AllTally;
   int runAll(ToolContext &context, LibraryStore &store) const;
+  // Exports one cell for --all: its row of the table and its share of the tally.
+  void exportEach(ToolContext &context, LibraryStore &store, TqCell *exportedCell,
+                  ResultTable &table, AllTally &tally) const;
+  std::string describeAll(ToolContext &context, int cellCount, const AllTally &tally) const;
 };
