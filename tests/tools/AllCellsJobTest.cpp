@@ -242,8 +242,9 @@ TEST_F(AllCellsJobTest, ACellThatCannotBeDrawnFailsAloneAndThePageSaysWhy) {
   importExamples(false);
   // A '/' is spelled '_' as the export spells it; a '\\' would leave the directory on Windows.
   for (const char *odd : {"../up", "up\\down"}) {
-    ASSERT_EQ(orvex({"-q", "import", examples + "/74x00", "--cell", odd, "--library", library}).code,
-              0);
+    const ToolRun imported =
+        orvex({"-q", "import", examples + "/74x00", "--cell", odd, "--library", library});
+    ASSERT_EQ(imported.code, 0) << imported.err;
   }
   fs::create_directories(path("gallery") + "/74x374.svg");
   const ToolRun run = orvex({"render", "--library", library, "--all", "--out", path("gallery")});

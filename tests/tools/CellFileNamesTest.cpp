@@ -105,7 +105,10 @@ TEST(CellFileNamesTest, CellsMeetWhereCaseAndTrailingDotsAndBlanksAreIgnored) {
       // A picture's name keeps the cell's dot inside it: amp..svg is not amp.svg.
       {{"amp", "amp.", "Amp"}, ".svg", {"Amp", "", "amp"}, "where case is ignored"},
       {{"a/b", "a_b"}, "", {"a_b", "a/b"}, "where case is ignored"},
-      {{"\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\x89"}, "", {"\xC3\xA9T\xC3\x89", "\xC3\x89t\xC3\xA9"}, ""},
+      {{"\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\x89"},
+       "",
+       {"\xC3\xA9T\xC3\x89", "\xC3\x89t\xC3\xA9"},
+       ""},
       {{"\xCE\xA3\xCE\xB9", "\xCF\x83\xCE\x99"}, "", {"\xCF\x83\xCE\x99", "\xCE\xA3\xCE\xB9"}, ""},
       {{"\xD0\x96", "\xD0\xB6"}, "", {"\xD0\xB6", "\xD0\x96"}, ""},
       {{"74x00", "74X00", "74x01"}, "", {"74X00", "74x00", ""}, "both are refused"},

@@ -76,21 +76,22 @@ TEST_F(CellNamesJobTest, ExportAllRefusesMeetingCellsTogetherAndNamesWindowsCann
                                  ": cells \"" + cell + "\", "))
         << run.err;
   }
-  EXPECT_TRUE(has(run.err, "cells \"Amp\", \"amp\", \"amp \" and \"amp.\" would share one file "
-                           "name on Windows, which ignores case and drops trailing dots and "
-                           "blanks: all 4 are refused\n"))
+  EXPECT_TRUE(has(run.err,
+                  "cells \"Amp\", \"amp\", \"amp \" and \"amp.\" would share one file "
+                  "name on Windows, which ignores case and drops trailing dots and "
+                  "blanks: all 4 are refused\n"))
       << run.err;
   std::vector<std::string> written = {kPlain};
   for (const std::string cell : kUnholdable) {
     SCOPED_TRACE(cell);
     const std::string place = out + "/" + cell;
     if (kRefusedHere) {
-      EXPECT_TRUE(has(run.err, "orvex: cell \"" + cell + "\": cannot write " + place + ": " +
-                                   reasonOf(cell)))
+      EXPECT_TRUE(has(
+          run.err, "orvex: cell \"" + cell + "\": cannot write " + place + ": " + reasonOf(cell)))
           << run.err;
     } else {
-      EXPECT_TRUE(has(run.err, "orvex: warning: cell \"" + cell + "\": " + place + ": " +
-                                   reasonOf(cell)))
+      EXPECT_TRUE(
+          has(run.err, "orvex: warning: cell \"" + cell + "\": " + place + ": " + reasonOf(cell)))
           << run.err;
       EXPECT_TRUE(fs::is_regular_file(place + "/nand2.sym.json"));
       written.push_back(cell);
@@ -114,8 +115,9 @@ TEST_F(CellNamesJobTest, RenderAllRefusesMeetingPicturesTogetherAndNamesWindowsC
                                "/Amp.svg: cells \"Amp\" and \"amp\" would share one file name "
                                "where case is ignored (Windows, macOS): both are refused\n"))
       << run.err;
-  EXPECT_TRUE(has(run.err, "orvex: cell \"amp\": cannot write " + out + "/amp.svg: cells \"amp\" "
-                                                                        "and \"Amp\" would share"))
+  EXPECT_TRUE(has(run.err, "orvex: cell \"amp\": cannot write " + out +
+                               "/amp.svg: cells \"amp\" "
+                               "and \"Amp\" would share"))
       << run.err;
   std::vector<std::string> drawn = {"amp .svg", "amp..svg", "gate.svg", "index.html"};
   for (const std::string cell : kUnholdable) {
@@ -143,7 +145,8 @@ TEST_F(CellNamesJobTest, RenderAllRefusesMeetingPicturesTogetherAndNamesWindowsC
 TEST_F(CellNamesJobTest, ExportingOneCellIsRefusedWhenAnotherCellOfTheLibraryMeetsIt) {
   ASSERT_EQ(importAs("Amp", library).code, 0);
   ASSERT_EQ(importAs("amp", library).code, 0);
-  const ToolRun run = orvex({"export", "--library", library, "--cell", "amp", "--out", path("out")});
+  const ToolRun run =
+      orvex({"export", "--library", library, "--cell", "amp", "--out", path("out")});
   EXPECT_EQ(run.code, 1) << run.err;
   EXPECT_TRUE(has(run.err, "orvex: cell \"amp\": cannot write " + path("out") +
                                "/amp: cells \"amp\" and \"Amp\" would share one file name where "
@@ -157,8 +160,7 @@ TEST_F(CellNamesJobTest, ExportingOneCellIsRefusedWhenAnotherCellOfTheLibraryMee
 TEST_F(CellNamesJobTest, ACellWhoseSymbolFilesWouldMeetOrWindowsCannotHoldThemIsRefused) {
   fs::create_directories(path("pair"));
   for (const char *symbol : {"one", "two"}) {
-    fs::copy_file(examples + "/74x00/nand2.sym.json",
-                  path("pair") + "/" + symbol + ".sym.json");
+    fs::copy_file(examples + "/74x00/nand2.sym.json", path("pair") + "/" + symbol + ".sym.json");
   }
   ASSERT_EQ(orvex({"-q", "import", path("pair"), "--library", library}).code, 0);
   const std::string imported = ToolProcess::readText(library);
@@ -203,9 +205,10 @@ TEST_F(CellNamesJobTest, ImportWarnsWhenItMakesACellWhoseNameMeetsAnother) {
   EXPECT_EQ(plain.err, "");
   const ToolRun run = importAs("amp.", library);
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.err, "orvex: warning: cell \"amp.\" of library \"lib\": cells \"amp.\" and \"Amp\" "
-                     "would share one file name on Windows, which ignores case and drops trailing "
-                     "dots and blanks: the export and render refuse them\n");
+  EXPECT_EQ(run.err,
+            "orvex: warning: cell \"amp.\" of library \"lib\": cells \"amp.\" and \"Amp\" "
+            "would share one file name on Windows, which ignores case and drops trailing "
+            "dots and blanks: the export and render refuse them\n");
 }
 
 TEST_F(CellNamesJobTest, CheckWarnsOfCellNamesThatMeetOrThatWindowsCannotHold) {
@@ -228,9 +231,10 @@ TEST_F(CellNamesJobTest, CheckWarnsOfCellNamesThatMeetOrThatWindowsCannotHold) {
   const ToolRun reserved = orvex(
       {"check", examples + "/74x00", "--cell", "aux", "--map", examples + "/74x00/74x00.map"});
   EXPECT_EQ(reserved.code, 0) << reserved.err;
-  EXPECT_EQ(reserved.out, examples + "/74x00: warning: cell-file-name: cell \"aux\": \"aux\" is a "
-                                     "reserved name on Windows (the device AUX, whatever the "
-                                     "extension): the export and render refuse it on Windows\n");
+  EXPECT_EQ(reserved.out, examples +
+                              "/74x00: warning: cell-file-name: cell \"aux\": \"aux\" is a "
+                              "reserved name on Windows (the device AUX, whatever the "
+                              "extension): the export and render refuse it on Windows\n");
   EXPECT_TRUE(has(reserved.err, "1 component, 0 errors, 1 warning")) << reserved.err;
 }
 

@@ -8,9 +8,11 @@ namespace {
 // UTF-8 sequence starts there; at moves past what was read.
 unsigned decode(const std::string &text, std::size_t &at) {
   const unsigned char lead = static_cast<unsigned char>(text[at]);
-  const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                   : (lead >> 3) == 0x1E  ? 4
-                                                          : 0;
+  const int length = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 0;
   if (length <= 1 || at + static_cast<std::size_t>(length) > text.size()) {
     ++at;
     return lead;

@@ -1,9 +1,10 @@
 // The one rule for the names of the files a cell gets: its component directory (export) and its
-// picture (render) are named after it, and judged as the names they are. A library moves between systems, so the rule is the same on
-// every platform: a name is judged as Windows would hold it, and two names are compared as a file
-// system that ignores case and drops trailing dots and blanks (Windows; macOS ignores case) would
-// compare them. Two cells that would meet in one name are refused together, naming each other,
-// so that neither overwrites the other and nothing is renamed behind the user's back.
+// picture (render) are named after it, and judged as the names they are. A library moves between
+// systems, so the rule is the same on every platform: a name is judged as Windows would hold it,
+// and two names are compared as a file system that ignores case and drops trailing dots and blanks
+// (Windows; macOS ignores case) would compare them. Two cells that would meet in one name are
+// refused together, naming each other, so that neither overwrites the other and nothing is renamed
+// behind the user's back.
 #pragma once
 
 #include <map>

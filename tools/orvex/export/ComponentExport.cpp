@@ -49,7 +49,8 @@ std::vector<std::string> ComponentExport::getSymbolNames(TqCell &exported) {
 
 std::set<std::string> ComponentExport::getFileNames(TqCell &exported, const std::string &partName) {
   std::set<std::string> names;
-  for (const std::string &symbol : getSymbolNames(exported)) names.insert(symbol + kSymbolFileEnding);
+  for (const std::string &symbol : getSymbolNames(exported))
+    names.insert(symbol + kSymbolFileEnding);
   if (exported.findPart(partName.c_str()) != nullptr)
     names.insert(getComponentName(partName) + ".map");
   return names;

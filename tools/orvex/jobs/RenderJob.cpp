@@ -135,8 +135,9 @@ void RenderJob::drawEach(ToolContext &context, LibraryStore &store, const TqCell
   if (!named.warning.empty()) {
     context.reportWarning("cell \"" + cellName + "\": " + picture + ": " + named.warning);
   }
-  const std::string failure = !named.refusal.empty() ? "cannot write " + picture + ": " + named.refusal
-                                                     : drawPicture(dumped, picture);
+  const std::string failure = !named.refusal.empty()
+                                  ? "cannot write " + picture + ": " + named.refusal
+                                  : drawPicture(dumped, picture);
   if (failure.empty()) {
     ++tally.drawn;
   } else {

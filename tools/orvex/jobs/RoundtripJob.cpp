@@ -130,7 +130,9 @@ Outcome roundtripComponent(ToolContext &context, const std::string &componentDir
   names.add(cellName);
   const ComponentExport::CellExport written = ComponentExport::exportComponent(
       first, first.findCell(cellName), cellName, outDir, names, exportStatus);
-  if (!written.warning.empty()) context.reportWarning("cell \"" + cellName + "\": " + written.warning);
+  if (!written.warning.empty()) {
+    context.reportWarning("cell \"" + cellName + "\": " + written.warning);
+  }
   if (!written.failure.empty()) {
     context.reportFailure("cell \"" + cellName + "\": " + written.failure);
   }
