@@ -119,7 +119,8 @@ TEST_F(CellNamesJobTest, RenderAllRefusesMeetingPicturesTogetherAndNamesWindowsC
                                "/amp.svg: cells \"amp\" "
                                "and \"Amp\" would share"))
       << run.err;
-  std::vector<std::string> drawn = {"amp .svg", "amp..svg", "gate.svg", "index.html"};
+  std::vector<std::string> drawn = {"amp .svg", "amp..svg", "cells-1.html", "gate.svg",
+                                    "index.html"};
   for (const std::string cell : kUnholdable) {
     SCOPED_TRACE(cell);
     const std::string picture = out + "/" + cell + ".svg";
@@ -135,10 +136,13 @@ TEST_F(CellNamesJobTest, RenderAllRefusesMeetingPicturesTogetherAndNamesWindowsC
   EXPECT_TRUE(has(run.err, "is a reserved name on Windows (the device AUX")) << run.err;
   std::sort(drawn.begin(), drawn.end());
   EXPECT_EQ(namesIn(out), drawn);
-  const std::string page = ToolProcess::readText(out + "/index.html");
-  EXPECT_TRUE(has(page, "<h2>Amp</h2>\n<p class=\"failed\">no picture: cannot write ")) << page;
-  EXPECT_TRUE(has(page, "src=\"amp..svg\"")) << page;
-  EXPECT_FALSE(has(page, "src=\"amp.svg\"")) << page;
+  // The gallery's rows say why a cell has no picture, and name the pictures drawn.
+  const std::string index = ToolProcess::readText(out + "/index.html");
+  EXPECT_TRUE(has(index, "[\"Amp\",0,\"\",\"cannot write " + out + "/Amp.svg: cells ")) << index;
+  EXPECT_TRUE(has(index, "[\"amp.\",2,\"amp..svg\",\"\",")) << index;
+  EXPECT_FALSE(has(index, "\"amp.svg\"")) << index;
+  const std::string cells = ToolProcess::readText(out + "/cells-1.html");
+  EXPECT_TRUE(has(cells, "<h2>Amp</h2>\n<p class=\"failed\">no picture: cannot write ")) << cells;
 }
 
 // One cell's export meets the directory of another cell of its library, exported before or after.
