@@ -264,9 +264,12 @@ TEST_P(AllCellsJobTest, ThePageShowsTheRegistrationTheExportWrites) {
 // directory, fails alone: it is reported with its reason, the page lists it without a picture.
 TEST_P(AllCellsJobTest, ACellThatCannotBeDrawnFailsAloneAndThePageSaysWhy) {
   importExamples(false);
-  ASSERT_EQ(
-      orvex({"-q", "import", examples + "/74x00", "--cell", "../up", "--library", library}).code,
-      0);
+  // A '/' is spelled '_' as the export spells it; a '\\' would leave the directory on Windows.
+  for (const char *odd : {"../up", "up\\down"}) {
+    const ToolRun imported =
+        orvex({"-q", "import", examples + "/74x00", "--cell", odd, "--library", library});
+    ASSERT_EQ(imported.code, 0) << imported.err;
+  }
   fs::create_directories(path("gallery") + "/74x374.svg");
   const ToolRun run = orvex({"render", "--library", library, "--all", "--out", path("gallery")});
   EXPECT_EQ(run.code, 1) << run.err;
@@ -274,26 +277,28 @@ TEST_P(AllCellsJobTest, ACellThatCannotBeDrawnFailsAloneAndThePageSaysWhy) {
       run.err.find("orvex: cell \"74x374\": cannot write " + path("gallery") + "/74x374.svg: "),
       std::string::npos)
       << run.err;
-  EXPECT_NE(run.err.find("orvex: cell \"../up\": its name cannot be a file name\n"),
-            std::string::npos)
+  const std::string refusal = "cannot write " + path("gallery") +
+                              "/up\\down.svg: \"up\\down\" holds a directory separator";
+  EXPECT_NE(run.err.find("orvex: cell \"up\\down\": " + refusal + "\n"), std::string::npos)
       << run.err;
   EXPECT_TRUE(
       std::regex_search(rowOf(run.err, "74x374"), std::regex("^74x374 +failed .*cannot write")))
       << run.err;
   EXPECT_FALSE(fs::exists(scratch + "/up.svg"));
+  EXPECT_TRUE(fs::is_regular_file(path("gallery") + "/.._up.svg"));
   for (const char *drawn : {"74x00", "hdr2x20", "lm358"}) {
     EXPECT_TRUE(fs::is_regular_file(path("gallery") + "/" + drawn + ".svg")) << drawn;
   }
   const std::string page = readFile(path("gallery") + "/cells-1.html");
   EXPECT_NE(page.find("<h2>74x374</h2>\n<p class=\"failed\">no picture: cannot write "),
             std::string::npos);
-  EXPECT_NE(page.find("<h2>../up</h2>\n<p class=\"failed\">no picture: its name cannot be a file "
-                      "name</p>"),
+  EXPECT_NE(page.find("<h2>up\\down</h2>\n<p class=\"failed\">no picture: cannot write " +
+                      path("gallery") + "/up\\down.svg: &quot;up\\down&quot; holds a directory "
+                      "separator</p>"),
             std::string::npos);
-  EXPECT_NE(readFile(path("gallery") + "/index.html")
-                .find("[\"../up\",4,\"\",\"its name cannot be a file name\",\"nand2\","),
+  EXPECT_NE(readFile(path("gallery") + "/index.html").find("[\"../up\",4,\".._up.svg\",\"\","),
             std::string::npos);
-  EXPECT_NE(run.err.find("orvex render: 5 cells: 3 drawn, 2 failed; "), std::string::npos)
+  EXPECT_NE(run.err.find("orvex render: 6 cells: 4 drawn, 2 failed; "), std::string::npos)
       << run.err;
 }
 
