@@ -152,6 +152,20 @@ bool resolveLinks(const std::string &path, std::string &resolved, int &code) {
 #endif
 }
 
+#if !defined(_WIN32)
+// Gives the temporary at fd the owner of the file it replaces where permitted (root, or a group
+// of ours), then its mode, which a change of owner may have cut; false with code set.
+bool keepOwnerAndMode(int fd, const struct stat &existing, int &code) {
+  if ((existing.st_uid != geteuid() || existing.st_gid != getegid()) &&
+      fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+    (void)!fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+  }
+  if (fchmod(fd, existing.st_mode & 07777) == 0) return true;
+  code = errno;
+  return false;
+}
+#endif
+
 }  // namespace
 
 SafeFileWriter::SafeFileWriter(const std::string &targetPath, TargetLink targetLink)
@@ -186,6 +200,15 @@ bool SafeFileWriter::failReading(const std::string &source, const std::string &r
 bool SafeFileWriter::isOpen() const { return handle != -1; }
 
 bool SafeFileWriter::open() {
+  if (!findDestination()) return false;
+  bool opened = false;
+  if (openInPlace(opened)) return opened;
+  removeKnownStaleTemporaries(destination);
+  return openTemporary(directoryOf(destination) + prefixOf(baseOf(destination)) +
+                       std::to_string(processId()) + ".");
+}
+
+bool SafeFileWriter::findDestination() {
   discard();
   errorText.clear();
   reasonText.clear();
@@ -198,20 +221,19 @@ bool SafeFileWriter::open() {
     int code = 0;
     if (!resolveLinks(target, destination, code)) return fail(target, code);
   }
-  bool opened = false;
-  if (openInPlace(opened)) return opened;
-  removeKnownStaleTemporaries(destination);
-  const std::string prefix = directoryOf(destination) + prefixOf(baseOf(destination));
-  const std::string pid = std::to_string(processId());
+  return true;
+}
 
 #if defined(_WIN32)
+
+bool SafeFileWriter::openTemporary(const std::string &prefix) {
   const DWORD attributes = GetFileAttributesA(destination.c_str());
   // A read-only file is one the user asked to keep: Windows refuses to replace it, and so do we.
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
     return fail(target, kDenied);
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = prefix + pid + "." + std::to_string(temporaryCounter++);
+    const std::string name = prefix + std::to_string(temporaryCounter++);
     // CREATE_NEW fails on anything already at the name, a link included: it is never followed.
     HANDLE file =
         SystemCalls::createFile(name.c_str(), GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
@@ -226,7 +248,11 @@ bool SafeFileWriter::open() {
     }
   }
   return fail(target, ERROR_FILE_EXISTS);
+}
+
 #else
+
+bool SafeFileWriter::openTemporary(const std::string &prefix) {
   struct stat existing;
   const bool replaces = lstat(destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
   // A file without its owner's write permission is one the user asked to keep (root included,
@@ -235,7 +261,7 @@ bool SafeFileWriter::open() {
     return fail(target, kDenied);
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = prefix + pid + "." + std::to_string(temporaryCounter++);
+    const std::string name = prefix + std::to_string(temporaryCounter++);
     // O_EXCL with O_NOFOLLOW: anything planted at the name, a link included, is refused, not used.
     const int fd =
         SystemCalls::open(name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC,
@@ -246,24 +272,17 @@ bool SafeFileWriter::open() {
     }
     temporary = name;
     handle = fd;
-    if (replaces) {
-      // The owner where permitted (root, or a group of ours); then the mode, which a change of
-      // owner may have cut.
-      if ((existing.st_uid != geteuid() || existing.st_gid != getegid()) &&
-          fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-        (void)!fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
-      }
-      if (fchmod(fd, existing.st_mode & 07777) != 0) {
-        const int code = errno;
-        discard();
-        return fail(target, code);
-      }
+    int code = 0;
+    if (replaces && !keepOwnerAndMode(fd, existing, code)) {
+      discard();
+      return fail(target, code);
     }
     return true;
   }
   return fail(target, EEXIST);
-#endif
 }
+
+#endif
 
 bool SafeFileWriter::openInPlace(bool &opened) {
 #if defined(_WIN32)

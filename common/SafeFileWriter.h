@@ -74,6 +74,11 @@ class SafeFileWriter {
   bool fail(const std::string &what, int code);
   bool failReading(const std::string &source, const std::string &reason);
   bool openCopySource(const std::string &source);
+  // open() up to the file it renames over: the state of an earlier file cleared, the target's
+  // name checked and, when written through, its links followed; false with error() set.
+  bool findDestination();
+  // open() of a file: the temporary <prefix><counter>, made exclusively; false with error() set.
+  bool openTemporary(const std::string &prefix);
   // open() of a target that is no file: true when it is one (handled, error() set on failure),
   // false for a file or nothing, which the temporary replaces.
   bool openInPlace(bool &opened);
