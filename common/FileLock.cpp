@@ -55,7 +55,14 @@ FileLock::Result FileLock::fail(const std::string &what, const std::string &reas
 FileLock::Result FileLock::acquire(bool wait) {
   if (isLocked()) return Result::Locked;
   errorText.clear();
+  long long file = -1;
+  if (!openLockFile(file)) return Result::Failed;
+  return lockOpenFile(file, wait);
+}
+
 #if defined(_WIN32)
+
+bool FileLock::openLockFile(long long &opened) {
   // OPEN_REPARSE_POINT opens a link itself, which is then refused: a planted link is never used.
   // The handle is not inherited, so a child started meanwhile never holds the lock.
   HANDLE file =
@@ -63,19 +70,27 @@ FileLock::Result FileLock::acquire(bool wait) {
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
   if (file == INVALID_HANDLE_VALUE) {
-    return fail("cannot open the lock file",
-                SystemError::reasonOf(static_cast<int>(GetLastError())));
+    fail("cannot open the lock file", SystemError::reasonOf(static_cast<int>(GetLastError())));
+    return false;
   }
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileInformationByHandle(file, &info) == 0) {
     const DWORD code = GetLastError();
     SystemCalls::closeHandle(file);
-    return fail("cannot read the lock file", SystemError::reasonOf(static_cast<int>(code)));
+    fail("cannot read the lock file", SystemError::reasonOf(static_cast<int>(code)));
+    return false;
   }
   if ((info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
     SystemCalls::closeHandle(file);
-    return fail("refusing the lock file", "it is a link or a directory");
+    fail("refusing the lock file", "it is a link or a directory");
+    return false;
   }
+  opened = static_cast<long long>(reinterpret_cast<intptr_t>(file));
+  return true;
+}
+
+FileLock::Result FileLock::lockOpenFile(long long opened, bool wait) {
+  HANDLE file = asHandle(opened);
   // One byte at the start, whatever the file's length: the lock is on the range, not the data.
   OVERLAPPED range{};
   const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
@@ -85,9 +100,13 @@ FileLock::Result FileLock::acquire(bool wait) {
     if (!wait && (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING)) return Result::Busy;
     return fail("cannot lock", SystemError::reasonOf(static_cast<int>(code)));
   }
-  handle = static_cast<long long>(reinterpret_cast<intptr_t>(file));
+  handle = opened;
   return Result::Locked;
+}
+
 #else
+
+bool FileLock::openLockFile(long long &opened) {
   // O_NOFOLLOW: a link planted at the name is refused, never followed to a file of someone
   // else's choosing. O_NONBLOCK only keeps a fifo planted there from hanging the open.
   const int common = O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
@@ -95,24 +114,36 @@ FileLock::Result FileLock::acquire(bool wait) {
   // devices already acts on them. A link is left to O_NOFOLLOW.
   struct stat seen;
   if (lstat(lockPath.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode) && !S_ISLNK(seen.st_mode)) {
-    return fail("refusing the lock file", "it is " + kindOf(seen.st_mode) + ", not a regular file");
+    fail("refusing the lock file", "it is " + kindOf(seen.st_mode) + ", not a regular file");
+    return false;
   }
   int fd = SystemCalls::open(lockPath.c_str(), O_RDWR | common, 0666);
   // A lock file made by another user with a stricter umask can still be locked read-only
   // (except where the lock is emulated with byte-range locks, which then says so).
   if (fd < 0 && (errno == EACCES || errno == EROFS))
     fd = SystemCalls::open(lockPath.c_str(), O_RDONLY | common, 0666);
-  if (fd < 0) return fail("cannot open the lock file", SystemError::reasonOf(errno));
+  if (fd < 0) {
+    fail("cannot open the lock file", SystemError::reasonOf(errno));
+    return false;
+  }
   struct stat info;
   if (fstat(fd, &info) != 0) {
     const int code = errno;
     SystemCalls::close(fd);
-    return fail("cannot read the lock file", SystemError::reasonOf(code));
+    fail("cannot read the lock file", SystemError::reasonOf(code));
+    return false;
   }
   if (!S_ISREG(info.st_mode)) {
     SystemCalls::close(fd);
-    return fail("refusing the lock file", "it is " + kindOf(info.st_mode) + ", not a regular file");
+    fail("refusing the lock file", "it is " + kindOf(info.st_mode) + ", not a regular file");
+    return false;
   }
+  opened = fd;
+  return true;
+}
+
+FileLock::Result FileLock::lockOpenFile(long long opened, bool wait) {
+  const int fd = static_cast<int>(opened);
   // flock, not fcntl: its lock belongs to this open file, so closing another descriptor of the
   // same file elsewhere in the process never drops it, and two locks in one process exclude
   // each other as they do between processes and on Windows.
@@ -128,8 +159,9 @@ FileLock::Result FileLock::acquire(bool wait) {
   }
   handle = fd;
   return Result::Locked;
-#endif
 }
+
+#endif
 
 void FileLock::unlock() {
   if (!isLocked()) return;

@@ -26,6 +26,11 @@ class FileLock {
 
  private:
   Result acquire(bool wait);
+  // The lock file opened, made if missing, and checked to be a regular file; false with the
+  // failure recorded.
+  bool openLockFile(long long &opened);
+  // Locks the file openLockFile opened, which is closed unless Locked.
+  Result lockOpenFile(long long opened, bool wait);
   // Records "<what> <lock path>: <reason>".
   Result fail(const std::string &what, const std::string &reason);
 
