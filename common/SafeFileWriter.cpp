@@ -162,7 +162,7 @@ SafeFileWriter::~SafeFileWriter() { discard(); }
 
 bool SafeFileWriter::fail(const std::string &what, int code) {
   if (errorText.empty()) {
-    reasonText = SystemError::reasonOf(code);
+    reasonText = SystemError::reasonFor(code, what);
     errorText = "cannot write " + what + ": " + reasonText;
   }
   return false;
