@@ -119,12 +119,12 @@ std::string componentPath(const std::string &path) {
 
 bool isDirectory(const std::string &path) {
   std::error_code error;
-  return fs::is_directory(fs::path(path), error);
+  return fs::is_directory(fs::u8path(path), error);
 }
 
 bool exists(const std::string &path) {
   std::error_code error;
-  return fs::exists(fs::path(path), error);
+  return fs::exists(fs::u8path(path), error);
 }
 
 std::string hex(int status) {
@@ -540,7 +540,7 @@ void DdpSimLibrary::makeComponentDirectory(const Open &open) {
     throw DdpSimError(kDdpSimCannotWrite, "cannot write symbol " + inQuotes(open.name) + ": " +
                                               inQuotes(open.component) + " is not a directory");
   }
-  if (!fs::create_directory(fs::path(open.component), error) || error) {
+  if (!fs::create_directory(fs::u8path(open.component), error) || error) {
     throw DdpSimError(kDdpSimCannotWrite, "cannot create component directory " + inQuotes(open.component) +
                                               ": " + error.message());
   }
@@ -573,10 +573,10 @@ int DdpSimLibrary::getSymbolsUnderComponent(const char *component, ddp__string_a
   if (!isDirectory(path)) throw DdpSimError(kDdpSimNoSuchComponent, "no component directory " + inQuotes(path));
   std::vector<std::string> found;
   std::error_code error;
-  for (fs::directory_iterator entry(fs::path(path), error), end; !error && entry != end; entry.increment(error)) {
+  for (fs::directory_iterator entry(fs::u8path(path), error), end; !error && entry != end; entry.increment(error)) {
     std::error_code kindError;
     if (!entry->is_regular_file(kindError)) continue;
-    const std::string file = entry->path().filename().string();
+    const std::string file = entry->path().filename().u8string();
     const std::size_t suffix = std::strlen(kSuffix);
     if (file.size() <= suffix || file.compare(file.size() - suffix, suffix, kSuffix) != 0) continue;
     const std::string name = file.substr(0, file.size() - suffix);

@@ -21,11 +21,11 @@ constexpr std::size_t kBindingPathSize = 260;
 
 // A home given relative to the working directory is shown as the file it names.
 std::string shownPath(const std::string &path) {
-  const std::filesystem::path given(path);
+  const std::filesystem::path given = std::filesystem::u8path(path);
   if (given.has_root_directory()) return path;
   std::error_code error;
   const std::filesystem::path full = std::filesystem::absolute(given, error);
-  return error ? path : full.generic_string();
+  return error ? path : full.generic_u8string();
 }
 
 bool isLoadFailure(const KxMessage &message) {
