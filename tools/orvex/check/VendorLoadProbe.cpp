@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "EnvironmentVariable.h"
 #include "KxMessage.h"
 #include "StandardError.h"
 #include "WinLoader.h"
@@ -41,13 +42,10 @@ VendorLoadProbe::~VendorLoadProbe() { KxMessageSink::install(next); }
 std::string VendorLoadProbe::composePath(const std::string &fileName) {
   // Read as the bindings read it; a value too long for them is composed in full, and refused by
   // probe for its length.
-  const DWORD needed = GetEnvironmentVariableA("MGC_HOME", nullptr, 0);
-  if (needed <= 1) return std::string();
-  std::vector<char> home(needed);
-  const DWORD length = GetEnvironmentVariableA("MGC_HOME", home.data(), needed);
-  if (length == 0 || length >= needed) return std::string();
+  std::string home;
+  if (!EnvironmentVariable::read("MGC_HOME", home) || home.empty()) return std::string();
   // A forward slash on every platform, as the bindings write it.
-  return std::string(home.data(), length) + "/lib/" + fileName;
+  return home + "/lib/" + fileName;
 }
 
 bool VendorLoadProbe::probe(const std::string &path, std::string &reason) {
