@@ -93,4 +93,64 @@ TEST_F(PathCharactersTest, BothStreamsEndTheirLinesInLf) {
   }
 }
 
+#if defined(_WIN32)
+// A file another process holds open without sharing it, for each place the tool reads or writes
+// one: the reason says that it is in use, with the file's path.
+TEST_F(PathCharactersTest, AFileHeldByAnotherProcessIsSaidToBeInUse) {
+  const std::string library = path("lib.json");
+  ASSERT_EQ(orvex({"-q", "import", bundledExamples() + "/74x00", "--library", library}).code, 0);
+  const std::string picture = path("held.svg");
+  test_support::writeFile(picture, "earlier");
+  struct Case {
+    std::string held;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {library, {"list", "--library", library}},
+      {library, {"import", bundledExamples() + "/lm358", "--library", library}},
+      {library + ".lock", {"import", bundledExamples() + "/lm358", "--library", library}},
+      {picture, {"render", "--library", library, "--cell", "74x00", "--out", picture}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(commandLine(c.args));
+    HANDLE held = CreateFileA(c.held.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const ToolRun run = orvex(c.args);
+    CloseHandle(held);
+    EXPECT_NE(run.code, 0);
+    EXPECT_NE(run.err.find("in use by another process"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.held), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(test_support::readFile(picture), "earlier");
+}
+
+// Paths Windows cannot take, refused with what is wrong with them rather than "not found".
+TEST_F(PathCharactersTest, PathsWindowsRefusesAreSaidSo) {
+  const std::string library = path("lib.json");
+  ASSERT_EQ(orvex({"-q", "import", bundledExamples() + "/74x00", "--library", library}).code, 0);
+  const std::string longDir = path(std::string(300, 'x'));
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {{"list", "--library", longDir + "/lib.json"}, "path longer than Windows allows"},
+      {{"import", longDir, "--library", library}, "path longer than Windows allows"},
+      {{"render", "--library", library, "--cell", "74x00", "--out", longDir + "/a.svg"},
+       "path longer than Windows allows"},
+      {{"export", "--library", library, "--cell", "74x00", "--out", longDir},
+       "path longer than Windows allows"},
+      {{"render", "--library", library, "--cell", "74x00", "--out", path("NUL/a.svg")},
+       "reserved name on Windows (NUL)"},
+      {{"export", "--library", library, "--cell", "74x00", "--out", path("con.txt/out")},
+       "reserved name on Windows (con.txt)"},
+      {{"list", "--library", path("CON/lib.json")}, "reserved name on Windows (CON)"}};
+  for (const Case &c : cases) {
+    const ToolRun run = orvex(c.args);
+    EXPECT_NE(run.code, 0) << commandLine(c.args);
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << commandLine(c.args) << "\n" << run.err;
+  }
+}
+#endif
+
 }  // namespace

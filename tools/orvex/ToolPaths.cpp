@@ -161,7 +161,9 @@ void ToolPaths::makeOutputDirectory(const std::string &path) {
   if (isFile(path)) throw ToolError("cannot write " + path + ": not a directory");
   std::error_code error;
   fs::create_directories(fs::u8path(path), error);
-  if (error && !isDirectory(path)) throw ToolError("cannot write " + path + ": " + describe(error));
+  if (error && !isDirectory(path)) {
+    throw ToolError("cannot write " + path + ": " + notFound(path, describe(error).c_str()));
+  }
   if (!isDirectory(path)) throw ToolError("cannot write " + path + ": not a directory");
 }
 
