@@ -127,11 +127,13 @@ set(host_out "${out}")
 if(err MATCHES "(^|\n)(catalog|import|save|report|export):")
   message(FATAL_ERROR "host-program reported messages:\n${err}")
 endif()
-if(NOT host_out MATCHES "(^|\n)catalog: ${key} ([^ \n]*/74x00) ([^ \n]*/74x00/74x00\\.map) 74X00\n")
+# The paths hold blanks: the line is looked for whole.
+set(component ${examples}/74x00)
+set(map ${examples}/74x00/74x00.map)
+string(FIND "${host_out}" "catalog: ${key} ${component} ${map} 74X00\n" listed)
+if(listed EQUAL -1)
   message(FATAL_ERROR "host-program did not list the catalog's ${key}:\n${host_out}")
 endif()
-set(component ${CMAKE_MATCH_2})
-set(map ${CMAKE_MATCH_3})
 foreach(line "import: cell ${key}, symbols 1, ports 3, parts 1"
              "save: ${SCRATCH}/host-work/parts.json" "report: ${SCRATCH}/host-work/${key}.txt"
              "export: ${SCRATCH}/host-work/export/${key}")
