@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -17,6 +18,26 @@ namespace {
 class DeviceNamedFilesTest : public ToolTest {
  protected:
   DeviceNamedFilesTest() : ToolTest("device-named-files") {}
+
+  // The scratch folder is emptied by names that reach devices on Windows: the files named after
+  // devices go first, by the form that reaches them.
+  void SetUp() override {
+    removeDeviceNamedFiles();
+    ToolTest::SetUp();
+  }
+  void TearDown() override { removeDeviceNamedFiles(); }
+
+  static std::string componentIn(const std::string &scratchDir) { return scratchDir + "/gate"; }
+
+  void removeDeviceNamedFiles() const {
+    const std::string dir = std::string(ORVEX_BUILD_DIR) + "/scratch/device-named-files/" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (const char *name : kDeviceNames) {
+      std::remove(WindowsPath::reachable(componentIn(dir) + "/" + name + ".sym.json").c_str());
+    }
+  }
+
+  static constexpr const char *kDeviceNames[] = {"aux", "nul", "Com1", "lpt9.x"};
 
   // Written through the form that reaches a file of any name.
   void writeFile(const std::string &file, const std::string &text) {
@@ -61,11 +82,10 @@ TEST_F(DeviceNamedFilesTest, EveryJobReadsSymbolFilesNamedAfterDevices) {
   const std::string left = portsLeft();
   if (!left.empty()) GTEST_SKIP() << left;
   const std::string symbol = test_support::readFile(bundledExamples() + "/74x00/nand2.sym.json");
-  const std::string component = path("gate");
+  const std::string component = componentIn(scratch);
   std::filesystem::create_directories(std::filesystem::u8path(component));
-  for (const char *name : {"aux", "nul", "Com1", "lpt9.x", "plain"}) {
-    writeFile(component + "/" + name + ".sym.json", symbol);
-  }
+  for (const char *name : kDeviceNames) writeFile(component + "/" + name + ".sym.json", symbol);
+  writeFile(component + "/plain.sym.json", symbol);
   const ToolRun info = orvex({"info", component});
   ASSERT_EQ(info.code, 0) << info.err;
   EXPECT_NE(info.err.find("1 component, 5 symbols"), std::string::npos) << info.err;
