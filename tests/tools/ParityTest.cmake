@@ -55,6 +55,11 @@ set(jobs
   "list --library gen.json"
   "export --library gen.json --all --out gen-exported"
   "render --library gen.json --all --out gen-pictures"
+  "import gen ex/74x00 --library gen.db"
+  "list --library gen.db --format json"
+  "export --library gen.db --all --out db-exported"
+  "render --library gen.db --cell g3_74x374 --out db.svg"
+  "dump --library gen.db --out dumped.json"
   "list --library missing.json"
   "export --library lib.json --cell nosuch --out none"
   "import ex/nosuch --library lib.json"
@@ -92,9 +97,13 @@ foreach(job IN LISTS jobs)
   endforeach()
 endforeach()
 
-# The files the jobs left, the same names holding the same bytes.
+# The files the jobs left, the same names holding the same bytes. A library database is compared
+# by its dump: it records the times of its sources, copied into each directory at other moments,
+# and the version of the SQLite that wrote it.
 file(GLOB_RECURSE native_files RELATIVE "${SCRATCH}/native" "${SCRATCH}/native/*")
 file(GLOB_RECURSE windows_files RELATIVE "${SCRATCH}/windows" "${SCRATCH}/windows/*")
+list(FILTER native_files EXCLUDE REGEX "\\.db$")
+list(FILTER windows_files EXCLUDE REGEX "\\.db$")
 list(SORT native_files)
 list(SORT windows_files)
 if(NOT native_files STREQUAL windows_files)
