@@ -70,7 +70,8 @@ bool FileLock::openLockFile(long long &opened) {
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
   if (file == INVALID_HANDLE_VALUE) {
-    fail("cannot open the lock file", SystemError::reasonOf(static_cast<int>(GetLastError())));
+    fail("cannot open the lock file",
+         SystemError::reasonFor(static_cast<int>(GetLastError()), lockPath));
     return false;
   }
   BY_HANDLE_FILE_INFORMATION info;
