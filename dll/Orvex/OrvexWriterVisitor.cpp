@@ -300,32 +300,47 @@ class ComingBack {
   std::unordered_map<std::string, std::string> hosts;
 };
 
+// Two host names that come back as one refuse the cell, naming both and the place.
+bool clashes(ComingBack &names, const KxString &host, const KxString &back, const char *place,
+             KxStatus *given) {
+  std::string first;
+  if (names.add(host, back, first)) return false;
+  OrvexStatus::fail(given, "401", first.c_str(), host.c_str(), place);
+  return true;
+}
+
+// A map line's fields are split at blanks once the quotes are gone: a package pin may be empty
+// only where nothing follows it. A name no field holds refuses the cell.
+bool unfitsMapField(const KxString &name, bool mayBeEmpty, const char *part, KxStatus *given) {
+  if (OrvexRules::fitsMapField(name) || (mayBeEmpty && name.isEmpty())) return false;
+  OrvexStatus::fail(given, "402", name.c_str(), part);
+  return true;
+}
+
 }  // namespace
+
+void OrvexWriterVisitor::NameChanges::tell(const KxString &host, const KxString &written,
+                                           const KxString &back) {
+  if (back.equals(host.c_str()) || !told.insert(host.c_str()).second) return;
+  found.push_back({host.c_str(), written.c_str(), back.c_str()});
+}
 
 bool OrvexWriterVisitor::hasNamesTheVendorCannotHold(KxStatus *given) {
   // A name that comes back as another is told once, wherever it is written, and only when the
   // export goes ahead.
-  std::set<std::string> told;
-  std::vector<std::vector<std::string>> changes;
-  auto tell = [&](const KxString &host, const KxString &written, const KxString &back) {
-    if (back.equals(host.c_str()) || !told.insert(host.c_str()).second) return;
-    changes.push_back({host.c_str(), written.c_str(), back.c_str()});
-  };
-  std::string first;
-  auto clash = [&](ComingBack &names, const KxString &host, const KxString &back,
-                   const char *place) {
-    if (names.add(host, back, first)) return false;
-    OrvexStatus::fail(given, "401", first.c_str(), host.c_str(), place);
+  NameChanges changes;
+  if (hasPinNamesTheVendorCannotHold(given, changes)) return true;
+  TqPartElectrical *part = cell->findPart(nameOf(partName));
+  if (part != nullptr && (hasPortNamesTheVendorCannotHold(*part, given, changes) ||
+                          hasSignalNamesTheVendorCannotHold(*part, given, changes))) {
     return true;
-  };
-  // A map line's fields are split at blanks once the quotes are gone: a package pin may be empty
-  // only where nothing follows it.
-  auto unfit = [&](const KxString &name, bool mayBeEmpty) {
-    if (OrvexRules::fitsMapField(name) || (mayBeEmpty && name.isEmpty())) return false;
-    OrvexStatus::fail(given, "402", name.c_str(), nameOf(partName));
-    return true;
-  };
+  }
+  for (const std::vector<std::string> &change : changes.found)
+    OrvexStatus::warn(given, "400", change[0].c_str(), change[1].c_str(), change[2].c_str());
+  return false;
+}
 
+bool OrvexWriterVisitor::hasPinNamesTheVendorCannotHold(KxStatus *given, NameChanges &changes) {
   KxListOb symbols(false, false, false);
   cell->getSymbolList(symbols, 0);
   for (int i = 0; i < symbols.size(); ++i) {
@@ -338,49 +353,55 @@ bool OrvexWriterVisitor::hasNamesTheVendorCannotHold(KxStatus *given) {
       const KxString &host = *port->getName();
       const KxString written = OrvexRules::vendorPinName(host, port->isBus());
       const KxString back = OrvexRules::hostPinName(written);
-      if (clash(pins, host, back, nameOf(symbol->getName()))) return true;
-      tell(host, written, back);
+      if (clashes(pins, host, back, nameOf(symbol->getName()), given)) return true;
+      changes.tell(host, written, back);
     }
   }
+  return false;
+}
 
-  TqPartElectrical *part = cell->findPart(nameOf(partName));
-  if (part != nullptr) {
-    ComingBack ports;
-    for (int i = 0; i < part->getPortMapCount(); ++i) {
-      TqPortMap *portMap = part->getPortMapAt(i);
-      if (portMap == nullptr) continue;
-      const KxString &host = *portMap->getPortName();
-      const KxString written = getMapPortName(host);
-      const KxString back = OrvexRules::hostMapPortName(written);
-      if (unfit(written, false) ||
-          unfit(*portMap->getPinName(), portMap->getProperty("PIN_GROUP") == nullptr) ||
-          clash(ports, host, back, nameOf(partName)))
-        return true;
-      tell(host, written, back);
-    }
+bool OrvexWriterVisitor::hasPortNamesTheVendorCannotHold(TqPartElectrical &part, KxStatus *given,
+                                                         NameChanges &changes) {
+  const char *place = nameOf(partName);
+  ComingBack ports;
+  for (int i = 0; i < part.getPortMapCount(); ++i) {
+    TqPortMap *portMap = part.getPortMapAt(i);
+    if (portMap == nullptr) continue;
+    const KxString &host = *portMap->getPortName();
+    const KxString written = getMapPortName(host);
+    const KxString back = OrvexRules::hostMapPortName(written);
+    if (unfitsMapField(written, false, place, given) ||
+        unfitsMapField(*portMap->getPinName(), portMap->getProperty("PIN_GROUP") == nullptr, place,
+                       given) ||
+        clashes(ports, host, back, place, given))
+      return true;
+    changes.tell(host, written, back);
   }
-  // Global port maps: power and ground as POWER lines of their signal, no-connects as NC lines.
-  if (part != nullptr) {
-    ComingBack signals;
-    for (int i = 0; i < part->getGlobalPortMapCount(); ++i) {
-      TqPortMapEnd *portEnd = nullptr;
-      TqPortMapEnd *pinEnd = nullptr;
-      endsOf(part->getGlobalPortMapAt(i), portEnd, pinEnd);
-      if (portEnd == nullptr || pinEnd == nullptr) continue;
-      const int type = portEnd->getPinType()->getTypeId(kModelDomain);
-      if (type != TqUtil::PinPower && type != TqUtil::PinGround && type != TqUtil::PinNC) continue;
-      if (unfit(*pinEnd->getName(), true)) return true;
-      if (type == TqUtil::PinNC) continue;  // written "NC NC", whatever the signal's name
-      const KxString &host = *portEnd->getName();
-      const KxString written = OrvexRules::vendorSignalName(host);
-      const KxString back = OrvexRules::hostSignalName(written);
-      if (unfit(written, false) || clash(signals, host, back, nameOf(partName))) return true;
-      tell(host, written, back);
-    }
-  }
+  return false;
+}
 
-  for (const std::vector<std::string> &change : changes)
-    OrvexStatus::warn(given, "400", change[0].c_str(), change[1].c_str(), change[2].c_str());
+// Global port maps: power and ground as POWER lines of their signal, no-connects as NC lines.
+bool OrvexWriterVisitor::hasSignalNamesTheVendorCannotHold(TqPartElectrical &part,
+                                                           KxStatus *given, NameChanges &changes) {
+  const char *place = nameOf(partName);
+  ComingBack signals;
+  for (int i = 0; i < part.getGlobalPortMapCount(); ++i) {
+    TqPortMapEnd *portEnd = nullptr;
+    TqPortMapEnd *pinEnd = nullptr;
+    endsOf(part.getGlobalPortMapAt(i), portEnd, pinEnd);
+    if (portEnd == nullptr || pinEnd == nullptr) continue;
+    const int type = portEnd->getPinType()->getTypeId(kModelDomain);
+    if (type != TqUtil::PinPower && type != TqUtil::PinGround && type != TqUtil::PinNC) continue;
+    if (unfitsMapField(*pinEnd->getName(), true, place, given)) return true;
+    if (type == TqUtil::PinNC) continue;  // written "NC NC", whatever the signal's name
+    const KxString &host = *portEnd->getName();
+    const KxString written = OrvexRules::vendorSignalName(host);
+    const KxString back = OrvexRules::hostSignalName(written);
+    if (unfitsMapField(written, false, place, given) ||
+        clashes(signals, host, back, place, given))
+      return true;
+    changes.tell(host, written, back);
+  }
   return false;
 }
 

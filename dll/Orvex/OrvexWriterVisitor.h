@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "KxString.h"
@@ -18,6 +20,7 @@ class TqArc;
 class TqCell;
 class TqDisplayAttrSymbolPort;
 class TqFunction;
+class TqPartElectrical;
 class TqLibDMPI;
 class TqPort;
 class TqPortMap;
@@ -108,6 +111,19 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   // the cell with a message on given naming them; a name that would come back as another is
   // written with a warning.
   bool hasNamesTheVendorCannotHold(KxStatus *given);
+  // The names written as others, each told once in the order met: host, written, come-back name.
+  struct NameChanges {
+    void tell(const KxString &host, const KxString &written, const KxString &back);
+    std::set<std::string> told;
+    std::vector<std::vector<std::string>> found;
+  };
+  // The steps of hasNamesTheVendorCannotHold: the pins of each written symbol, the map file's
+  // ports, and its power, ground and no-connect signals.
+  bool hasPinNamesTheVendorCannotHold(KxStatus *given, NameChanges &changes);
+  bool hasPortNamesTheVendorCannotHold(TqPartElectrical &part, KxStatus *given,
+                                       NameChanges &changes);
+  bool hasSignalNamesTheVendorCannotHold(TqPartElectrical &part, KxStatus *given,
+                                         NameChanges &changes);
   // A full ellipse, which the vendor cannot hold, as a closed polygon close to it.
   KxStatus *drawEllipse(TqArc &arc, const OrvexDatatype::MgcDDPPolylineInfo &attrs);
   // The name made into a path element, or false when it would leave the output directory.
