@@ -359,7 +359,10 @@ DdpSimSymbol DdpSimSymbolFile::parse(const std::string &text, const std::string 
   return parseTree(text, file);
 }
 
-DdpSimSymbol DdpSimSymbolFile::parseTree(const std::string &text, const std::string &file) {
+namespace {
+
+// The text as JSON; a malformed one throws, naming the byte where it goes wrong.
+json parseJson(const std::string &text, const std::string &file) {
   json root;
   try {
     root = json::parse(text);
@@ -378,6 +381,11 @@ DdpSimSymbol DdpSimSymbolFile::parseTree(const std::string &text, const std::str
                       "malformed symbol file '" + file + "' at byte " +
                           std::to_string(at == std::string::npos ? 0 : at + 1) + ": " + what);
   }
+  return root;
+}
+
+// The top level's members, format and version, as this reader knows them.
+void checkFormatAndVersion(const json &root, const std::string &file) {
   requireObject(root, file, "");
   allowOnly(root, file, "",
             {"format", "version", "coord", "grid", "origin", "extent", "dot_setup", "registration",
@@ -390,8 +398,10 @@ DdpSimSymbol DdpSimSymbolFile::parseTree(const std::string &text, const std::str
   if (!version || !version->is_number_integer() || version->get<long long>() != kVersion) {
     invalid(file, "/version", "expected version " + std::to_string(kVersion));
   }
+}
 
-  Symbol symbol;
+// The coordinate system and the grid, each where the file gives it.
+void readCoordAndGrid(const json &root, const std::string &file, Symbol &symbol) {
   if (const json *coord = objectOf(root, "coord", file, "")) {
     allowOnly(*coord, file, "/coord", {"text", "value", "units_per_grid"});
     symbol.coordText = textOf(*coord, "text", file, "/coord");
@@ -412,6 +422,15 @@ DdpSimSymbol DdpSimSymbolFile::parseTree(const std::string &text, const std::str
       }
     }
   }
+}
+
+}  // namespace
+
+DdpSimSymbol DdpSimSymbolFile::parseTree(const std::string &text, const std::string &file) {
+  const json root = parseJson(text, file);
+  checkFormatAndVersion(root, file);
+  Symbol symbol;
+  readCoordAndGrid(root, file, symbol);
   symbol.origin = pointOf(root, "origin", file, "");
   if (member(root, "extent")) {
     symbol.hasExtent = true;

@@ -27,6 +27,12 @@ class Reader {
   bool symbol(Symbol &s);
 
  private:
+  // The objects of the symbol's top level, each of its own keys once.
+  bool coord(Symbol &s);
+  bool grid(Symbol &s);
+  bool dotSetup(Symbol &s);
+  bool registration(Symbol &s);
+
   void space() {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
@@ -435,7 +441,6 @@ bool Reader::symbol(Symbol &s) {
   bool formatOk = false;
   bool versionOk = false;
   const bool read = object([&](const Key &k) {
-    std::uint32_t inner = 0;
     if (k.is("format")) {
       std::string format;
       if (!first(seen, 0) || !string(format)) return false;
@@ -448,51 +453,15 @@ bool Reader::symbol(Symbol &s) {
       versionOk = version == 1;
       return versionOk;
     }
-    if (k.is("coord")) {
-      return first(seen, 2) && object([&](const Key &c) {
-               if (c.is("text")) return first(inner, 0) && string(s.coordText);
-               if (c.is("value")) return first(inner, 1) && number(s.coordValue);
-               if (c.is("units_per_grid")) return first(inner, 2) && number(s.unitsPerGrid);
-               return false;
-             });
-    }
-    if (k.is("grid")) {
-      return first(seen, 3) && object([&](const Key &g) {
-               if (g.is("real1")) {
-                 double real1;
-                 if (!first(inner, 0) || !number(real1)) return false;
-                 s.gridReal1 = static_cast<float>(real1);
-                 return true;
-               }
-               if (g.is("real2")) return first(inner, 1) && number(s.gridReal2);
-               if (g.is("real3")) return first(inner, 2) && number(s.gridReal3);
-               if (g.is("ints")) {
-                 std::size_t n = 0;
-                 return first(inner, 3) && array([&] { return n < 5 && integer(s.gridInts[n++]); }) && n == 5;
-               }
-               return false;
-             });
-    }
+    if (k.is("coord")) return first(seen, 2) && coord(s);
+    if (k.is("grid")) return first(seen, 3) && grid(s);
     if (k.is("origin")) return first(seen, 4) && point(s.origin);
     if (k.is("extent")) {
       s.hasExtent = true;
       return first(seen, 5) && numbers(s.extent, 4);
     }
-    if (k.is("dot_setup")) {
-      return first(seen, 6) && object([&](const Key &d) {
-               if (d.is("style")) return first(inner, 0) && integer(s.dotStyle);
-               if (d.is("radius")) return first(inner, 1) && number(s.dotRadius);
-               if (d.is("dots_on_rips")) return first(inner, 2) && integer(s.dotsOnRips);
-               return false;
-             });
-    }
-    if (k.is("registration")) {
-      return first(seen, 7) && object([&](const Key &r) {
-               if (r.is("name")) return first(inner, 0) && string(s.registrationName);
-               if (r.is("flag")) return first(inner, 1) && integer(s.registrationFlag);
-               return false;
-             });
-    }
+    if (k.is("dot_setup")) return first(seen, 6) && dotSetup(s);
+    if (k.is("registration")) return first(seen, 7) && registration(s);
     if (k.is("properties")) return first(seen, 8) && properties(s.properties);
     if (k.is("items")) {
       return first(seen, 9) && array([&] {
@@ -505,6 +474,54 @@ bool Reader::symbol(Symbol &s) {
   if (!read || !formatOk || !versionOk) return false;
   space();
   return p_ == end_;
+}
+
+bool Reader::coord(Symbol &s) {
+  std::uint32_t inner = 0;
+  return object([&](const Key &c) {
+    if (c.is("text")) return first(inner, 0) && string(s.coordText);
+    if (c.is("value")) return first(inner, 1) && number(s.coordValue);
+    if (c.is("units_per_grid")) return first(inner, 2) && number(s.unitsPerGrid);
+    return false;
+  });
+}
+
+bool Reader::grid(Symbol &s) {
+  std::uint32_t inner = 0;
+  return object([&](const Key &g) {
+    if (g.is("real1")) {
+      double real1;
+      if (!first(inner, 0) || !number(real1)) return false;
+      s.gridReal1 = static_cast<float>(real1);
+      return true;
+    }
+    if (g.is("real2")) return first(inner, 1) && number(s.gridReal2);
+    if (g.is("real3")) return first(inner, 2) && number(s.gridReal3);
+    if (g.is("ints")) {
+      std::size_t n = 0;
+      return first(inner, 3) && array([&] { return n < 5 && integer(s.gridInts[n++]); }) && n == 5;
+    }
+    return false;
+  });
+}
+
+bool Reader::dotSetup(Symbol &s) {
+  std::uint32_t inner = 0;
+  return object([&](const Key &d) {
+    if (d.is("style")) return first(inner, 0) && integer(s.dotStyle);
+    if (d.is("radius")) return first(inner, 1) && number(s.dotRadius);
+    if (d.is("dots_on_rips")) return first(inner, 2) && integer(s.dotsOnRips);
+    return false;
+  });
+}
+
+bool Reader::registration(Symbol &s) {
+  std::uint32_t inner = 0;
+  return object([&](const Key &r) {
+    if (r.is("name")) return first(inner, 0) && string(s.registrationName);
+    if (r.is("flag")) return first(inner, 1) && integer(s.registrationFlag);
+    return false;
+  });
 }
 
 }  // namespace

@@ -257,54 +257,61 @@ void DdpSimSymbolWriter::element(const Symbol::Element &e) {
   const char *kind = Symbol::kindName(e.kind);
   put(kind, std::strlen(kind));
   put('"');
-  const auto lineAttrs = [&] {
-    put(", \"width\": ");
-    integer(e.width);
-    put(", \"style\": ");
-    integer(e.style);
-    put(", \"color\": ");
-    integer(e.color);
-  };
-  const auto closedAttrs = [&] {
-    lineAttrs();
-    put(", \"attr1\": ");
-    integer(e.attr1);
-    put(", \"attr2\": ");
-    integer(e.attr2);
-  };
+  elementShape(e);
+  put('}');
+}
+
+void DdpSimSymbolWriter::lineAttributes(const Symbol::Element &e) {
+  put(", \"width\": ");
+  integer(e.width);
+  put(", \"style\": ");
+  integer(e.style);
+  put(", \"color\": ");
+  integer(e.color);
+}
+
+void DdpSimSymbolWriter::closedAttributes(const Symbol::Element &e) {
+  lineAttributes(e);
+  put(", \"attr1\": ");
+  integer(e.attr1);
+  put(", \"attr2\": ");
+  integer(e.attr2);
+}
+
+void DdpSimSymbolWriter::elementShape(const Symbol::Element &e) {
   switch (e.kind) {
     case Symbol::ElementKind::Arc:
       put(", \"points\": ");
       points(e.points);
       put(", \"center\": ");
       point(e.center);
-      lineAttrs();
+      lineAttributes(e);
       break;
     case Symbol::ElementKind::Line:
       put(", \"from\": ");
       point(e.from);
       put(", \"to\": ");
       point(e.to);
-      lineAttrs();
+      lineAttributes(e);
       break;
     case Symbol::ElementKind::Polyline:
       put(", \"points\": ");
       points(e.points);
       put(", \"aux\": ");
       integer(e.aux);
-      lineAttrs();
+      lineAttributes(e);
       break;
     case Symbol::ElementKind::Polygon:
       put(", \"points\": ");
       points(e.points);
       put(", \"aux\": ");
       integer(e.aux);
-      closedAttrs();
+      closedAttributes(e);
       break;
     case Symbol::ElementKind::Rectangle:
       put(", \"corners\": ");
       numbers(e.corners, 4);
-      closedAttrs();
+      closedAttributes(e);
       break;
     case Symbol::ElementKind::Text:
       put(", \"text\": ");
@@ -320,14 +327,13 @@ void DdpSimSymbolWriter::element(const Symbol::Element &e) {
       point(e.center);
       put(", \"radius\": ");
       number(e.radius);
-      closedAttrs();
+      closedAttributes(e);
       break;
     case Symbol::ElementKind::Other:
       put(", \"type\": ");
       integer(e.type);
       break;
   }
-  put('}');
 }
 
 // An item goes over lines when it holds a property or an element (an object inside a list), as

@@ -75,6 +75,11 @@ class DdpSimSymbolWriter {
   // A list of properties at indent: "[]", or one property per line.
   void properties(const std::vector<DdpSimSymbol::Property> &list, int indent);
   void element(const DdpSimSymbol::Element &e);
+  // An element's members after its kind, as its kind has them.
+  void elementShape(const DdpSimSymbol::Element &e);
+  // The width, style and colour of a drawn outline; with the two fill attributes of a closed one.
+  void lineAttributes(const DdpSimSymbol::Element &e);
+  void closedAttributes(const DdpSimSymbol::Element &e);
   void item(const DdpSimSymbol::Item &item);
   void flushIfFull();
 
