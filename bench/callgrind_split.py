@@ -9,8 +9,11 @@ callee's owner's, not the caller's. Callgrind keeps costs per call edge, not per
 each runtime function's share of owned code below it is taken as the same fraction of every call
 to it. The owners and the unattributed rest add up to the total; an owner charged more than the
 total, or a rest below zero, stops the script with status 1.
-Usage: callgrind_split.py FILE [FILE ...]
+With --at-most OWNER=PERCENT (e.g. system=15) an owner's share above it is a missed target,
+also exit status 1.
+Usage: callgrind_split.py [--at-most OWNER=PERCENT ...] FILE [FILE ...]
 """
+import argparse
 import collections
 import os
 import re
@@ -124,8 +127,16 @@ def attribute(self_cost, call_cost):
 
 
 def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--at-most", action="append", default=[], metavar="OWNER=PERCENT")
+    parser.add_argument("files", nargs="+")
+    args = parser.parse_args()
+    limits = {}
+    for limit in args.at_most:
+        owner, _, percent = limit.partition("=")
+        limits[owner] = float(percent)
     failed = False
-    for path in sys.argv[1:]:
+    for path in args.files:
         total, shares = split(path)
         counted = sum(shares.values())
         print(f"{path}: {total:,} instructions")
@@ -136,8 +147,13 @@ def main():
         print(f"  {'unattributed':14s} {rest:>15,} {100.0 * rest / total:6.1f} %")
         # Rounding of the fractions may leave a few instructions either way.
         if rest < -len(shares) or any(cost > total for cost in shares.values()):
-            print(f"  the shares exceed the total: {counted:,} of {total:,}", file=sys.stderr)
+            print(f"  the shares exceed the total: {counted:,} of {total:,}")
             failed = True
+        for owner, percent in limits.items():
+            share = 100.0 * shares.get(owner, 0) / total
+            met = share <= percent
+            print(f"  target {owner} <= {percent:g} %: {share:.1f} %, {'met' if met else 'MISSED'}")
+            failed |= not met
     return 1 if failed else 0
 
 
