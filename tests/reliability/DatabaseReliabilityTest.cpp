@@ -100,7 +100,7 @@ std::string integrityOf(const std::string &path) {
   return answer;
 }
 
-class LibraryDatabase : public ::testing::Test {
+class DatabaseReliability : public ::testing::Test {
  protected:
   void SetUp() override {
     scratch = test_support::scratchDir(
@@ -142,7 +142,7 @@ const std::vector<std::string> kLater{"74x00", "lm358", "74x374", "hdr2x20"};
 
 // Files that are no library database, each refused by every job with its path and left as it
 // was: no journal beside it, no byte changed.
-TEST_F(LibraryDatabase, AFileThatIsNoLibraryDatabaseIsRefusedWithItsPathUntouched) {
+TEST_F(DatabaseReliability, AFileThatIsNoLibraryDatabaseIsRefusedWithItsPathUntouched) {
   makeOld();
   const std::string whole = readFile(library);
   sqlite3 *foreign = nullptr;
@@ -216,7 +216,7 @@ int finish(pid_t child) {
 
 // Killed at 50 moments spread at random over a little more than an import's length, an import
 // into an existing database leaves it whole, with the old cells or the new ones.
-TEST_F(LibraryDatabase, AKilledImportLeavesTheOldOrTheNewCells) {
+TEST_F(DatabaseReliability, AKilledImportLeavesTheOldOrTheNewCells) {
   const std::string oldState = makeOld();
   const std::string oldCopy = scratch + "/old.db";
   fs::copy_file(library, oldCopy);
@@ -264,7 +264,7 @@ TEST_F(LibraryDatabase, AKilledImportLeavesTheOldOrTheNewCells) {
 
 // Ten imports of ten different components into one database at once: each waits for the others
 // and every cell is there at the end.
-TEST_F(LibraryDatabase, TenImportsAtOnceKeepEveryCell) {
+TEST_F(DatabaseReliability, TenImportsAtOnceKeepEveryCell) {
   makeOld();
   const std::string components = scratch + "/components";
   std::vector<pid_t> children;
@@ -296,7 +296,7 @@ TEST_F(LibraryDatabase, TenImportsAtOnceKeepEveryCell) {
 
 // A reader that reads all the while an import runs sees the old state or the new one, never a
 // part of the new one.
-TEST_F(LibraryDatabase, AReaderDuringAnImportSeesTheOldOrTheNewState) {
+TEST_F(DatabaseReliability, AReaderDuringAnImportSeesTheOldOrTheNewState) {
   const std::string oldState = makeOld();
   const std::string oldCopy = scratch + "/old.db";
   fs::copy_file(library, oldCopy);
@@ -380,7 +380,7 @@ class SmallFileSystem {
 // A file system with no room for what the import writes: SQLite's write fails for want of space
 // (SQLITE_FULL). The import fails naming the database and the full disk; what it held is whole
 // and unchanged.
-TEST_F(LibraryDatabase, AFullDiskIsReportedWithThePathAndLeavesTheContentWhole) {
+TEST_F(DatabaseReliability, AFullDiskIsReportedWithThePathAndLeavesTheContentWhole) {
   makeOld();
   SmallFileSystem small(scratch + "/small");
   if (!small.isMounted()) GTEST_SKIP() << "this user may not mount a file system of its own";
@@ -401,7 +401,7 @@ TEST_F(LibraryDatabase, AFullDiskIsReportedWithThePathAndLeavesTheContentWhole) 
 
 // A file-size limit below what the import writes: SQLite's writes fail part way (EFBIG). The
 // same: the import fails naming the database; what it held is whole and unchanged.
-TEST_F(LibraryDatabase, AFileSizeLimitIsReportedWithThePathAndLeavesTheContentWhole) {
+TEST_F(DatabaseReliability, AFileSizeLimitIsReportedWithThePathAndLeavesTheContentWhole) {
   const std::string oldState = makeOld();
   const std::string output = scratch + "/output.txt";
   const long limit = static_cast<long>(fs::file_size(library)) + 6000;
@@ -415,7 +415,7 @@ TEST_F(LibraryDatabase, AFileSizeLimitIsReportedWithThePathAndLeavesTheContentWh
 
 // A database the import may not write (immutable: even root may not): the import fails naming
 // it, and not a byte of it changes.
-TEST_F(LibraryDatabase, AReadOnlyDatabaseIsReportedWithThePathAndLeftWhole) {
+TEST_F(DatabaseReliability, AReadOnlyDatabaseIsReportedWithThePathAndLeftWhole) {
   const std::string oldState = makeOld();
   const std::string before = readFile(library);
   const int fd = open(library.c_str(), O_RDONLY);
