@@ -3,8 +3,9 @@
 all counted. With a second command (--vs) the two run in turn (A B A B ...) and their ratios are
 taken run by run, so that a ratio holds while the machine's speed drifts. One run of each first,
 not counted. Prints user, system, cpu (user + system) and wall seconds and the peak resident
-memory of the largest process a run waited for, each as min / median / max. The peak cannot
-read below this script's own size, which a process keeps until its exec: the first lines say it.
+memory of the largest process a run waited for, each as min / median / max. The peak is the one
+/usr/bin/time reports for its child: a process forked from this script would keep this script's
+size until its exec, and no peak could read below it.
 
   whole_runs.py [--runs 5] [--cpus 0,1] [--vs 'COMMAND_B'] [--units N M]
                 [--target 'ROW<=LIMIT' ...] -- COMMAND [ARG ...]
@@ -22,6 +23,7 @@ import shlex
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -29,32 +31,27 @@ import run_targets  # noqa: E402
 
 
 def run_once(argv):
-    start = time.monotonic()
-    child = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.PIPE)
-    # The child's own accounting, its waited-for descendants included.
-    _, status, usage = os.wait4(child.pid, 0)
-    wall = time.monotonic() - start
-    errors = child.stderr.read().decode(errors="replace")
-    child.stderr.close()
-    child.returncode = os.waitstatus_to_exitcode(status)
-    if child.returncode != 0:
-        sys.exit(f"failed ({child.returncode}): {shlex.join(argv)}\n{errors}")
+    with tempfile.NamedTemporaryFile("r", suffix=".peak") as peak:
+        start = time.monotonic()
+        child = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak.name] + argv,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE)
+        # The child's own accounting, its waited-for descendants included.
+        _, status, usage = os.wait4(child.pid, 0)
+        wall = time.monotonic() - start
+        errors = child.stderr.read().decode(errors="replace")
+        child.stderr.close()
+        child.returncode = os.waitstatus_to_exitcode(status)
+        if child.returncode != 0:
+            sys.exit(f"failed ({child.returncode}): {shlex.join(argv)}\n{errors}")
+        peak_kib = int(peak.read().split()[-1])
     return {
         "user s": usage.ru_utime,
         "sys s": usage.ru_stime,
         "cpu s": usage.ru_utime + usage.ru_stime,
         "wall s": wall,
-        "peak MiB": usage.ru_maxrss / 1024.0,
+        "peak MiB": peak_kib / 1024.0,
     }
-
-
-def own_peak_mib():
-    with open("/proc/self/status") as status:
-        for line in status:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) / 1024.0
-    return 0.0
 
 
 def spread(values):
@@ -84,8 +81,7 @@ def main():
         shown = shlex.join(argv[len(pin):]).replace(here, "")
         print(f"{name} = {shown if len(shown) <= 150 else shown[:147] + '...'}")
     print(f"{args.runs} runs each after one not counted" + (", in turn" if args.vs else "") +
-          (f"; on processors {args.cpus}" if args.cpus else "") +
-          f"; a peak reads at least {own_peak_mib():.1f} MiB")
+          (f"; on processors {args.cpus}" if args.cpus else ""))
 
     for argv in commands.values():
         run_once(argv)
