@@ -122,8 +122,10 @@ section_update() {
     "${whole[@]}" --cpus "$one_cpu" --target "A/B wall<=0.1" \
     --vs "sh -c 'rm -f $fresh; exec $tool -q import $data --library $fresh --name bench'" -- \
     "$tool" -q import "$data" --library "$out/update.db" --update
-  "$tool" -q dump --library "$out/update.db" -o "$out/updated.json"
-  "$tool" -q dump --library "$fresh" -o "$out/fresh.json"
+  rm -f "$out/updated.json"
+  "$tool" -q dump --library "$out/update.db" -o "$out/updated.json" || true
+  rm -f "$out/fresh.json"
+  "$tool" -q dump --library "$fresh" -o "$out/fresh.json" || true
   bench_same "the dumps of the updated and the freshly imported database" "$out/updated.json" "$out/fresh.json"
 }
 
@@ -135,7 +137,8 @@ section_size() {
   echo "== the database of (a): $db_bytes bytes; its library file: $file_bytes bytes"
   bench_check "the database <= 0.4 x the library file of the same cells" awk \
     -v a="$db_bytes" -v b="$file_bytes" 'BEGIN {r = a / b; printf "database / library file: %.3f\n", r; exit !(r <= 0.4)}'
-  "$tool" -q dump --library "$big" -o "$out/size.json"
+  rm -f "$out/size.json"
+  "$tool" -q dump --library "$big" -o "$out/size.json" || true
   bench_same "the dump of the database and the library file of the same cells" "$out/size.json" "$file"
 }
 
@@ -150,8 +153,10 @@ section_jobs() {
     "${whole[@]}" --cpus "$eight_cpus" --target "A/B wall<=0.2" \
     --vs "sh -c 'rm -f $out/jobs1.db; exec $import $out/jobs1.db --jobs 1'" -- \
     sh -c "rm -f $out/jobs8.db; exec $import $out/jobs8.db --jobs 8"
-  "$tool" -q dump --library "$out/jobs1.db" -o "$out/jobs1.json"
-  "$tool" -q dump --library "$out/jobs8.db" -o "$out/jobs8.json"
+  rm -f "$out/jobs1.json"
+  "$tool" -q dump --library "$out/jobs1.db" -o "$out/jobs1.json" || true
+  rm -f "$out/jobs8.json"
+  "$tool" -q dump --library "$out/jobs8.db" -o "$out/jobs8.json" || true
   bench_same "the dumps of --jobs 8 and --jobs 1" "$out/jobs1.json" "$out/jobs8.json"
   local w i names
   mapfile -t names < <(LC_ALL=C ls "$data")
@@ -215,6 +220,7 @@ section_load() {
     grep -v '=>' | sed -E 's/ \[[^]]*\]$//; s/\([^)]*\)$//' | head -12
 }
 
+# A dump that fails leaves no file: the comparison after it fails, and the run goes on.
 sections=("$@")
 [ ${#sections[@]} -eq 0 ] && sections=(one cells list update size jobs components load)
 for section in "${sections[@]}"; do

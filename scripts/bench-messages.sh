@@ -23,7 +23,7 @@ else
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_WERROR=ON \
     -DORVEX_BUILD_TESTS=OFF -DORVEX_BENCH=ON >/dev/null
 fi
-cmake --build "$build" --target orvex_bench_messages mgc_ddp cfpi -j"$(orvex_jobs)" >/dev/null
+cmake --build "$build" --target orvex_bench_messages mgc_ddp cfpi -j"${ORVEX_BUILD_JOBS:-$(orvex_jobs)}" >/dev/null
 mkdir -p "$out"
 export MGC_HOME=$PWD/$build/mgc_home
 

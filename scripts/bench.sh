@@ -25,7 +25,7 @@ if grep -q 'add_executable(orvex ' tools/orvex/CMakeLists.txt 2>/dev/null; then
   targets+=(orvex)
   have_cli=1
 fi
-cmake --build "$build" --target "${targets[@]}" -j"$(orvex_jobs)"
+cmake --build "$build" --target "${targets[@]}" -j"${ORVEX_BUILD_JOBS:-$(orvex_jobs)}"
 mkdir -p "$out"
 export MGC_HOME=$PWD/$build/mgc_home
 cpu=$(bench_cpus 1)
