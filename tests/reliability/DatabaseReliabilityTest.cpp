@@ -82,7 +82,7 @@ std::string stateOf(const std::string &path, std::string *error = nullptr) {
 }
 
 // PRAGMA integrity_check's answer: "ok" for a whole database.
-std::string integrityOf(const std::string &path) {
+[[maybe_unused]] std::string integrityOf(const std::string &path) {
   sqlite3 *db = nullptr;
   std::string answer;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
@@ -138,7 +138,7 @@ class DatabaseReliability : public ::testing::Test {
   std::string library;
 };
 
-const std::vector<std::string> kLater{"74x00", "lm358", "74x374", "hdr2x20"};
+[[maybe_unused]] const std::vector<std::string> kLater{"74x00", "lm358", "74x374", "hdr2x20"};
 
 // Files that are no library database, each refused by every job with its path and left as it
 // was: no journal beside it, no byte changed.
@@ -437,6 +437,25 @@ TEST_F(DatabaseReliability, AReadOnlyDatabaseIsReportedWithThePathAndLeftWhole) 
   EXPECT_NE(run.err.find(library), std::string::npos) << run.err;
   EXPECT_EQ(readFile(library), before);
   EXPECT_EQ(stateOf(library), oldState);
+}
+#else
+TEST_F(DatabaseReliability, AKilledImportLeavesTheOldOrTheNewCells) {
+  GTEST_SKIP() << "needs fork and kill; SQLite's journal is the same on Windows";
+}
+TEST_F(DatabaseReliability, TenImportsAtOnceKeepEveryCell) {
+  GTEST_SKIP() << "needs fork to start the ten at once";
+}
+TEST_F(DatabaseReliability, AReaderDuringAnImportSeesTheOldOrTheNewState) {
+  GTEST_SKIP() << "needs fork to read while the import runs";
+}
+TEST_F(DatabaseReliability, AFullDiskIsReportedWithThePathAndLeavesTheContentWhole) {
+  GTEST_SKIP() << "needs a file system of its own, mounted";
+}
+TEST_F(DatabaseReliability, AFileSizeLimitIsReportedWithThePathAndLeavesTheContentWhole) {
+  GTEST_SKIP() << "needs a file-size limit";
+}
+TEST_F(DatabaseReliability, AReadOnlyDatabaseIsReportedWithThePathAndLeftWhole) {
+  GTEST_SKIP() << "needs the file flags of a Linux file system";
 }
 #endif
 
