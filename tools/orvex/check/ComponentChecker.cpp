@@ -13,13 +13,13 @@
 
 #include "CheckingImporter.h"
 #include "KxFileInputStream.h"
-#include "KxMessageSink.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxStringTokenizer.h"
 #include "MapLineFields.h"
 #include "OrvexDdpBinding.h"
 #include "OrvexUtils.h"
+#include "QuietMessageSink.h"
 #include "ToolPaths.h"
 #include "TqCell.h"
 #include "TqGraphic.h"
@@ -39,28 +39,6 @@ namespace {
 
 using Severity = CheckFinding::Severity;
 using Importer = CheckingImporter;
-
-// The host shows its refusals on the message sink as they happen; a check tells them as findings
-// instead, so it keeps them off the sink, and notes the one message that is shown and never put
-// on a status: the symbol library that cannot be loaded.
-class QuietSink : public KxMessageSink {
- public:
-  QuietSink() : previous(KxMessageSink::install(this)) {}
-  ~QuietSink() override { KxMessageSink::install(previous); }
-  QuietSink(const QuietSink &) = delete;
-  QuietSink &operator=(const QuietSink &) = delete;
-
-  void show(const KxMessage &message) override {
-    if (message.getGroup().equals("qlx") && message.getNumber().equals("377")) {
-      libraryMessage = message.getText().c_str();
-    }
-  }
-
-  std::string libraryMessage;
-
- private:
-  KxMessageSink *previous;
-};
 
 std::string lowerCase(std::string text) {
   for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -276,7 +254,11 @@ std::string CheckRun::pinName(const Importer::Pin &pin) const {
 }
 
 std::vector<CheckFinding> CheckRun::run() {
-  QuietSink sink;
+  // The host shows its refusals on the message sink as they happen; a check tells them as
+  // findings instead, so it keeps them off the sink, and notes the one message that is shown and
+  // never put on a status: the symbol library that cannot be loaded.
+  QuietMessageSink sink(QuietMessageSink::Log::Kept);
+  sink.noteTextOf("qlx", "377");
   TqLibDMPI dmpi;
   KxStatus status;
   KxString container(dir.c_str());
@@ -287,7 +269,7 @@ std::vector<CheckFinding> CheckRun::run() {
   importer.read(&status);
   importer.close(&status);
   importer.finish();
-  return judge(importer, dmpi, status, sink.libraryMessage);
+  return judge(importer, dmpi, status, sink.getNotedText());
 }
 
 std::vector<CheckFinding> CheckRun::judge(const Importer &importer, TqLibDMPI &dmpi,

@@ -16,17 +16,6 @@
 
 namespace {
 
-ResultTable makeCellTable() {
-  return ResultTable({{"cell", false},
-                      {"result", false},
-                      {"symbols", true},
-                      {"pins", true},
-                      {"graphics", true},
-                      {"parts", true},
-                      {"messages", true},
-                      {"reason", false}});
-}
-
 // The messages shown say why a cell failed; the table repeats the first. A failure no message
 // gives is reported here.
 std::string failureReason(ToolContext &context, const KxStatus &status, LibraryStore &store,
@@ -147,10 +136,11 @@ int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
   ToolPaths::makeOutputDirectory(outDir);
   const TqLibrary *library = store.getLibrary();
   const int cellCount = library != nullptr ? library->getCellCount() : 0;
-  ResultTable table = makeCellTable();
+  ResultTable table = ResultTable::forCells({"messages"});
   AllTally tally;
-  for (int i = 0; i < cellCount; ++i)
+  for (int i = 0; i < cellCount; ++i) {
     exportEach(context, store, library->getCellAt(i), table, tally);
+  }
   const int failed = cellCount - tally.written;
   context.printTable(table.format() + tally.removals);
   context.printSummary("export", describeAll(context, cellCount, tally));

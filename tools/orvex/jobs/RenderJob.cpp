@@ -107,13 +107,7 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
   const TqLibrary *library = store.getLibrary();
   const int cellCount = library != nullptr ? library->getCellCount() : 0;
 
-  ResultTable table({{"cell", false},
-                     {"result", false},
-                     {"symbols", true},
-                     {"pins", true},
-                     {"graphics", true},
-                     {"parts", true},
-                     {"reason", false}});
+  ResultTable table = ResultTable::forCells({});
   GalleryPage page(store.getName(), libraryPath);
   AllTally tally;
   for (int i = 0; i < cellCount; ++i) {
