@@ -127,6 +127,7 @@ section_update() {
   rm -f "$out/fresh.json"
   "$tool" -q dump --library "$fresh" -o "$out/fresh.json" || true
   bench_same "the dumps of the updated and the freshly imported database" "$out/updated.json" "$out/fresh.json"
+  rm -f "$out/updated.json" "$out/fresh.json" "$out/update.db" "$fresh"
 }
 
 # size: the database of (a) against its library file; the database's dump is the library file.
@@ -140,6 +141,7 @@ section_size() {
   rm -f "$out/size.json"
   "$tool" -q dump --library "$big" -o "$out/size.json" || true
   bench_same "the dump of the database and the library file of the same cells" "$out/size.json" "$file"
+  rm -f "$out/size.json"
 }
 
 # jobs: import --jobs 8 (A) against --jobs 1 (B) of (a) into a new database, on eight cores; the
@@ -158,6 +160,7 @@ section_jobs() {
   rm -f "$out/jobs8.json"
   "$tool" -q dump --library "$out/jobs8.db" -o "$out/jobs8.json" || true
   bench_same "the dumps of --jobs 8 and --jobs 1" "$out/jobs1.json" "$out/jobs8.json"
+  rm -f "$out/jobs1.json" "$out/jobs8.json" "$out/jobs1.db" "$out/jobs8.db"
   local w i names
   mapfile -t names < <(LC_ALL=C ls "$data")
   for w in 0 1 2 3 4 5 6 7; do
@@ -170,6 +173,7 @@ section_jobs() {
   eight_cores_said
   "${whole[@]}" --cpus "$eight_cpus" -- sh -c \
     "for w in 0 1 2 3 4 5 6 7; do rm -f $out/share\$w.db; $tool -q import $out/share\$w --library $out/share\$w.db --name bench & done; wait"
+  rm -f "$out"/share?.db
 }
 
 # components: the import's cost per component at 10,000 small components against 1,000, into a

@@ -267,6 +267,7 @@ section_cli() {
     sh -c "rm -f $out/jobs8.json; exec $import $out/jobs8.json --name bench --jobs 8"
   bench_same "the library files of --jobs 8 and --jobs 1" "$out/jobs1.json" "$out/jobs8.json"
   echo "library file: $(wc -c <"$out/jobs8.json") bytes"
+  rm -f "$out/jobs1.json"
   local baseline
   baseline=$(baseline_tool)
   if [ -n "$baseline" ]; then
@@ -289,6 +290,7 @@ section_cli() {
   eight_cores_said
   "${whole[@]}" --cpus "$eight_cpus" -- sh -c \
     "for w in 0 1 2 3 4 5 6 7; do rm -f $out/share\$w.json; $tool -q import $out/share\$w --library $out/share\$w.json --name bench & done; wait"
+  rm -f "$out"/share?.json "$out/jobs8.json" "$out/before8.json"
 }
 
 # floor: what the stand-ins and the disk take for (a) before the system does anything of its own:
