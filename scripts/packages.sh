@@ -46,10 +46,10 @@ orvex_need_i386() {
 
 # Packages of the native build and its tests: the SVG renderer and the headless browser that the
 # tool tests open the pictures and the page of render in.
-orvex_native_packages=(cmake make g++ googletest nlohmann-json3-dev libcli11-dev librsvg2-bin
-  chromium-headless-shell)
+orvex_native_packages=(cmake make g++ googletest nlohmann-json3-dev libcli11-dev libsqlite3-dev
+  librsvg2-bin chromium-headless-shell)
 # Packages of the 32-bit Windows cross build and of running its tests.
-orvex_win32_packages=(g++-mingw-w64-i686 wine wine32:i386)
+orvex_win32_packages=(g++-mingw-w64-i686 wine wine32:i386 curl)
 
 orvex_jobs() {
   nproc 2>/dev/null || echo 2

@@ -134,12 +134,15 @@ struct ExportJob::AllTally {
 
 int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
   ToolPaths::makeOutputDirectory(outDir);
-  const TqLibrary *library = store.getLibrary();
-  const int cellCount = library != nullptr ? library->getCellCount() : 0;
+  const std::vector<std::string> cells = store.getCellNames();
+  const int cellCount = static_cast<int>(cells.size());
   ResultTable table = ResultTable::forCells({"messages"});
   AllTally tally;
-  for (int i = 0; i < cellCount; ++i) {
-    exportEach(context, store, library->getCellAt(i), table, tally);
+  // A cell at a time: a database's cell is let go once it is written.
+  for (const std::string &cellName : cells) {
+    TqCell *exported = store.findCell(cellName);
+    if (exported != nullptr) exportEach(context, store, exported, table, tally);
+    store.releaseCell(cellName);
   }
   const int failed = cellCount - tally.written;
   context.printTable(table.format() + tally.removals);

@@ -104,14 +104,17 @@ struct RenderJob::AllTally {
 int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
   const std::string &outDir = outFile;
   ToolPaths::makeOutputDirectory(outDir);
-  const TqLibrary *library = store.getLibrary();
-  const int cellCount = library != nullptr ? library->getCellCount() : 0;
+  const std::vector<std::string> cells = store.getCellNames();
+  const int cellCount = static_cast<int>(cells.size());
 
   ResultTable table = ResultTable::forCells({});
   GalleryPage page(store.getName(), libraryPath);
   AllTally tally;
-  for (int i = 0; i < cellCount; ++i) {
-    drawEach(context, store, *library->getCellAt(i), page, table, tally);
+  // A cell at a time: a database's cell is let go once it is drawn.
+  for (const std::string &cellName : cells) {
+    const TqCell *drawn = store.findCell(cellName);
+    if (drawn != nullptr) drawEach(context, store, *drawn, page, table, tally);
+    store.releaseCell(cellName);
   }
 
   const std::string pagePath = outDir + "/" + kPageName;

@@ -82,7 +82,10 @@ GalleryPage::GalleryPage(std::string library, std::string file)
 
 void GalleryPage::addCell(const json &cell, const std::map<std::string, std::string> &registrations,
                           const std::string &picture, const std::string &failure) {
-  entries.push_back({cell, registrations, picture, failure});
+  // Drawn into the page's text now: a cell's tree is let go before the next one is read, so the
+  // page costs its text, not the library's cells.
+  const Entry entry{cell, registrations, picture, failure};
+  entries.push_back({cell.value("name", ""), renderEntry(entry, entries.size())});
 }
 
 std::map<std::string, std::string> GalleryPage::getRegistrations(const TqCell &cell) {
@@ -194,12 +197,12 @@ std::string GalleryPage::render() const {
   if (!entries.empty()) {
     html << "<nav>\n";
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      html << "<a href=\"#cell-" << i << "\">" << escape(entries[i].cell.value("name", ""))
+      html << "<a href=\"#cell-" << i << "\">" << escape(entries[i].name)
            << "</a>\n";
     }
     html << "</nav>\n";
   }
-  for (std::size_t i = 0; i < entries.size(); ++i) html << renderEntry(entries[i], i);
+  for (const Shown &entry : entries) html << entry.html;
   html << kLoadCounter << "</body>\n</html>\n";
   return html.str();
 }

@@ -36,9 +36,15 @@ class GalleryPage {
     std::string failure;
   };
 
+  // A cell as the page shows it: its name for the index, its section of the page.
+  struct Shown {
+    std::string name;
+    std::string html;
+  };
+
   static std::string renderEntry(const Entry &entry, std::size_t index);
 
   std::string libraryName;
   std::string source;
-  std::vector<Entry> entries;
+  std::vector<Shown> entries;
 };
