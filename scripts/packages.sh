@@ -45,9 +45,9 @@ orvex_need_i386() {
 }
 
 # Packages of the native build and its tests: the SVG renderer and the headless browser that the
-# tool tests open the pictures and the page of render in.
+# tool tests open the pictures and the page of render in, and the font the pictures are laid out in.
 orvex_native_packages=(cmake make g++ googletest nlohmann-json3-dev libcli11-dev libsqlite3-dev
-  librsvg2-bin chromium-headless-shell)
+  librsvg2-bin chromium-headless-shell fonts-liberation)
 # Packages of the 32-bit Windows cross build and of running its tests.
 orvex_win32_packages=(g++-mingw-w64-i686 wine wine32:i386 curl)
 

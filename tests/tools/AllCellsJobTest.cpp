@@ -182,10 +182,13 @@ TEST_F(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
   const std::string shown[] = {
       "<h2>R&amp;D #1 50%</h2>\n<img class=\"picture\" src=\"R%26D%20%231%2050%25.svg\" "
       "alt=\"picture of R&amp;D #1 50%\">",
-      // Host name, vendor name, registration, pin count and names of a symbol.
-      "<tr><td>sym_1</td><td>nand2</td><td>1[4]</td><td class=\"count\">3</td><td>A, B, Y</td>",
+      // Host name, vendor name, registration, pin count and names of a symbol, each name with
+      // all its package pins (the picture may shorten them).
+      "<tr><td>sym_1</td><td>nand2</td><td>1[4]</td><td class=\"count\">3</td>"
+      "<td>A (1,4,9,12), B (2,5,10,13), Y (3,6,8,11)</td>",
       "<td>sym_1</td><td>reg8</td><td>1[1]</td><td class=\"count\">4</td>"
-      "<td>D&lt;0..7&gt;, Q&lt;0..7&gt;, CLK, OE_N</td>",
+      "<td>D&lt;0..7&gt; (3,4,7,8,13,14,17,18), Q&lt;0..7&gt; (2,5,6,9,12,15,16,19), CLK (11), "
+      "OE_N (1)</td>",
       "<td>sym_1</td><td>opamp</td><td>1[2]</td>",
       // A part: functions, pins, its ports' pins and its global pins.
       "<tr><td>74x00</td><td class=\"count\">4</td><td class=\"count\">14</td>"

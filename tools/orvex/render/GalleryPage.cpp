@@ -8,6 +8,7 @@
 #include "KxListOb.h"
 #include "KxString.h"
 #include "OrvexUtils.h"
+#include "PinNumbers.h"
 #include "SvgRenderer.h"
 #include "TqCell.h"
 #include "TqFunctionGroup.h"
@@ -139,11 +140,15 @@ std::string GalleryPage::renderEntry(const Entry &entry, std::size_t index) {
   html << "<table class=\"symbols\">\n"
        << "<tr><th>symbol</th><th>vendor name</th><th>registration</th><th>pins</th>"
           "<th>pin names</th></tr>\n";
+  const PinNumbers pinNumbers(cell);
   for (const json &symbol : cell.value("symbols", json::array())) {
     const std::string host = symbol.value("name", "");
     std::vector<std::string> pins;
-    for (const json &port : symbol.value("ports", json::array()))
-      pins.push_back(port.value("name", ""));
+    // Each with every package pin it maps to: the picture may show a list shortened.
+    for (const json &port : symbol.value("ports", json::array())) {
+      const std::string numbers = pinNumbers.of(port);
+      pins.push_back(port.value("name", "") + (numbers.empty() ? "" : " (" + numbers + ")"));
+    }
     const auto registration = entry.registrations.find(host);
     html << "<tr><td>" << escape(host) << "</td><td>" << escape(vendorNameOf(symbol)) << "</td><td>"
          << (registration != entry.registrations.end() ? escape(registration->second) : "")
