@@ -77,6 +77,7 @@ for job in import export bare-read bare-add bare-write; do
 done
 wait
 # The dump named "job" holds the measured job alone.
+bench_check "the split's own rules (bench/callgrind_split_test.py)" python3 bench/callgrind_split_test.py
 bench_check "the split of every job adds up to its total" \
   python3 bench/callgrind_split.py "$out"/callgrind.*.fpga.1 >"$out/split.txt"
 cat "$out/split.txt"
