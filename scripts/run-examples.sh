@@ -76,5 +76,5 @@ echo "  check.txt           what the import of the examples would drop or leave 
 echo "  catalog.csv         the example catalog as a table"
 echo "  list.txt            the cells of examples.db (list)"
 echo "  info.txt            what each example holds before an import (info)"
-echo "  gallery/index.html  every cell's picture, symbols, pins and parts on one page (render --all)"
+echo "  gallery/index.html  every cell's picture, a filter box, and its tables a click away (render --all)"
 exit "$failed"

@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "CellFileNames.h"
 #include "GalleryPage.h"
 #include "LibraryStore.h"
 #include "ResultTable.h"
@@ -16,25 +17,6 @@
 #include "TqLibrary.h"
 #include "WriteError.h"
 
-const char *const RenderJob::kPageName = "index.html";
-
-namespace {
-
-// A cell's name that can stand as a file name in the output directory on every platform the tool
-// runs on; anything else could land beside or outside it.
-bool isFileName(const std::string &name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name) {
-    if (static_cast<unsigned char>(c) < 0x20 ||
-        std::string("/\\:*?\"<>|").find(c) != std::string::npos) {
-      return false;
-    }
-  }
-  return name.back() != '.' && name.back() != ' ';
-}
-
-}  // namespace
-
 RenderJob::RenderJob()
     : ToolJob("render", "draw the symbols of a cell of a host library file as SVG") {}
 
@@ -42,7 +24,7 @@ void RenderJob::addOptions(CLI::App &command) {
   command.add_option("--library", libraryPath, "host library file")->required()->type_name("FILE");
   CLI::Option *cellOption = command.add_option("--cell", cell, "cell to draw")->type_name("NAME");
   CLI::Option *allOption = command.add_flag(
-      "--all", all, "every cell: DIR/<cell>.svg and the page DIR/index.html showing them all");
+      "--all", all, "every cell: DIR/<cell>.svg and the gallery of them all, DIR/index.html");
   cellOption->excludes(allOption);
   addOutOption(command, outFile, "SVG file, - for standard output; with --all the directory", false)
       ->required()
@@ -99,6 +81,7 @@ int RenderJob::run(ToolContext &context) const {
 struct RenderJob::AllTally {
   LibraryStore::Counts total;
   int drawn = 0;
+  CellFileNames names;  // of every cell's picture, judged together
 };
 
 int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
@@ -108,8 +91,9 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
   const int cellCount = static_cast<int>(cells.size());
 
   ResultTable table = ResultTable::forCells({});
-  GalleryPage page(store.getName(), libraryPath);
+  GalleryPage page(store.getName(), libraryPath, outDir);
   AllTally tally;
+  for (const std::string &held : cells) tally.names.add(held, ".svg");
   // A cell at a time: a database's cell is let go once it is drawn.
   for (const std::string &cellName : cells) {
     const TqCell *drawn = store.findCell(cellName);
@@ -117,8 +101,9 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
     store.releaseCell(cellName);
   }
 
-  const std::string pagePath = outDir + "/" + kPageName;
-  const std::string pageFailure = writePage(context, page, pagePath);
+  const std::vector<std::string> pageFailures = page.finish();
+  for (const std::string &pageFailure : pageFailures) context.reportFailure(pageFailure);
+  const std::string pagePath = page.getIndexPath();
 
   const int drawn = tally.drawn;
   const int failed = cellCount - drawn;
@@ -128,10 +113,16 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
                         context.messageCount() + "; ";
   summary += drawn == 1 ? "1 picture" : std::to_string(drawn) + " pictures";
   summary += " written to " + outDir;
-  summary += pageFailure.empty() ? ", page " + pagePath : ", page " + pagePath + " not written";
+  summary += ", page " + pagePath;
+  if (!page.isIndexWritten()) {
+    summary += " not written";
+  } else if (!pageFailures.empty()) {
+    summary += ", " + std::to_string(pageFailures.size()) + " of its " +
+               std::to_string(page.getCellsPageCount()) + " cells pages not written";
+  }
   context.printTable(table.format());
   context.printSummary("render", summary);
-  return failed == 0 && pageFailure.empty() ? 0 : 1;
+  return failed == 0 && pageFailures.empty() ? 0 : 1;
 }
 
 void RenderJob::drawEach(ToolContext &context, LibraryStore &store, const TqCell &found,
@@ -140,8 +131,15 @@ void RenderJob::drawEach(ToolContext &context, LibraryStore &store, const TqCell
   const nlohmann::json dumped = store.dumpCell(cellName);
   const LibraryStore::Counts counts = LibraryStore::countCell(dumped);
   tally.total += counts;
-  const std::string fileName = cellName + ".svg";
-  const std::string failure = drawPicture(dumped, cellName, outFile + "/" + fileName);
+  const std::string fileName = CellFileNames::spell(cellName) + ".svg";
+  const std::string picture = outFile + "/" + fileName;
+  const CellFileNames::Verdict named = tally.names.judgeCell(cellName);
+  if (!named.warning.empty()) {
+    context.reportWarning("cell \"" + cellName + "\": " + picture + ": " + named.warning);
+  }
+  const std::string failure = !named.refusal.empty()
+                                  ? "cannot write " + picture + ": " + named.refusal
+                                  : drawPicture(dumped, picture);
   if (failure.empty()) {
     ++tally.drawn;
   } else {
@@ -154,25 +152,11 @@ void RenderJob::drawEach(ToolContext &context, LibraryStore &store, const TqCell
                 std::to_string(counts.parts), failure});
 }
 
-std::string RenderJob::drawPicture(const nlohmann::json &dumped, const std::string &cellName,
-                                   const std::string &picture) {
-  if (!isFileName(cellName)) return "its name cannot be a file name";
+std::string RenderJob::drawPicture(const nlohmann::json &dumped, const std::string &picture) {
   try {
     ToolPaths::checkWritableFile(picture);
     ToolPaths::writeFileAtomically(picture, SvgRenderer().render(dumped, ""));
   } catch (const std::runtime_error &error) {  // ToolError or WriteError: this cell failed
-    return error.what();
-  }
-  return std::string();
-}
-
-std::string RenderJob::writePage(ToolContext &context, const GalleryPage &page,
-                                 const std::string &pagePath) {
-  try {
-    ToolPaths::checkWritableFile(pagePath);
-    ToolPaths::writeFileAtomically(pagePath, page.render());
-  } catch (const std::runtime_error &error) {
-    context.reportFailure(error.what());
     return error.what();
   }
   return std::string();
