@@ -49,19 +49,27 @@ def main():
     for (label, _), count, lifetime in cases:
         print(f"{label:7} {lifetime:9} {count:6}  {spread(per_file[(label, count, lifetime)], 1e6)}")
     small, large = min(args.sizes), max(args.sizes)
-    missed = False
     print(f"\nper-file cost at {large} against {small} (run by run; target at most {args.target})")
     for label, _ in builds:
         for lifetime in LIFETIMES:
             ratios = [a / b for a, b in zip(per_file[(label, large, lifetime)],
                                             per_file[(label, small, lifetime)])]
-            verdict = ""
-            if label == "this":
-                met = statistics.median(ratios) <= args.target
-                missed = missed or not met
-                verdict = "  met" if met else "  MISSED"
-            print(f"{label:7} {lifetime:9} {spread(ratios)}{verdict}")
-    return 1 if missed else 0
+            print(f"{label:7} {lifetime:9} {spread(ratios)}")
+    checks = []
+    for lifetime in LIFETIMES:
+        ratios = [a / b for a, b in zip(per_file[("this", large, lifetime)],
+                                        per_file[("this", small, lifetime)])]
+        median = statistics.median(ratios)
+        checks.append((median <= args.target,
+                       f"{lifetime} per-file cost at {large} files <= {args.target} x that at "
+                       f"{small}: {median:.2f}"))
+    print()
+    for met, text in checks:
+        print(("check passed: " if met else "check FAILED: ") + text)
+    failed = [text for met, text in checks if not met]
+    if failed:
+        print("failed checks:\n  " + "\n  ".join(failed))
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
