@@ -5,6 +5,7 @@
 
 #include "ComponentChecker.h"
 #include "ImportPlan.h"
+#include "ProgressBar.h"
 #include "StandardOutput.h"
 #include "ToolContext.h"
 #include "ToolPaths.h"
@@ -48,9 +49,12 @@ int CheckJob::run(ToolContext &context) const {
   int errors = 0;
   int warnings = 0;
   nlohmann::json records = nlohmann::json::array();
-  for (const ImportItem &item : items) {
+  ProgressBar progress(static_cast<int>(items.size()), !context.isQuiet());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ImportItem &item = items[i];
     const std::string &component = item.component;
     const std::string &cellName = item.cell;
+    progress.update(static_cast<int>(i), cellName);
     const std::vector<CheckFinding> findings =
         ComponentChecker::check(component, cellName, item.mapFile);
     const int componentErrors = ComponentChecker::count(findings, CheckFinding::Severity::Error);
@@ -72,6 +76,7 @@ int CheckJob::run(ToolContext &context) const {
       if (!text.empty()) StandardOutput::write(text);
     }
   }
+  progress.finish();
   if (format == "json") {
     const nlohmann::json document = {{"job", "check"}, {"records", records}};
     // Bytes that are no UTF-8 (a path's, on POSIX) come out as U+FFFD rather than ending the run.

@@ -7,6 +7,7 @@
 #include "KxString.h"
 #include "LibraryStore.h"
 #include "OrvexWriterVisitor.h"
+#include "ProgressBar.h"
 #include "ResultTable.h"
 #include "ToolContext.h"
 #include "ToolError.h"
@@ -118,9 +119,11 @@ int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
   int written = 0;
   int removedFiles = 0;
   std::string removals;  // a line per cell that had files removed, after the table
+  ProgressBar progress(cellCount, !context.isQuiet());
   for (int i = 0; i < cellCount; ++i) {
     const KxString *held = library->getCellAt(i)->getName();
     const std::string cellName = held != nullptr ? held->c_str() : "";
+    progress.update(i, cellName);
     const int messagesBefore = context.getMessages().getShownCount();
     KxStatus status;
     const ComponentExport::CellExport exported =
@@ -155,6 +158,7 @@ int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
                   std::to_string(counts.parts),
                   std::to_string(context.getMessages().getShownCount() - messagesBefore), reason});
   }
+  progress.finish();
   const int failed = cellCount - written;
   context.printTable(table.format() + removals);
   context.printSummary(

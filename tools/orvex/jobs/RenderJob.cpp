@@ -6,6 +6,7 @@
 
 #include "GalleryPage.h"
 #include "LibraryStore.h"
+#include "ProgressBar.h"
 #include "ResultTable.h"
 #include "StandardOutput.h"
 #include "SvgRenderer.h"
@@ -111,9 +112,11 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
   GalleryPage page(store.getName(), libraryPath);
   LibraryStore::Counts total;
   int drawn = 0;
+  ProgressBar progress(cellCount, !context.isQuiet());
   for (int i = 0; i < cellCount; ++i) {
     const TqCell *found = library->getCellAt(i);
     const std::string cellName = found->getName() != nullptr ? found->getName()->c_str() : "";
+    progress.update(i, cellName);
     const nlohmann::json dumped = store.dumpCell(cellName);
     const LibraryStore::Counts counts = LibraryStore::countCell(dumped);
     total += counts;
@@ -142,6 +145,7 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
                   std::to_string(counts.parts), failure});
   }
 
+  progress.update(cellCount, kPageName);
   const std::string pagePath = outDir + "/" + kPageName;
   std::string pageFailure;
   try {
@@ -160,6 +164,7 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
   summary += drawn == 1 ? "1 picture" : std::to_string(drawn) + " pictures";
   summary += " written to " + outDir;
   summary += pageFailure.empty() ? ", page " + pagePath : ", page " + pagePath + " not written";
+  progress.finish();
   context.printTable(table.format());
   context.printSummary("render", summary);
   return failed == 0 && pageFailure.empty() ? 0 : 1;

@@ -11,6 +11,7 @@
 #include "LibraryDirectory.h"
 #include "LibraryStore.h"
 #include "OrvexUtils.h"
+#include "ProgressBar.h"
 #include "ResultTable.h"
 #include "StandardOutput.h"
 #include "ToolContext.h"
@@ -224,9 +225,11 @@ int RoundtripJob::runLibrary(ToolContext &context, const std::vector<std::string
   int same = 0;
   int differing = 0;
   int failed = 0;
+  ProgressBar progress(static_cast<int>(components.size()), !context.isQuiet());
   for (const std::string &componentDir : components) {
     const int messagesBefore = context.getMessages().getShownCount();
     std::string cellName = ComponentImport::getDefaultCell(componentDir);
+    progress.update(same + differing + failed, cellName.empty() ? componentDir : cellName);
     Outcome outcome;
     if (cellName.empty()) {
       cellName = componentDir;
@@ -260,6 +263,7 @@ int RoundtripJob::runLibrary(ToolContext &context, const std::vector<std::string
                   std::to_string(outcome.counts.parts), std::to_string(outcome.differences.size()),
                   std::to_string(context.getMessages().getShownCount() - messagesBefore), reason});
   }
+  progress.finish();
   context.printTable(table.format());
   std::string summary =
       ToolContext::count(static_cast<long>(components.size()), "component", "components") + ": " +
