@@ -216,6 +216,22 @@ TEST_F(CheckJobTest, ALibraryDirectoryInJsonGivesARecordPerComponent) {
   EXPECT_EQ(run.code, 1) << run.err;
   const nlohmann::json document = nlohmann::json::parse(run.out);
   EXPECT_EQ(document["job"], "check");
+  // The keys in their documented order, as the other jobs write theirs.
+  const auto keysOf = [](const nlohmann::ordered_json &object) {
+    std::vector<std::string> keys;
+    for (const auto &item : object.items()) keys.push_back(item.key());
+    return keys;
+  };
+  const nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(run.out);
+  EXPECT_EQ(keysOf(ordered), (std::vector<std::string>{"job", "records"}));
+  for (const nlohmann::ordered_json &record : ordered["records"]) {
+    EXPECT_EQ(keysOf(record),
+              (std::vector<std::string>{"component", "cell", "status", "findings"}));
+    for (const nlohmann::ordered_json &finding : record["findings"]) {
+      EXPECT_EQ(keysOf(finding),
+                (std::vector<std::string>{"file", "line", "severity", "code", "message"}));
+    }
+  }
   const nlohmann::json &records = document["records"];
   ASSERT_EQ(records.size(), fixtures().size()) << run.out;
   int errors = 0;

@@ -5,6 +5,7 @@
 
 #include "ComponentChecker.h"
 #include "ImportPlan.h"
+#include "JsonRecords.h"
 #include "ProgressBar.h"
 #include "StandardOutput.h"
 #include "ToolContext.h"
@@ -30,9 +31,10 @@ const char *statusOf(int errors, int warnings) {
   return warnings > 0 ? "warnings" : "ok";
 }
 
-nlohmann::json toJson(const CheckFinding &finding) {
+nlohmann::ordered_json toJson(const CheckFinding &finding) {
   return {{"file", finding.file},
-          {"line", finding.line > 0 ? nlohmann::json(finding.line) : nlohmann::json(nullptr)},
+          {"line", finding.line > 0 ? nlohmann::ordered_json(finding.line)
+                                    : nlohmann::ordered_json(nullptr)},
           {"severity", CheckFinding::getSeverityName(finding.severity)},
           {"code", finding.code},
           {"message", finding.message}};
@@ -48,7 +50,7 @@ int CheckJob::run(ToolContext &context) const {
 
   int errors = 0;
   int warnings = 0;
-  nlohmann::json records = nlohmann::json::array();
+  JsonRecords records("check");
   ProgressBar progress(static_cast<int>(items.size()), !context.isQuiet());
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ImportItem &item = items[i];
@@ -63,9 +65,9 @@ int CheckJob::run(ToolContext &context) const {
     errors += componentErrors;
     warnings += componentWarnings;
     if (format == "json") {
-      nlohmann::json shown = nlohmann::json::array();
+      nlohmann::ordered_json shown = nlohmann::ordered_json::array();
       for (const CheckFinding &finding : findings) shown.push_back(toJson(finding));
-      records.push_back({{"component", component},
+      records.add({{"component", component},
                          {"cell", cellName},
                          {"status", statusOf(componentErrors, componentWarnings)},
                          {"findings", shown}});
@@ -77,12 +79,8 @@ int CheckJob::run(ToolContext &context) const {
     }
   }
   progress.finish();
-  if (format == "json") {
-    const nlohmann::json document = {{"job", "check"}, {"records", records}};
-    // Bytes that are no UTF-8 (a path's, on POSIX) come out as U+FFFD rather than ending the run.
-    StandardOutput::write(document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
-                          "\n");
-  }
+  // In the documented order of the keys, as the other jobs' documents.
+  if (format == "json") StandardOutput::write(records.dump());
 
   context.printSummary(
       "check", ToolContext::count(static_cast<long>(items.size()), "component", "components") +
