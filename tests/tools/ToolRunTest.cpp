@@ -942,6 +942,10 @@ TEST_F(ToolRunTest, AMistypedOptionIsNamedWithTheNearestKnownOne) {
       {{"report", "x", "--grid", "2147483648"},
        "orvex: --grid: the grid size is a whole number from 1 to 2147483647, not 2147483648 "
        "(see orvex report --help)\n"},
+      // A number option given no number says what the number is.
+      {{"import", "x", "--library", "l.json", "--jobs", "abc"},
+       "orvex: --jobs: the number of worker processes is a whole number from 1 to 256, not abc "
+       "(see orvex import --help)\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args[2]);

@@ -13,6 +13,7 @@
 
 #include "BoundedText.h"
 #include "KxConfig.h"
+#include "NumberOption.h"
 #include "Orvex.h"
 #include "OrvexRevision.h"
 #include "StandardError.h"
@@ -54,8 +55,6 @@ const char *const kMainFooter =
 const char *const kJobFooter =
     "\nGlobal options, before or after the job: --mgc-home DIR, --ddp-version VERSION, --grid N,\n"
     "-q/--quiet, --verbose (see orvex help). More in docs/cli.md.";
-
-const char *const kGridRange = "1 to 2147483647";
 
 // The system finds the vendor libraries through MGC_HOME: the option, else the environment, else
 // the stand-ins that come with the tool.
@@ -190,23 +189,10 @@ void addGlobalOptions(CLI::App &app, GlobalOptions &global) {
                  "version of the symbol library (KOBA_CONFIG/MENTOR/VERSION; default 8_9)")
       ->type_name("VERSION");
   app.add_option("--grid", global.grid,
-                 std::string("host grid size in host units, ") + kGridRange + " (default 25)")
+                 "host grid size in host units, " + NumberOption::describeRange(1, INT_MAX) +
+                     " (default 25)")
       ->type_name("N")
-      ->check(CLI::Validator(
-          [](const std::string &value) {
-            const std::string range =
-                std::string("the grid size is a whole number from ") + kGridRange + ", not ";
-            std::size_t end = 0;
-            long long number = 0;
-            try {
-              number = std::stoll(value, &end);
-            } catch (const std::exception &) {
-              return range + value;
-            }
-            if (end != value.size() || number < 1 || number > INT_MAX) return range + value;
-            return std::string();
-          },
-          std::string()));
+      ->check(NumberOption::wholeNumber("the grid size", 1, INT_MAX));
   app.add_flag("-q,--quiet", global.quiet, "no progress bar and no summary line");
   app.add_flag("--verbose", global.verbose,
                "every message in full, also those of a symbol after its first error");
