@@ -50,11 +50,18 @@ const char *const kMainFooter =
     "\nExample:\n"
     "  orvex import examples/74x00 --library parts.json\n"
     "  orvex render --library parts.json --cell 74x00 -o 74x00.svg\n"
-    "\n`orvex help JOB` or `orvex JOB --help` lists a job's options; docs/cli.md tells more.";
+    "\n`orvex help JOB` or `orvex JOB --help` lists a job's options; ";
 
 const char *const kJobFooter =
     "\nGlobal options, before or after the job: --mgc-home DIR, --ddp-version VERSION, --grid N,\n"
-    "-q/--quiet, --verbose (see orvex help). More in docs/cli.md.";
+    "-q/--quiet, --verbose (see orvex help). ";
+
+// Where the help sends a reader for more: the installed or the source tree's docs.
+std::string describeDocs() {
+  const std::string docs = ToolPaths::findDocs();
+  return docs.empty() ? std::string("docs/cli.md of the sources tells more.")
+                      : docs + "/cli.md tells more.";
+}
 
 // The system finds the vendor libraries through MGC_HOME: the option, else the environment, else
 // the stand-ins that come with the tool.
@@ -312,7 +319,7 @@ int OrvexTool::run(int argc, char **argv) {
                "orvex");
   app.set_version_flag("-V,--version", std::string("orvex ") + ORVEX_VERSION_TEXT +
                                            " (revision " + ORVEX_SOURCE_REVISION + ")");
-  app.footer(std::string("\n") + kExitCodes + kMainFooter);
+  app.footer(std::string("\n") + kExitCodes + kMainFooter + describeDocs());
   app.require_subcommand(1);
   app.fallthrough();
   // Paths start with "/" under Wine and on POSIX: options are written with dashes only.
@@ -323,7 +330,7 @@ int OrvexTool::run(int argc, char **argv) {
   const std::vector<std::unique_ptr<ToolJob>> jobs = ToolJobs::make();
   for (const std::unique_ptr<ToolJob> &job : jobs) {
     CLI::App *command = app.add_subcommand(job->getName(), job->getDescription());
-    command->footer(std::string("\n") + kExitCodes + kJobFooter);
+    command->footer(std::string("\n") + kExitCodes + kJobFooter + describeDocs());
     job->addOptions(*command);
   }
   refuseEmptyPaths(app);

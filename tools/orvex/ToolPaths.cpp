@@ -76,6 +76,18 @@ std::string ToolPaths::findBundledExamples() {
   return isDirectory(ORVEX_SOURCE_EXAMPLES) ? std::string(ORVEX_SOURCE_EXAMPLES) : std::string();
 }
 
+std::string ToolPaths::findDocs() {
+  const std::string bin = getExecutableDir();
+  if (!bin.empty()) {
+    const fs::path installed = fs::path(bin) / "../share/doc/orvex";
+    if (isFile((installed / "cli.md").string())) {
+      return installed.lexically_normal().generic_string();
+    }
+  }
+  return isFile(std::string(ORVEX_SOURCE_DOCS) + "/cli.md") ? std::string(ORVEX_SOURCE_DOCS)
+                                                             : std::string();
+}
+
 bool ToolPaths::isDirectory(const std::string &path) {
   std::error_code error;
   return !path.empty() && fs::is_directory(fs::path(path), error);
