@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BoundedText.h"
+#include "HelpFormatter.h"
 #include "KxConfig.h"
 #include "NumberOption.h"
 #include "Orvex.h"
@@ -37,10 +38,10 @@ struct GlobalOptions {
 };
 
 const char *const kExitCodes =
-    "Exit codes:\n"
-    "  0  success (roundtrip: nothing differs)\n"
-    "  1  the job ran and failed (roundtrip: something differs)\n"
-    "  2  bad usage or unreadable input, nothing written (roundtrip: also a step that failed)\n";
+    "Exit codes (roundtrip and check have their own: orvex help JOB):\n"
+    "  0  success\n"
+    "  1  the job ran and failed\n"
+    "  2  bad usage or unreadable input, nothing written\n";
 
 const char *const kMainFooter =
     "\nEnvironment:\n"
@@ -125,6 +126,30 @@ std::size_t editDistance(const std::string &a, const std::string &b) {
   return row[b.size()];
 }
 
+// The nearest of known to given, when one is at most two edits away; else empty.
+std::string findNearest(const std::string &given, const std::vector<std::string> &known) {
+  std::string best;
+  std::size_t bestDistance = 3;
+  for (const std::string &candidate : known) {
+    const std::size_t distance = editDistance(given, candidate);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = candidate;
+    }
+  }
+  return best;
+}
+
+// "unknown job "imprt"; did you mean import?", or a pointer to the list when no job is near.
+std::string describeUnknownJob(const std::string &given, const CLI::App &app,
+                               const char *listedBy) {
+  std::vector<std::string> names;
+  for (const CLI::App *command : app.get_subcommands({})) names.push_back(command->get_name());
+  const std::string best = findNearest(given, names);
+  return "unknown job \"" + given + "\"" +
+         (best.empty() ? std::string(" (see ") + listedBy + ")" : "; did you mean " + best + "?");
+}
+
 // The long options a job takes, its own and the global ones, as written ("--library").
 std::vector<std::string> knownOptions(const CLI::App &app) {
   std::vector<std::string> known;
@@ -156,17 +181,8 @@ std::string findUnknownOption(const CLI::App &app, const std::vector<std::string
 // "unknown option --libary; did you mean --library?": the nearest known long option, when one is
 // at most two edits away.
 std::string describeUnknownOption(const std::string &unknown, const CLI::App &app) {
-  std::string best;
-  std::size_t bestDistance = 3;
-  if (unknown.rfind("--", 0) == 0) {
-    for (const std::string &known : knownOptions(app)) {
-      const std::size_t distance = editDistance(unknown, known);
-      if (distance < bestDistance) {
-        bestDistance = distance;
-        best = known;
-      }
-    }
-  }
+  const std::string best =
+      unknown.rfind("--", 0) == 0 ? findNearest(unknown, knownOptions(app)) : std::string();
   std::string command = "orvex";
   for (const CLI::App *sub : app.get_subcommands()) command += " " + sub->get_name();
   return "unknown option " + unknown +
@@ -239,7 +255,7 @@ int answerParse(const CLI::ParseError &error, const CLI::App &app,
   const std::vector<std::string> rest = app.remaining();
   const std::string unknown = findUnknownOption(app, afterDashes);
   if (app.get_subcommands().empty() && !rest.empty() && rest.front()[0] != '-') {
-    reason = "unknown command \"" + rest.front() + "\" (see orvex --help)";
+    reason = describeUnknownJob(rest.front(), app, "orvex --help");
   } else if (!unknown.empty() && error.get_name() != "ValidationError") {
     // A mistyped option leaves a required one unset; the mistake is the cause to name.
     reason = describeUnknownOption(unknown, app);
@@ -257,10 +273,10 @@ int answerHelp(const CLI::App &app, const std::string &jobName) {
   } else {
     const CLI::App *job = nullptr;
     for (const CLI::App *command : app.get_subcommands({})) {
-      if (command->get_name() == jobName && command->get_name() != "help") job = command;
+      if (command->get_name() == jobName) job = command;
     }
     if (job == nullptr) {
-      StandardError::line("orvex: unknown job \"" + jobName + "\" (see orvex help)");
+      StandardError::line("orvex: " + describeUnknownJob(jobName, app, "orvex help"));
       return OrvexTool::BadUsage;
     }
     text = job->help("orvex");
@@ -318,7 +334,10 @@ int OrvexTool::run(int argc, char **argv) {
                "bundled stand-ins.",
                "orvex");
   app.set_version_flag("-V,--version", std::string("orvex ") + ORVEX_VERSION_TEXT +
-                                           " (revision " + ORVEX_SOURCE_REVISION + ")");
+                                           " (revision " + ORVEX_SOURCE_REVISION + ")",
+                       "show the version and exit");
+  app.formatter(std::make_shared<HelpFormatter>());
+  app.set_help_flag("-h,--help", "show this help and exit");
   app.footer(std::string("\n") + kExitCodes + kMainFooter + describeDocs());
   app.require_subcommand(1);
   app.fallthrough();
@@ -330,14 +349,17 @@ int OrvexTool::run(int argc, char **argv) {
   const std::vector<std::unique_ptr<ToolJob>> jobs = ToolJobs::make();
   for (const std::unique_ptr<ToolJob> &job : jobs) {
     CLI::App *command = app.add_subcommand(job->getName(), job->getDescription());
-    command->footer(std::string("\n") + kExitCodes + kJobFooter + describeDocs());
+    command->group("Jobs");
+    command->footer(std::string("\n") + job->getExitCodes() + kJobFooter + describeDocs());
     job->addOptions(*command);
   }
   refuseEmptyPaths(app);
   for (CLI::App *command : app.get_subcommands({})) refuseEmptyPaths(*command);
   std::string helpJob;
   CLI::App *help = app.add_subcommand("help", "show the usage, or a job's options");
+  help->group("Jobs");
   help->add_option("job", helpJob, "the job whose options to show")->type_name("JOB");
+  help->footer(std::string("\n") + ToolJob::getCommonExitCodes() + kJobFooter + describeDocs());
 
   // A bare call is a usage mistake: the usage goes with the error, to standard error.
   if (argc <= 1) {

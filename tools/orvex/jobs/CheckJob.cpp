@@ -24,6 +24,13 @@ void CheckJob::addOptions(CLI::App &command) {
       ->type_name("text|json");
 }
 
+const char *CheckJob::getExitCodes() const {
+  return "Exit codes:\n"
+         "  0  no component has an error (warnings allowed)\n"
+         "  1  a component has an error\n"
+         "  2  bad usage, unreadable input, or a run that could not finish\n";
+}
+
 namespace {
 
 const char *statusOf(int errors, int warnings) {

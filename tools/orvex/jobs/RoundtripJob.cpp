@@ -58,6 +58,13 @@ void RoundtripJob::addOptions(CLI::App &command) {
                    "cells");
 }
 
+const char *RoundtripJob::getExitCodes() const {
+  return "Exit codes, as of a file comparison:\n"
+         "  0  nothing differs\n"
+         "  1  something differs\n"
+         "  2  bad usage, unreadable input, a step that failed, or differences not written\n";
+}
+
 // The differences an import, export and import are known to make (docs/export.md, "Round trips").
 LibraryDiff RoundtripJob::makeDiff() {
   LibraryDiff diff;
