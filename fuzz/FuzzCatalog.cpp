@@ -8,12 +8,12 @@
 
 #include "CfpiSimControls.h"
 #include "DdpSimControls.h"
-#include "FuzzQuietSink.h"
 #include "FuzzScratch.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxTableEx.h"
 #include "OrvexCatalogReader.h"
+#include "QuietMessageSink.h"
 
 namespace {
 
@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static FuzzScratch scratch("catalog");
-  const FuzzQuietSink sink;
+  // The log emptied around the input: the leak check scans the heap after every input.
+  QuietMessageSink sink(QuietMessageSink::Log::EmptiedAround);
 
   const std::string path = scratch.write("catalog.json", data, size);
   walkLibrary(library(), path);

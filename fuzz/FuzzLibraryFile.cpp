@@ -8,10 +8,10 @@
 #include <iterator>
 #include <string>
 
-#include "FuzzQuietSink.h"
 #include "FuzzScratch.h"
 #include "KxStatus.h"
 #include "KxString.h"
+#include "QuietMessageSink.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
@@ -27,7 +27,8 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static FuzzScratch scratch("library");
-  const FuzzQuietSink sink;
+  // The log emptied around the input: the leak check scans the heap after every input.
+  QuietMessageSink sink(QuietMessageSink::Log::EmptiedAround);
 
   const std::string path = scratch.write("input.json", data, size);
   TqLibDMPI dmpi;

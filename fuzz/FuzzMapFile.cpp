@@ -13,11 +13,11 @@
 #if defined(ORVEX_FUZZ_COMPONENT)
 #include "DdpSimControls.h"
 #endif
-#include "FuzzQuietSink.h"
 #include "FuzzScratch.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "OrvexToDM.h"
+#include "QuietMessageSink.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static FuzzScratch scratch("map");
-  const FuzzQuietSink sink;
+  // The log emptied around the input: the leak check scans the heap after every input.
+  QuietMessageSink sink(QuietMessageSink::Log::EmptiedAround);
 
   KxString mapFile(scratch.write("input.map", data, size).c_str());
 #if defined(ORVEX_FUZZ_COMPONENT)

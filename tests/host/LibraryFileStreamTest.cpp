@@ -7,16 +7,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "FaultCodes.h"
 #include "KxListOb.h"
 #include "KxMessage.h"
-#include "KxMessageSink.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxStringPair.h"
 #include "KxWriteFaults.h"
+#include "QuietMessageSink.h"
 #include "SystemError.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-using test_support::QuietSink;
 using test_support::readFile;
 using test_support::writeFile;
 
@@ -100,14 +100,15 @@ void fillWide(TqLibDMPI &dm) {
 class LibraryFileStreamTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    previous = KxMessageSink::install(&sink);
+    // Quiet for the whole suite: the model is made once for all its tests.
+    sink = std::make_unique<QuietMessageSink>(QuietMessageSink::Log::Kept);
     model = new TqLibDMPI();
     fillWide(*model);
   }
   static void TearDownTestSuite() {
     delete model;
     model = nullptr;
-    KxMessageSink::install(previous);
+    sink.reset();
   }
   void SetUp() override {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -127,15 +128,13 @@ class LibraryFileStreamTest : public ::testing::Test {
     return others;
   }
 
-  static QuietSink sink;
-  static KxMessageSink *previous;
+  static std::unique_ptr<QuietMessageSink> sink;
   static TqLibDMPI *model;
   std::string dir;
   std::string path;
 };
 
-QuietSink LibraryFileStreamTest::sink;
-KxMessageSink *LibraryFileStreamTest::previous = nullptr;
+std::unique_ptr<QuietMessageSink> LibraryFileStreamTest::sink;
 TqLibDMPI *LibraryFileStreamTest::model = nullptr;
 
 TEST_F(LibraryFileStreamTest, ALargeCellIsWrittenAsItGoesInTheBytesOfItsDump) {

@@ -10,9 +10,9 @@
 
 #include "KxListOb.h"
 #include "KxMessage.h"
-#include "KxMessageSink.h"
 #include "KxStatus.h"
 #include "KxStringPair.h"
+#include "QuietMessageSink.h"
 #include "TestSupport.h"
 #include "TqCell.h"
 #include "TqFunction.h"
@@ -26,8 +26,6 @@
 #include "TqSymbol.h"
 
 namespace {
-
-using test_support::QuietSink;
 
 // The search the index replaces: every symbol asked in the cell's order.
 std::vector<TqSymbol *> plainHolders(const TqCell &cell, const char *name) {
@@ -217,12 +215,10 @@ TEST(CellPortIndex, AgreesWithThePlainSearchOverSeededRandomChanges) {
 class CellPortIndexModel : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous = KxMessageSink::install(&sink);
     dm.addLibrary("LIB");
     dm.setObjContext(TqLibDMPI::ContextLibrary, "LIB");
     dm.addCell("C", nullptr);
   }
-  void TearDown() override { KxMessageSink::install(previous); }
 
   TqSymbol *addSymbol(const char *name, const std::vector<const char *> &ports) {
     EXPECT_TRUE(dm.setObjContext(TqLibDMPI::ContextCell, "C"));
@@ -253,9 +249,8 @@ class CellPortIndexModel : public ::testing::Test {
     return count == 0 ? "" : status->getMessage(count - 1)->getText().c_str();
   }
 
-  QuietSink sink;
-  KxMessageSink *previous = nullptr;
   TqLibDMPI dm;
+  QuietMessageSink sink{QuietMessageSink::Log::Kept};
 };
 
 TEST_F(CellPortIndexModel, PortMapsFollowPortsRenamedAndRemoved) {

@@ -11,6 +11,7 @@
 #include "KxPoint.h"
 #include "KxStatus.h"
 #include "KxStringPair.h"
+#include "QuietMessageSink.h"
 #include "TqArc.h"
 #include "TqCell.h"
 #include "TqCommentText.h"
@@ -33,16 +34,8 @@
 
 namespace {
 
-using test_support::QuietSink;
-
 class DmpiTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous = KxMessageSink::install(&sink);
-    KxMessageSink::clearLog();
-  }
-  void TearDown() override { KxMessageSink::install(previous); }
-
   // Library LIB, cell C, symbol sym_1 made current.
   TqSymbol *makeSymbol() {
     EXPECT_TRUE(dm.addLibrary("LIB"));
@@ -59,9 +52,8 @@ class DmpiTest : public ::testing::Test {
   }
   int refusalsLogged() const { return KxMessageSink::getLog().size(); }
 
-  QuietSink sink;
-  KxMessageSink *previous = nullptr;
   TqLibDMPI dm;
+  QuietMessageSink sink{QuietMessageSink::Log::StartedEmpty};
 };
 
 TEST_F(DmpiTest, ContextsFindObjectsByNameUnderTheirParent) {

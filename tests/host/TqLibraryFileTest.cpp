@@ -11,10 +11,10 @@
 #include "KxArrayOb.h"
 #include "KxListOb.h"
 #include "KxMessage.h"
-#include "KxMessageSink.h"
 #include "KxPoint.h"
 #include "KxStatus.h"
 #include "KxStringPair.h"
+#include "QuietMessageSink.h"
 #include "TestSupport.h"
 #include "TqCell.h"
 #include "TqLibDMPI.h"
@@ -31,23 +31,17 @@
 
 namespace {
 
-using test_support::QuietSink;
-
 using test_support::readFile;
 using test_support::writeFile;
 
 class LibraryFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous = KxMessageSink::install(&sink);
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     path = std::string(ORVEX_BUILD_DIR) + "/dm_" + name + ".json";
     std::remove(path.c_str());
   }
-  void TearDown() override {
-    std::remove(path.c_str());
-    KxMessageSink::install(previous);
-  }
+  void TearDown() override { std::remove(path.c_str()); }
 
   // A library with one of everything the model keeps.
   static void fill(TqLibDMPI &dm) {
@@ -96,9 +90,8 @@ class LibraryFileTest : public ::testing::Test {
     dm.addGlobalPortMap("VCC", &pins, 64, 1, nullptr, 0, false);
   }
 
-  QuietSink sink;
-  KxMessageSink *previous = nullptr;
   std::string path;
+  QuietMessageSink sink{QuietMessageSink::Log::Kept};
 };
 
 // A save says where each cell stands in its file; a later save given those places copies the

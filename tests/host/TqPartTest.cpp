@@ -8,9 +8,9 @@
 #include "KxArrayOb.h"
 #include "KxListOb.h"
 #include "KxMessage.h"
-#include "KxMessageSink.h"
 #include "KxStatus.h"
 #include "KxStringPair.h"
+#include "QuietMessageSink.h"
 #include "TqCell.h"
 #include "TqDbObjectVisitor.h"
 #include "TqFunction.h"
@@ -29,8 +29,6 @@
 #include "TestSupport.h"
 
 namespace {
-
-using test_support::QuietSink;
 
 // Records the visits of a traversal as text.
 class Recorder : public TqDbObjectVisitor {
@@ -60,12 +58,10 @@ class Recorder : public TqDbObjectVisitor {
 class PartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous = KxMessageSink::install(&sink);
     dm.addLibrary("LIB");
     dm.setObjContext(1, "LIB");
     dm.addCell("C", nullptr);
   }
-  void TearDown() override { KxMessageSink::install(previous); }
 
   void addSymbol(const char *name, std::vector<const char *> ports) {
     ASSERT_TRUE(dm.setObjContext(2, "C"));
@@ -110,9 +106,8 @@ class PartTest : public ::testing::Test {
     return out;
   }
 
-  QuietSink sink;
-  KxMessageSink *previous = nullptr;
   TqLibDMPI dm;
+  QuietMessageSink sink{QuietMessageSink::Log::Kept};
 };
 
 TEST_F(PartTest, AQuadGateHasFourFunctionsInOneGroupOverItsOneSymbol) {

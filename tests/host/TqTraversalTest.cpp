@@ -10,11 +10,11 @@
 
 #include "KxArrayOb.h"
 #include "KxListOb.h"
-#include "KxMessageSink.h"
 #include "KxPoint.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxType.h"
+#include "QuietMessageSink.h"
 #include "TqArc.h"
 #include "TqCell.h"
 #include "TqCommentText.h"
@@ -139,7 +139,6 @@ class TraversalTest : public ::testing::Test {
   // with symbol only and part A of global port maps only. Graphics, ports and port maps are added
   // out of name order; symbols, ports and a part carry properties (which are not visited).
   void SetUp() override {
-    previous = KxMessageSink::install(&sink);
     ASSERT_TRUE(dm.addLibrary("L"));
     ASSERT_TRUE(dm.setObjContext(TqLibDMPI::ContextLibrary, "L"));
     ASSERT_TRUE(dm.addCell("Z", nullptr));
@@ -195,7 +194,6 @@ class TraversalTest : public ::testing::Test {
     library = dm.findLibrary("L");
     ASSERT_NE(library, nullptr);
   }
-  void TearDown() override { KxMessageSink::install(previous); }
 
   void symbol(const char *cell, const char *name) {
     ASSERT_TRUE(dm.setObjContext(TqLibDMPI::ContextLibrary, "L"));
@@ -253,10 +251,9 @@ class TraversalTest : public ::testing::Test {
                        "/port(Q)", "/sym(only)", "part(A)", "/part(A)", "/cell(A)"};
   // clang-format on
 
-  test_support::QuietSink sink;
-  KxMessageSink *previous = nullptr;
   TqLibDMPI dm;
   TqLibrary *library = nullptr;
+  QuietMessageSink sink{QuietMessageSink::Log::Kept};
 };
 
 TEST_F(TraversalTest, LibraryAndCellAreWalkedInTheDocumentedOrder) {

@@ -8,17 +8,16 @@
 #include "DdpSimControls.h"
 #include "KxConfig.h"
 #include "KxListOb.h"
-#include "KxMessageSink.h"
 #include "KxStatus.h"
 #include "Orvex.h"
 #include "OrvexDdpBinding.h"
 #include "OrvexReader.h"
 #include "ParserRecorder.h"
+#include "QuietMessageSink.h"
 #include "TestSupport.h"
 
 namespace {
 
-using test_support::QuietSink;
 using test_support::setHome;
 using test_support::shown377;
 
@@ -33,16 +32,12 @@ std::string home() {
 class BindingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous = KxMessageSink::install(&sink);
-    KxMessageSink::clearLog();
     ASSERT_TRUE(sim.loaded()) << sim.path();
     sim.reset();
   }
-  void TearDown() override { KxMessageSink::install(previous); }
 
-  QuietSink sink;
-  KxMessageSink *previous = nullptr;
   DdpSimControls sim;
+  QuietMessageSink sink{QuietMessageSink::Log::StartedEmpty};
 };
 
 using BindingOnce = BindingTest;
@@ -126,8 +121,7 @@ TEST_F(BindingHome, OverlongHomeOrPathIsRefused) {
 
 // This home holds only mgc_ddp9_1.dll.
 TEST(BindingVersion, ConfiguredVersionNamesTheLibrary) {
-  QuietSink sink;
-  KxMessageSink *previous = KxMessageSink::install(&sink);
+  QuietMessageSink sink(QuietMessageSink::Log::Kept);
   KxConfig::setValueAt("KOBA_CONFIG/MENTOR/VERSION", "9_1");
   DdpSimControls other(home(), "mgc_ddp9_1.dll");
   ASSERT_TRUE(other.loaded()) << other.path();
@@ -136,7 +130,6 @@ TEST(BindingVersion, ConfiguredVersionNamesTheLibrary) {
   EXPECT_TRUE(reader.isDDPInitialized());
   EXPECT_EQ(other.calls("ddp__initialize"), 1);
   KxConfig::clearAt("KOBA_CONFIG/MENTOR/VERSION");
-  KxMessageSink::install(previous);
 }
 
 TEST_F(BindingNoPassedCheck, LoadFailsStaysLoadedAndLaterLoadsAnswerAtOnce) {

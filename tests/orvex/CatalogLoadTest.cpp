@@ -14,6 +14,7 @@
 #include "OrvexCfpiBinding.h"
 #include "OrvexDdpBinding.h"
 #include "OrvexParser.h"
+#include "QuietMessageSink.h"
 #include "TestSupport.h"
 
 namespace {
@@ -28,10 +29,7 @@ class CatalogLoadTest : public ::testing::Test {
   void SetUp() override {
     home = CfpiSimControls::homeFromEnvironment();
     ASSERT_FALSE(home.empty());
-    previous = KxMessageSink::install(&sink);
-    KxMessageSink::clearLog();
   }
-  void TearDown() override { KxMessageSink::install(previous); }
 
   // A reader of steps.json; its status's outcome.
   bool construct(OrvexCatalogReader *&reader) {
@@ -52,8 +50,7 @@ class CatalogLoadTest : public ::testing::Test {
   }
 
   std::string home;
-  catalog_test::QuietSink sink;
-  KxMessageSink *previous = nullptr;
+  QuietMessageSink sink{QuietMessageSink::Log::StartedEmpty};
 };
 
 using CatalogLoad = CatalogLoadTest;

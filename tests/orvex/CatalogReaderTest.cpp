@@ -12,6 +12,7 @@
 #include "OrvexCatalogReader.h"
 #include "OrvexCfpiBinding.h"
 #include "OrvexParser.h"
+#include "QuietMessageSink.h"
 
 namespace {
 
@@ -23,16 +24,11 @@ using Rows = std::vector<std::string>;
 class CatalogReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous = KxMessageSink::install(&sink);
-    KxMessageSink::clearLog();
     ASSERT_TRUE(sim.loaded()) << sim.libraryPath();
     ASSERT_TRUE(sim.hasControls());
     sim.reset();
   }
-  void TearDown() override {
-    sim.reset();
-    KxMessageSink::install(previous);
-  }
+  void TearDown() override { sim.reset(); }
 
   // Reads path into table through a reader of its own; returns the reader's final status.
   bool read(const std::string &path, KxTableEx &table, unsigned long type = 0) {
@@ -44,9 +40,8 @@ class CatalogReaderTest : public ::testing::Test {
     return status.isSuccess(1);
   }
 
-  catalog_test::QuietSink sink;
-  KxMessageSink *previous = nullptr;
   CfpiSimControls sim;
+  QuietMessageSink sink{QuietMessageSink::Log::StartedEmpty};
 };
 
 TEST_F(CatalogReaderTest, EveryEntryGivesOneRowFromRowTwo) {

@@ -1,5 +1,5 @@
-// Shared by the catalog tests: the fixture catalogs, the table as text, and a quiet message sink
-// that keeps the log of messages shown.
+// Shared by the catalog tests: the fixture catalogs, the table as text, and the count of load
+// failures the log holds.
 #pragma once
 
 #include <string>
@@ -35,7 +35,6 @@ inline std::vector<std::string> rows(const KxTableEx &table) {
   return out;
 }
 
-using test_support::QuietSink;
 using test_support::shown377;
 
 }  // namespace catalog_test

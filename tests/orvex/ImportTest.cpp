@@ -21,6 +21,7 @@
 #include "KxString.h"
 #include "KxType.h"
 #include "OrvexToDM.h"
+#include "QuietMessageSink.h"
 #include "TestSupport.h"
 #include "TqArc.h"
 #include "TqCell.h"
@@ -625,12 +626,9 @@ std::vector<std::string> propertiesOf(const TqDbObject *object) {
 // nowhere (not onto the symbol, made current for the pin, nor onto the first port of that name
 // or the port added before it), and the pins after it are imported as usual.
 TEST_F(ImportTest, PinTheHostRefusesAddsNoPropertiesAnywhere) {
-  test_support::QuietSink sink;
-  KxMessageSink *previous = KxMessageSink::install(&sink);
-  KxMessageSink::clearLog();
+  QuietMessageSink sink(QuietMessageSink::Log::StartedEmpty);
   KxStatus status;
   runImport(dmpi, kImport + "/samepin", "samepin", status);
-  KxMessageSink::install(previous);
   EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
 
   // Reported as the host reports a refusal: once, in its status and through the message sink.

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "KxMessageSink.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "OrvexToDM.h"
+#include "QuietMessageSink.h"
 #include "TqLibDMPI.h"
 #include "TqLibraryFile.h"
 #include "TestSupport.h"
@@ -18,8 +18,7 @@ const std::string kExamples = std::string(ORVEX_TEST_DATA) + "/../../examples";
 const std::string kSaved = std::string(ORVEX_TEST_DATA) + "/library-file/examples.library.json";
 
 TEST(LibrarySave, TheExamplesSaveToTheBytesKeptForThem) {
-  test_support::QuietSink sink;
-  KxMessageSink *previous = KxMessageSink::install(&sink);
+  QuietMessageSink sink(QuietMessageSink::Log::Kept);
   TqLibDMPI dmpi;
   for (const char *example : {"74x00", "74x374", "hdr2x20", "lm358"}) {
     SCOPED_TRACE(example);
@@ -37,7 +36,6 @@ TEST(LibrarySave, TheExamplesSaveToTheBytesKeptForThem) {
   const std::string path = test_support::scratchDir("library_save", "examples") + "/lib.json";
   KxStatus status;
   TqLibraryFile::save(dmpi, "LIB", path.c_str(), &status);
-  KxMessageSink::install(previous);
   ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
   const std::string saved = test_support::readFile(path);
   const std::string kept = test_support::readFile(kSaved);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "KxMessage.h"
-#include "KxMessageSink.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "OrvexToDM.h"
+#include "QuietMessageSink.h"
 #include "TestSupport.h"
 #include "ToolProcess.h"
 #include "TqLibDMPI.h"
@@ -50,11 +50,7 @@ void expectBoundedLines(const std::string &text) {
 // The messages are read from the statuses and the tool's output, never shown.
 class BoundedMessages : public ::testing::Test {
  protected:
-  void SetUp() override { previous = KxMessageSink::install(&quiet); }
-  void TearDown() override { KxMessageSink::install(previous); }
-
-  test_support::QuietSink quiet;
-  KxMessageSink *previous = nullptr;
+  QuietMessageSink quiet{QuietMessageSink::Log::Kept};
 };
 
 TEST_F(BoundedMessages, AHostLibraryFileNamesItsHugeCellInAShortLine) {

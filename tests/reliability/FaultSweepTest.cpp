@@ -27,6 +27,7 @@
 #include "KxWriteFaults.h"
 #include "Orvex.h"
 #include "OrvexReader.h"
+#include "QuietMessageSink.h"
 #include "SweepJobs.h"
 #include "SystemCalls.h"
 #include "TestSupport.h"
@@ -123,7 +124,6 @@ struct Controls {
 };
 Controls *controls = nullptr;
 
-using test_support::QuietSink;
 
 int shown377() {
   int count = 0;
@@ -571,8 +571,7 @@ void registerCase(const std::string &suite, const std::string &name, const Case 
 
 int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  QuietSink sink;
-  KxMessageSink *previousSink = KxMessageSink::install(&sink);
+  QuietMessageSink sink(QuietMessageSink::Log::Kept);
   Controls owned;
   controls = &owned;
   static const std::vector<Entry> entries = calledEntries();
@@ -676,6 +675,5 @@ int main(int argc, char **argv) {
   }
   jobs.clear();
   cleanRuns.clear();
-  KxMessageSink::install(previousSink);
   return result;
 }

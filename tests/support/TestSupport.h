@@ -1,5 +1,5 @@
 // What many tests need alike: scratch directories under the build, whole files read and written
-// byte for byte, MGC_HOME set or unset, and a message sink that shows nothing but keeps the log.
+// byte for byte, MGC_HOME set or unset, the messages of a status and of the log.
 #pragma once
 
 #include <cstdlib>
@@ -43,12 +43,6 @@ inline std::vector<std::string> messagesWithArgs(const KxStatus &status) {
   }
   return out;
 }
-
-// Keeps messages off the console; the sink's log still records every message shown.
-class QuietSink : public KxMessageSink {
- public:
-  void show(const KxMessage &) override {}
-};
 
 // Messages "qlx" 377 shown since the last clear whose argument is fileName.
 inline int shown377(const char *fileName) {

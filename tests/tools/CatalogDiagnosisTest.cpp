@@ -10,6 +10,7 @@
 #include "KxString.h"
 #include "KxTableEx.h"
 #include "OrvexParser.h"
+#include "QuietMessageSink.h"
 #include "TestSupport.h"
 #include "ToolPaths.h"
 
@@ -161,8 +162,7 @@ TEST(CatalogDiagnosisTest, FindsAProblemExactlyWhenTheSystemRefusesTheCatalog) {
   // The Windows runtime keeps no variable set to nothing.
   ToolPaths::setEnvironment(kEmptyVariable, "");
 #endif
-  test_support::QuietSink quiet;
-  KxMessageSink *previous = KxMessageSink::install(&quiet);
+  QuietMessageSink quiet(QuietMessageSink::Log::Kept);
   int index = 0;
   for (const Case &c : cases()) {
     SCOPED_TRACE(c.what);
@@ -183,7 +183,6 @@ TEST(CatalogDiagnosisTest, FindsAProblemExactlyWhenTheSystemRefusesTheCatalog) {
       EXPECT_EQ(problem, file + c.problem);
     }
   }
-  KxMessageSink::install(previous);
 }
 
 TEST(CatalogDiagnosisTest, AFileThatCannotBeReadIsNamedWithTheReason) {

@@ -13,13 +13,13 @@
 
 #include "CheckingImporter.h"
 #include "KxFileInputStream.h"
-#include "KxMessageSink.h"
 #include "KxStatus.h"
 #include "KxString.h"
 #include "KxStringTokenizer.h"
 #include "MapLineFields.h"
 #include "OrvexDdpBinding.h"
 #include "OrvexUtils.h"
+#include "QuietMessageSink.h"
 #include "ToolPaths.h"
 #include "TqCell.h"
 #include "TqGraphic.h"
@@ -39,28 +39,6 @@ namespace {
 
 using Severity = CheckFinding::Severity;
 using Importer = CheckingImporter;
-
-// The host shows its refusals on the message sink as they happen; a check tells them as findings
-// instead, so it keeps them off the sink, and notes the one message that is shown and never put
-// on a status: the symbol library that cannot be loaded.
-class QuietSink : public KxMessageSink {
- public:
-  QuietSink() : previous(KxMessageSink::install(this)) {}
-  ~QuietSink() override { KxMessageSink::install(previous); }
-  QuietSink(const QuietSink &) = delete;
-  QuietSink &operator=(const QuietSink &) = delete;
-
-  void show(const KxMessage &message) override {
-    if (message.getGroup().equals("qlx") && message.getNumber().equals("377")) {
-      libraryMessage = message.getText().c_str();
-    }
-  }
-
-  std::string libraryMessage;
-
- private:
-  KxMessageSink *previous;
-};
 
 std::string lowerCase(std::string text) {
   for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -190,6 +168,11 @@ std::string describeBits(const std::vector<int> &bits) {
   return text;
 }
 
+// A message as the checks name it: "qlx 376", "tqdm 105" for a refusal of the data model.
+std::string keyOf(const Importer::Message &message) {
+  return (message.fromHost ? "tqdm " : message.group + " ") + message.number;
+}
+
 // Past this width a bus counts as mapped when any line maps a part of it.
 constexpr int kWidestBusChecked = 4096;
 
@@ -208,8 +191,8 @@ class CheckRun {
 
   std::vector<CheckFinding> run();
   // The findings of a read that has been made, the importer finished.
-  std::vector<CheckFinding> judge(const Importer &importer, TqLibDMPI &dmpi,
-                                  const KxStatus &status, const std::string &libraryMessage);
+  std::vector<CheckFinding> judge(const Importer &importer, TqLibDMPI &dmpi, const KxStatus &status,
+                                  const std::string &libraryMessage);
 
  private:
   struct Ordered {
@@ -225,9 +208,28 @@ class CheckRun {
 
   void checkFiles(const Importer &importer);
   void checkPins(const Importer &importer);
+  // Where a message of the read is told: the file, and the pin it names when it names one.
+  struct MessagePlace {
+    std::string key;
+    std::string file;
+    const Importer::Pin *pin;
+  };
+  MessagePlace placeOf(const Importer &importer, const Importer::Message &message) const;
   void checkMessages(const Importer &importer);
+  // Each tells the messages of its kind and says whether the message was one.
+  bool checkReadMessage(const Importer &importer, const Importer::Message &message,
+                        const MessagePlace &at);
+  bool checkLimitMessage(const Importer::Message &message, const MessagePlace &at);
+  void checkHostMessage(const Importer &importer, const Importer::Message &message,
+                        const MessagePlace &at);
   void checkMapLines(const Importer &importer);
   void checkMapLine(const Importer &importer, std::size_t index, int line);
+  void checkMapLineFields(const Importer::MapLine &mapLine, const std::vector<std::string> &fields,
+                          std::size_t index, int order, int line);
+  void checkPackagePin(const Importer::MapLine &mapLine, const std::vector<std::string> &fields,
+                       int order, int line);
+  void checkMapLineMessages(std::size_t index, const std::vector<std::string> &fields, int order,
+                            int line);
   void checkUnmappedPorts(const Importer &importer, TqLibDMPI &dmpi);
   void checkExtraFields(const Importer::MapLine &mapLine, const std::vector<std::string> &fields,
                         std::size_t held, const std::string &keyword, int order, int line);
@@ -252,7 +254,11 @@ std::string CheckRun::pinName(const Importer::Pin &pin) const {
 }
 
 std::vector<CheckFinding> CheckRun::run() {
-  QuietSink sink;
+  // The host shows its refusals on the message sink as they happen; a check tells them as
+  // findings instead, so it keeps them off the sink, and notes the one message that is shown and
+  // never put on a status: the symbol library that cannot be loaded.
+  QuietMessageSink sink(QuietMessageSink::Log::Kept);
+  sink.noteTextOf("qlx", "377");
   TqLibDMPI dmpi;
   KxStatus status;
   KxString container(dir.c_str());
@@ -263,7 +269,7 @@ std::vector<CheckFinding> CheckRun::run() {
   importer.read(&status);
   importer.close(&status);
   importer.finish();
-  return judge(importer, dmpi, status, sink.libraryMessage);
+  return judge(importer, dmpi, status, sink.getNotedText());
 }
 
 std::vector<CheckFinding> CheckRun::judge(const Importer &importer, TqLibDMPI &dmpi,
@@ -332,8 +338,8 @@ void CheckRun::checkFiles(const Importer &importer) {
   // directory by the cell's name), is told as unreadable, not as missing.
   const bool mapUnopened = std::any_of(
       importer.getMessages().begin(), importer.getMessages().end(), [](const Importer::Message &m) {
-        return !m.fromHost && ((m.group == "kx" && m.number == "1") ||
-                               (m.group == "qlx" && m.number == "412"));
+        return !m.fromHost &&
+               ((m.group == "kx" && m.number == "1") || (m.group == "qlx" && m.number == "412"));
       });
   if (!importer.hasMapFile() && !explicitMap && !mapUnopened) {
     std::string message = "no map file " + cell + ".map: the import makes no electrical part";
@@ -404,98 +410,126 @@ void CheckRun::checkPins(const Importer &importer) {
   }
 }
 
-void CheckRun::checkMessages(const Importer &importer) {
+CheckRun::MessagePlace CheckRun::placeOf(const Importer &importer,
+                                         const Importer::Message &message) const {
   const std::vector<Importer::Symbol> &symbols = importer.getSymbols();
-  for (const Importer::Message &message : importer.getMessages()) {
-    const std::string key = (message.fromHost ? "tqdm " : message.group + " ") + message.number;
-    const bool inSymbol = message.mapLine < 0 && message.symbol >= 0 && message.item != "map file";
-    const std::string file =
-        inSymbol ? ToolPaths::join(
-                       dir, symbols[static_cast<std::size_t>(message.symbol)].name + ".sym.json")
-                 : dir;
-    const Importer::Pin *pin = nullptr;
-    if (inSymbol && message.pin >= 0) {
-      pin = &symbols[static_cast<std::size_t>(message.symbol)]
-                 .pins[static_cast<std::size_t>(message.pin)];
-    }
-    // Map lines are judged with their line numbers; the unreadable lines come from there too.
-    if (message.mapLine >= 0 || key == "qlx 385") continue;
+  const bool inSymbol = message.mapLine < 0 && message.symbol >= 0 && message.item != "map file";
+  const std::string file =
+      inSymbol ? ToolPaths::join(
+                     dir, symbols[static_cast<std::size_t>(message.symbol)].name + ".sym.json")
+               : dir;
+  const Importer::Pin *pin = nullptr;
+  if (inSymbol && message.pin >= 0) {
+    pin = &symbols[static_cast<std::size_t>(message.symbol)]
+               .pins[static_cast<std::size_t>(message.pin)];
+  }
+  return MessagePlace{keyOf(message), file, pin};
+}
 
-    if (key == "qlx 376") {
-      // A symbol the library cannot read fails every later call on it: its first is the cause.
-      if (!unreadable.insert(message.symbol).second) continue;
-      add(message.order, file, 0, Severity::Error,
-          message.symbol >= 0 ? "unreadable-symbol" : "read-error",
-          vendorReason(message.text) +
-              (importer.hasMapFile() ? "; the map file's ports are not checked" : ""));
-    } else if (key == "kx 1") {
-      add(kMapOrder, mapPath, 0, Severity::Error, "unreadable-map-file", trimmed(message.text));
-    } else if (key == "qlx 412") {
-      add(kMapOrder, mapPath, 0, Severity::Error, "unreadable-map-file",
-          "the map file cannot be read: " + message.args[1] + "; the import fails");
-    } else if (key == "qlx 406") {
-      add(message.order, file, 0, Severity::Warning, "unread-item",
-          "items of a kind the import does not read, " + message.args[1] +
-              " of them (the first of type " + message.args[2] + "): the import leaves them out");
-    } else if (key == "qlx 407") {
-      add(message.order, file, 0, Severity::Warning, "dot-style-not-drawn",
-          "the dots have the set-up style " + message.args[1] +
-              ", for which the host has no shape (only 0, a square, and 1, a circle): the import "
-              "leaves every dot of the symbol out");
-    } else if (key == "qlx 408") {
-      add(message.order, file, 0, Severity::Warning, "shape-words-dropped",
-          "a " + message.args[1] +
-              " has attr1 or attr2 other than 0: the host keeps no such words, the import leaves "
-              "them out (and those of the symbol's other polygons and rectangles)");
-    } else if (key == "qlx 383") {
-      std::string what = message.item;
-      if (pin != nullptr) {
-        what = pin->fullTexts.empty() ? pinName(*pin)
-                                      : joinWords(pin->fullTexts) + " of " + pinName(*pin);
-      }
-      add(message.order, file, 0, Severity::Warning, "text-too-long",
-          "a text of " + what + " is " + message.args[0] + " bytes: the import cuts it to its " +
-              "first " + message.args[1] + " (a record holds 1023)");
-    } else if (key == "qlx 378") {
-      add(message.order, file, 0, Severity::Warning, "too-many-points",
-          "a " + message.item + " has " + message.args[0] + " points: the import keeps the first " +
-              message.args[1]);
-    } else if (key == "qlx 379") {
-      add(message.order, file, 0, Severity::Warning, "too-many-pin-properties",
-          (pin != nullptr ? pinName(*pin) : std::string("a pin")) + " has more than " +
-              message.args[1] + " properties: the import reads the first " + message.args[1]);
-    } else if (key == "qlx 386") {
-      add(message.order, file, 0, Severity::Warning, "no-grid-step",
-          "no positive coord.units_per_grid: the import reads the symbol at one unit per grid "
-          "step");
-    } else if (key == "qlx 387") {
-      add(message.order, file, 0, Severity::Warning, "coordinates-clamped", trimmed(message.text));
-    } else if (key == "tqdm 102" && pin != nullptr) {
-      std::string first;
-      for (const Importer::Pin &other : symbols[static_cast<std::size_t>(message.symbol)].pins) {
-        if (other.port != nullptr && message.args[2] == other.port->getName()->c_str()) {
-          first = pinName(other);
-          break;
-        }
-      }
-      add(message.order, file, 0, Severity::Error, "duplicate-pin-name",
-          pinName(*pin) + " has the name of " + (first.empty() ? "another pin" : first) +
-              " (port " + message.args[2] + "): the host refuses a second port of one name, " +
-              "and the import leaves the pin out");
-    } else if (key == "tqdm 103" && pin != nullptr && pin->named && !pin->name.empty()) {
-      // The port has its name: the refusal is of a property without one, which fails the import.
-      add(message.order, file, 0, Severity::Error, "import-refused",
-          pinName(*pin) + " has a property without a name: the host refuses it (" + key + ": " +
-              trimmed(message.text) + "), and the import fails");
-    } else if (key == "tqdm 103" && pin != nullptr) {
-      add(message.order, file, 0, Severity::Error, "pin-without-name",
-          "pin " + pin->handle + " at " + place(pin->x, pin->y) +
-              " has an empty PIN property: the host refuses a port without a name, and the "
-              "import leaves the pin out");
-    } else {
-      add(message.order, file, 0, Severity::Error,
-          message.fromHost ? "import-refused" : "read-error", key + ": " + trimmed(message.text));
+void CheckRun::checkMessages(const Importer &importer) {
+  for (const Importer::Message &message : importer.getMessages()) {
+    const MessagePlace at = placeOf(importer, message);
+    // Map lines are judged with their line numbers; the unreadable lines come from there too.
+    if (message.mapLine >= 0 || at.key == "qlx 385") continue;
+    if (checkReadMessage(importer, message, at) || checkLimitMessage(message, at)) continue;
+    checkHostMessage(importer, message, at);
+  }
+}
+
+bool CheckRun::checkReadMessage(const Importer &importer, const Importer::Message &message,
+                                const MessagePlace &at) {
+  if (at.key == "qlx 376") {
+    // A symbol the library cannot read fails every later call on it: its first is the cause.
+    if (!unreadable.insert(message.symbol).second) return true;
+    add(message.order, at.file, 0, Severity::Error,
+        message.symbol >= 0 ? "unreadable-symbol" : "read-error",
+        vendorReason(message.text) +
+            (importer.hasMapFile() ? "; the map file's ports are not checked" : ""));
+  } else if (at.key == "kx 1") {
+    add(kMapOrder, mapPath, 0, Severity::Error, "unreadable-map-file", trimmed(message.text));
+  } else if (at.key == "qlx 412") {
+    add(kMapOrder, mapPath, 0, Severity::Error, "unreadable-map-file",
+        "the map file cannot be read: " + message.args[1] + "; the import fails");
+  } else if (at.key == "qlx 406") {
+    add(message.order, at.file, 0, Severity::Warning, "unread-item",
+        "items of a kind the import does not read, " + message.args[1] +
+            " of them (the first of type " + message.args[2] + "): the import leaves them out");
+  } else if (at.key == "qlx 407") {
+    add(message.order, at.file, 0, Severity::Warning, "dot-style-not-drawn",
+        "the dots have the set-up style " + message.args[1] +
+            ", for which the host has no shape (only 0, a square, and 1, a circle): the import "
+            "leaves every dot of the symbol out");
+  } else if (at.key == "qlx 408") {
+    add(message.order, at.file, 0, Severity::Warning, "shape-words-dropped",
+        "a " + message.args[1] +
+            " has attr1 or attr2 other than 0: the host keeps no such words, the import leaves "
+            "them out (and those of the symbol's other polygons and rectangles)");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool CheckRun::checkLimitMessage(const Importer::Message &message, const MessagePlace &at) {
+  const Importer::Pin *pin = at.pin;
+  if (at.key == "qlx 383") {
+    std::string what = message.item;
+    if (pin != nullptr) {
+      what = pin->fullTexts.empty() ? pinName(*pin)
+                                    : joinWords(pin->fullTexts) + " of " + pinName(*pin);
     }
+    add(message.order, at.file, 0, Severity::Warning, "text-too-long",
+        "a text of " + what + " is " + message.args[0] + " bytes: the import cuts it to its " +
+            "first " + message.args[1] + " (a record holds 1023)");
+  } else if (at.key == "qlx 378") {
+    add(message.order, at.file, 0, Severity::Warning, "too-many-points",
+        "a " + message.item + " has " + message.args[0] + " points: the import keeps the first " +
+            message.args[1]);
+  } else if (at.key == "qlx 379") {
+    add(message.order, at.file, 0, Severity::Warning, "too-many-pin-properties",
+        (pin != nullptr ? pinName(*pin) : std::string("a pin")) + " has more than " +
+            message.args[1] + " properties: the import reads the first " + message.args[1]);
+  } else if (at.key == "qlx 386") {
+    add(message.order, at.file, 0, Severity::Warning, "no-grid-step",
+        "no positive coord.units_per_grid: the import reads the symbol at one unit per grid "
+        "step");
+  } else if (at.key == "qlx 387") {
+    add(message.order, at.file, 0, Severity::Warning, "coordinates-clamped", trimmed(message.text));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CheckRun::checkHostMessage(const Importer &importer, const Importer::Message &message,
+                                const MessagePlace &at) {
+  const Importer::Pin *pin = at.pin;
+  if (at.key == "tqdm 102" && pin != nullptr) {
+    std::string first;
+    for (const Importer::Pin &other :
+         importer.getSymbols()[static_cast<std::size_t>(message.symbol)].pins) {
+      if (other.port != nullptr && message.args[2] == other.port->getName()->c_str()) {
+        first = pinName(other);
+        break;
+      }
+    }
+    add(message.order, at.file, 0, Severity::Error, "duplicate-pin-name",
+        pinName(*pin) + " has the name of " + (first.empty() ? "another pin" : first) + " (port " +
+            message.args[2] + "): the host refuses a second port of one name, " +
+            "and the import leaves the pin out");
+  } else if (at.key == "tqdm 103" && pin != nullptr && pin->named && !pin->name.empty()) {
+    // The port has its name: the refusal is of a property without one, which fails the import.
+    add(message.order, at.file, 0, Severity::Error, "import-refused",
+        pinName(*pin) + " has a property without a name: the host refuses it (" + at.key + ": " +
+            trimmed(message.text) + "), and the import fails");
+  } else if (at.key == "tqdm 103" && pin != nullptr) {
+    add(message.order, at.file, 0, Severity::Error, "pin-without-name",
+        "pin " + pin->handle + " at " + place(pin->x, pin->y) +
+            " has an empty PIN property: the host refuses a port without a name, and the "
+            "import leaves the pin out");
+  } else {
+    add(message.order, at.file, 0, Severity::Error,
+        message.fromHost ? "import-refused" : "read-error", at.key + ": " + trimmed(message.text));
   }
 }
 
@@ -562,9 +596,16 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
   const MapLineFields split(mapLine.text);
   const std::vector<std::string> &fields = split.all();
   const int order = kMapOrder + line;
+  checkMapLineFields(mapLine, fields, index, order, line);
+  checkPackagePin(mapLine, fields, order, line);
+  checkMapLineMessages(index, fields, order, line);
+}
+
+void CheckRun::checkMapLineFields(const Importer::MapLine &mapLine,
+                                  const std::vector<std::string> &fields, std::size_t index,
+                                  int order, int line) {
   std::string keyword = fields.empty() ? std::string() : fields[0];
   for (char &c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-
   switch (mapLine.kind) {
     case Importer::LineKind::Symbol:
       if (fields.size() >= 2) numberedSymbolSeen = true;
@@ -601,22 +642,30 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
       checkExtraFields(mapLine, fields, 3, keyword, order, line);
       break;
   }
-  if (mapLine.kind != Importer::LineKind::Symbol && mapLine.kind != Importer::LineKind::Pinset &&
-      fields.size() >= 3) {
-    const std::string &pin = fields[2];
-    const auto first = packagePins.find(pin);
-    if (first != packagePins.end()) {
-      add(order, mapPath, line, Severity::Error, "map-duplicate-pin",
-          "pin " + pin + " is mapped again (first on line " + std::to_string(first->second) +
-              "): one package pin takes one signal");
-    } else {
-      packagePins[pin] = line;
-    }
-  }
+}
 
+void CheckRun::checkPackagePin(const Importer::MapLine &mapLine,
+                               const std::vector<std::string> &fields, int order, int line) {
+  if (mapLine.kind == Importer::LineKind::Symbol || mapLine.kind == Importer::LineKind::Pinset ||
+      fields.size() < 3) {
+    return;
+  }
+  const std::string &pin = fields[2];
+  const auto first = packagePins.find(pin);
+  if (first != packagePins.end()) {
+    add(order, mapPath, line, Severity::Error, "map-duplicate-pin",
+        "pin " + pin + " is mapped again (first on line " + std::to_string(first->second) +
+            "): one package pin takes one signal");
+  } else {
+    packagePins[pin] = line;
+  }
+}
+
+void CheckRun::checkMapLineMessages(std::size_t index, const std::vector<std::string> &fields,
+                                    int order, int line) {
   for (const Importer::Message *each : messagesOfLine[index]) {
     const Importer::Message &message = *each;
-    const std::string key = (message.fromHost ? "tqdm " : message.group + " ") + message.number;
+    const std::string key = keyOf(message);
     if (key == "tqdm 104") {
       if (!numberedSymbolSeen) {
         add(order, mapPath, line, Severity::Error, "map-pin-before-symbol",
@@ -729,8 +778,8 @@ std::vector<CheckFinding> ComponentChecker::check(const std::string &componentDi
   return run.run();
 }
 
-std::vector<CheckFinding> ComponentChecker::judge(const CheckingImporter &importer,
-                                                  TqLibDMPI &dmpi, const KxStatus &status,
+std::vector<CheckFinding> ComponentChecker::judge(const CheckingImporter &importer, TqLibDMPI &dmpi,
+                                                  const KxStatus &status,
                                                   const std::string &componentDir,
                                                   const std::string &cellName,
                                                   const std::string &mapFile) {

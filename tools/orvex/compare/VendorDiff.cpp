@@ -157,6 +157,32 @@ json lineAttributes(const json &from, json out) {
   return out;
 }
 
+// A dot as the export writes it: the shape of the symbol's dot set-up, where the host has one.
+json dotElement(const Frame &frame, const json &from, const json &dotSetup) {
+  const double x = coordinate(from.value("at", json()), 0);
+  const double y = coordinate(from.value("at", json()), 1);
+  const double radius = number(dotSetup, "radius");
+  const long style = integer(dotSetup, "style");
+  if (style == 0) {
+    const json low = point(frame, x - radius, y - radius);
+    const json high = point(frame, x + radius, y + radius);
+    return {{"kind", "rectangle"}, {"corners", {low[0], low[1], high[0], high[1]}},
+            {"width", 0},          {"style", 0},
+            {"color", 0},          {"attr1", 0},
+            {"attr2", 0}};
+  }
+  if (style == 1) {
+    return {{"kind", "circle"},
+            {"center", point(frame, x, y)},
+            {"radius", size(frame, radius)},
+            {"color", 0}};
+  }
+  return {{"kind", "dot"},
+          {"at", point(frame, x, y)},
+          {"style", style},
+          {"radius", size(frame, radius)}};
+}
+
 // An element as the export writes what the import made of it.
 json element(const Frame &frame, const json &from, const json &dotSetup) {
   const std::string kind = text(from, "kind");
@@ -194,30 +220,7 @@ json element(const Frame &frame, const json &from, const json &dotSetup) {
     out["mirrored"] = integer(from, "mirrored") != 0 ? 1 : 0;
     return out;
   }
-  if (kind == "dot") {
-    const double x = coordinate(from.value("at", json()), 0);
-    const double y = coordinate(from.value("at", json()), 1);
-    const double radius = number(dotSetup, "radius");
-    const long style = integer(dotSetup, "style");
-    if (style == 0) {
-      const json low = point(frame, x - radius, y - radius);
-      const json high = point(frame, x + radius, y + radius);
-      return {{"kind", "rectangle"}, {"corners", {low[0], low[1], high[0], high[1]}},
-              {"width", 0},          {"style", 0},
-              {"color", 0},          {"attr1", 0},
-              {"attr2", 0}};
-    }
-    if (style == 1) {
-      return {{"kind", "circle"},
-              {"center", point(frame, x, y)},
-              {"radius", size(frame, radius)},
-              {"color", 0}};
-    }
-    return {{"kind", kind},
-            {"at", point(frame, x, y)},
-            {"style", style},
-            {"radius", size(frame, radius)}};
-  }
+  if (kind == "dot") return dotElement(frame, from, dotSetup);
   return {{"kind", kind}, {"type", integer(from, "type")}};
 }
 
@@ -310,6 +313,81 @@ std::string field(const std::vector<std::string> &parts, std::size_t i) {
   return i < parts.size() ? parts[i] : std::string();
 }
 
+// The lines of a map file as the import reads them: a line may end in CR LF.
+std::vector<std::string> textLines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::size_t last = end > start && text[end - 1] == '\r' ? end - 1 : end;
+    lines.push_back(text.substr(start, last - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The fields kept of a map line, one space apart, an empty one as "".
+std::string joinFields(const std::vector<std::string> &kept) {
+  std::string line;
+  for (const std::string &part : kept) {
+    if (!line.empty()) line += ' ';
+    line += part.empty() ? "\"\"" : part;
+  }
+  return line;
+}
+
+// Handles are renumbered: pins pair by name, the rest in order.
+std::vector<std::pair<json *, json *>> pairPins(json &pins, json &otherPins) {
+  std::vector<bool> taken(otherPins.size(), false);
+  std::vector<json *> unpaired;
+  std::vector<std::pair<json *, json *>> pairs;
+  for (json &pin : pins) {
+    json *found = nullptr;
+    for (std::size_t i = 0; i < otherPins.size() && found == nullptr; ++i) {
+      if (!taken[i] && otherPins[i]["name"] == pin["name"]) {
+        taken[i] = true;
+        found = &otherPins[i];
+      }
+    }
+    if (found != nullptr) {
+      pairs.emplace_back(&pin, found);
+    } else {
+      unpaired.push_back(&pin);
+    }
+  }
+  std::size_t next = 0;
+  for (json *pin : unpaired) {
+    while (next < otherPins.size() && taken[next]) ++next;
+    if (next == otherPins.size()) break;
+    taken[next] = true;
+    otherPins[next]["name"] = (*pin)["name"];
+    pairs.emplace_back(pin, &otherPins[next]);
+  }
+  return pairs;
+}
+
+// Added on every pin: only a type the original pin had is compared.
+void dropAddedPinTypes(json &originalPin, json &exportedPin) {
+  std::set<std::string> held;
+  for (const json &p : originalPin["properties"]) held.insert(p["name"].get<std::string>());
+  // PINTYPE is written from the type, which KTR_MENTOR_SYM_PORT_TYPE overrides.
+  if (held.count(OrvexUtils::getPortTypeProperty())) held.erase(OrvexUtils::getPinTypeProperty());
+  json compared = json::array();
+  for (const json &p : originalPin["properties"]) {
+    if (held.count(p["name"].get<std::string>()) || !isPinTypeProperty(p["name"])) {
+      compared.push_back(p);
+    }
+  }
+  originalPin["properties"] = compared;
+  json kept = json::array();
+  for (const json &p : exportedPin["properties"]) {
+    const std::string name = p["name"].get<std::string>();
+    if (!isPinTypeProperty(name) || held.count(name)) kept.push_back(p);
+  }
+  exportedPin["properties"] = kept;
+}
+
 }  // namespace
 
 json VendorDiff::viewSymbol(const std::string &name, const json &file) const {
@@ -375,14 +453,7 @@ json VendorDiff::viewMap(const std::string &text) {
   std::set<long> mapped;                    // functions with a PIN line
   std::map<std::size_t, long> symbolLines;  // index in lines of each SYMBOL line, its number
   long symbol = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    // A line may end in CR LF, as the import reads it.
-    const std::size_t last = end > start && text[end - 1] == '\r' ? end - 1 : end;
-    const std::string raw = text.substr(start, last - start);
-    start = end + 1;
+  for (const std::string &raw : textLines(text)) {
     // The keyword is the first word as written; the fields are taken as the import takes them.
     const std::vector<std::string> written = words(raw);
     if (written.empty() || written[0][0] == '#') continue;
@@ -417,11 +488,7 @@ json VendorDiff::viewMap(const std::string &text) {
       lines.push_back({{"name", "not read by the import: " + raw}});
       continue;
     }
-    std::string line;
-    for (const std::string &part : kept) {
-      if (!line.empty()) line += ' ';
-      line += part.empty() ? "\"\"" : part;
-    }
+    std::string line = joinFields(kept);
     // Pin lines belong to the SYMBOL line before them.
     if (keyword == "PIN" && symbol != 0) line = "SYMBOL " + std::to_string(symbol) + "/" + line;
     if (keyword == "PIN") mapped.insert(symbol);
@@ -431,7 +498,8 @@ json VendorDiff::viewMap(const std::string &text) {
   // A function is made of its port maps: a SYMBOL line with no PIN line of its number makes none,
   // and nothing comes back of it.
   for (auto at = symbolLines.rbegin(); at != symbolLines.rend(); ++at) {
-    if (!mapped.count(at->second)) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at->first));
+    if (!mapped.count(at->second))
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at->first));
   }
   return lines;
 }
@@ -474,56 +542,8 @@ void VendorDiff::dropAdded(json &original, json &exported) {
       symbol.erase("extent");
       other.erase("extent");
     }
-
-    // Handles are renumbered: pins pair by name, the rest in order.
-    json &pins = symbol["pins"];
-    json &otherPins = other["pins"];
-    std::vector<bool> taken(otherPins.size(), false);
-    std::vector<json *> unpaired;
-    std::vector<std::pair<json *, json *>> pairs;
-    for (json &pin : pins) {
-      json *found = nullptr;
-      for (std::size_t i = 0; i < otherPins.size() && found == nullptr; ++i) {
-        if (!taken[i] && otherPins[i]["name"] == pin["name"]) {
-          taken[i] = true;
-          found = &otherPins[i];
-        }
-      }
-      if (found != nullptr) {
-        pairs.emplace_back(&pin, found);
-      } else {
-        unpaired.push_back(&pin);
-      }
-    }
-    std::size_t next = 0;
-    for (json *pin : unpaired) {
-      while (next < otherPins.size() && taken[next]) ++next;
-      if (next == otherPins.size()) break;
-      taken[next] = true;
-      otherPins[next]["name"] = (*pin)["name"];
-      pairs.emplace_back(pin, &otherPins[next]);
-    }
-
-    // Added on every pin: only a type the original pin had is compared.
-    for (const auto &pair : pairs) {
-      std::set<std::string> held;
-      for (const json &p : (*pair.first)["properties"]) held.insert(p["name"].get<std::string>());
-      // PINTYPE is written from the type, which KTR_MENTOR_SYM_PORT_TYPE overrides.
-      if (held.count(OrvexUtils::getPortTypeProperty()))
-        held.erase(OrvexUtils::getPinTypeProperty());
-      json compared = json::array();
-      for (const json &p : (*pair.first)["properties"]) {
-        if (held.count(p["name"].get<std::string>()) || !isPinTypeProperty(p["name"])) {
-          compared.push_back(p);
-        }
-      }
-      (*pair.first)["properties"] = compared;
-      json kept = json::array();
-      for (const json &p : (*pair.second)["properties"]) {
-        const std::string name = p["name"].get<std::string>();
-        if (!isPinTypeProperty(name) || held.count(name)) kept.push_back(p);
-      }
-      (*pair.second)["properties"] = kept;
+    for (const auto &pair : pairPins(symbol["pins"], other["pins"])) {
+      dropAddedPinTypes(*pair.first, *pair.second);
     }
   }
   for (json *side : {&original, &exported}) {

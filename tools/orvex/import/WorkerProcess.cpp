@@ -56,8 +56,8 @@ HANDLE workerJob() {
     if (made == nullptr) return made;
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits,
-                                sizeof limits) == 0) {
+    if (SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits) ==
+        0) {
       CloseHandle(made);
       return static_cast<HANDLE>(nullptr);
     }
@@ -72,24 +72,32 @@ HANDLE openInheritable(const std::string &path) {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-}  // namespace
-#endif
-
-WorkerProcess::WorkerProcess(const std::vector<std::string> &args, const std::string &outputFile,
-                             const std::string &errorFile) {
-  const std::string program = ToolPaths::getExecutablePath();
-  if (program.empty()) throw ToolError("cannot start a worker: the tool's own path is unknown");
-#if defined(_WIN32)
+std::string commandLineOf(const std::string &program, const std::vector<std::string> &args) {
   std::string commandLine = quote(program);
   for (const std::string &arg : args) commandLine += " " + quote(arg);
-  HANDLE out = openInheritable(outputFile);
-  HANDLE err = openInheritable(errorFile);
+  return commandLine;
+}
+
+// Both files or neither: throws ToolError naming the reason.
+void openOutputs(const std::string &outputFile, const std::string &errorFile, HANDLE &out,
+                 HANDLE &err) {
+  out = openInheritable(outputFile);
+  err = openInheritable(errorFile);
   if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) {
     const std::string reason = SystemError::reasonOf(static_cast<int>(GetLastError()));
     if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
     if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
     throw ToolError("cannot write " + outputFile + ": " + reason);
   }
+}
+
+// The worker's process, running in the job; throws ToolError naming the reason.
+HANDLE startWorker(const std::string &program, const std::vector<std::string> &args,
+                   const std::string &outputFile, const std::string &errorFile) {
+  std::string commandLine = commandLineOf(program, args);
+  HANDLE out = INVALID_HANDLE_VALUE;
+  HANDLE err = INVALID_HANDLE_VALUE;
+  openOutputs(outputFile, errorFile, out, err);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -109,12 +117,19 @@ WorkerProcess::WorkerProcess(const std::vector<std::string> &args, const std::st
   if (HANDLE job = workerJob()) AssignProcessToJobObject(job, info.hProcess);
   ResumeThread(info.hThread);
   CloseHandle(info.hThread);
-  process = info.hProcess;
+  return info.hProcess;
+}
+
+}  // namespace
 #else
-  // Opened here, so that a file that cannot be made is named with its reason.
-  const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+namespace {
+
+// Opened here, so that a file that cannot be made is named with its reason: both files or
+// neither, throws ToolError.
+void openOutputs(const std::string &outputFile, const std::string &errorFile, int &out, int &err) {
+  out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const int outError = errno;
-  const int err = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  err = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const int errError = errno;
   if (out < 0 || err < 0) {
     if (out >= 0) ::close(out);
@@ -122,19 +137,31 @@ WorkerProcess::WorkerProcess(const std::vector<std::string> &args, const std::st
     throw ToolError("cannot write " + (out < 0 ? outputFile : errorFile) + ": " +
                     SystemError::reasonOf(out < 0 ? outError : errError));
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out, 1);
-  posix_spawn_file_actions_adddup2(&actions, err, 2);
-  // The signals this process watches while it has workers are blocked here; a worker has them
-  // as the run had them before.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
+}
+
+// The signals this process watches while it has workers are blocked here; a worker has them
+// as the run had them before.
+void unblockWatchedSignals(posix_spawnattr_t &attributes) {
   sigset_t mask;
   pthread_sigmask(SIG_SETMASK, nullptr, &mask);
   for (int watched : {SIGTERM, SIGHUP, SIGINT}) sigdelset(&mask, watched);
   posix_spawnattr_setsigmask(&attributes, &mask);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+}
+
+// The worker's process id, watched by InterruptCleanup; throws ToolError naming the reason.
+pid_t startWorker(const std::string &program, const std::vector<std::string> &args,
+                  const std::string &outputFile, const std::string &errorFile) {
+  int out = -1;
+  int err = -1;
+  openOutputs(outputFile, errorFile, out, err);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  unblockWatchedSignals(attributes);
   std::vector<char *> argv{const_cast<char *>(program.c_str())};
   for (const std::string &arg : args) argv.push_back(const_cast<char *>(arg.c_str()));
   argv.push_back(nullptr);
@@ -149,7 +176,20 @@ WorkerProcess::WorkerProcess(const std::vector<std::string> &args, const std::st
     throw ToolError("cannot start a worker " + program + ": " + SystemError::reasonOf(failed));
   }
   InterruptCleanup::addWorker(static_cast<long>(child));
-  pid = static_cast<long>(child);
+  return child;
+}
+
+}  // namespace
+#endif
+
+WorkerProcess::WorkerProcess(const std::vector<std::string> &args, const std::string &outputFile,
+                             const std::string &errorFile) {
+  const std::string program = ToolPaths::getExecutablePath();
+  if (program.empty()) throw ToolError("cannot start a worker: the tool's own path is unknown");
+#if defined(_WIN32)
+  process = startWorker(program, args, outputFile, errorFile);
+#else
+  pid = static_cast<long>(startWorker(program, args, outputFile, errorFile));
 #endif
 }
 

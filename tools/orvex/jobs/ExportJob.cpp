@@ -15,6 +15,28 @@
 #include "TqCell.h"
 #include "TqLibrary.h"
 
+namespace {
+
+// The messages shown say why a cell failed; the table repeats the first. A failure no message
+// gives is reported here.
+std::string failureReason(ToolContext &context, const KxStatus &status, LibraryStore &store,
+                          const ComponentExport::CellExport &exported,
+                          const std::string &cellName) {
+  std::string reason = ToolContext::getFirstMessage(status);
+  if (reason.empty()) reason = ToolContext::getFirstMessage(*store.getDmpi().getStatus());
+  if (!exported.failure.empty()) {
+    context.reportFailure("cell \"" + cellName + "\": " + exported.failure);
+    if (reason.empty()) reason = exported.failure;
+  }
+  if (reason.empty()) {
+    reason = "the export failed without a message";
+    context.reportFailure("cell \"" + cellName + "\": " + reason);
+  }
+  return reason;
+}
+
+}  // namespace
+
 ExportJob::ExportJob() : ToolJob("export", "export a cell of a host library file as a component") {}
 
 void ExportJob::addOptions(CLI::App &command) {
@@ -103,76 +125,76 @@ std::string ExportJob::describeRemoved(const std::vector<std::string> &removed) 
   return text;
 }
 
-int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
-  ToolPaths::makeOutputDirectory(outDir);
-  const TqLibrary *library = store.getLibrary();
-  const int cellCount = library != nullptr ? library->getCellCount() : 0;
-  ResultTable table({{"cell", false},
-                     {"result", false},
-                     {"symbols", true},
-                     {"pins", true},
-                     {"graphics", true},
-                     {"parts", true},
-                     {"messages", true},
-                     {"reason", false}});
+// What the export of every cell adds up.
+struct ExportJob::AllTally {
   LibraryStore::Counts total;
   int written = 0;
   int removedFiles = 0;
   std::string removals;  // a line per cell that had files removed, after the table
+};
+
+int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
+  ToolPaths::makeOutputDirectory(outDir);
+  const TqLibrary *library = store.getLibrary();
+  const int cellCount = library != nullptr ? library->getCellCount() : 0;
+  ResultTable table = ResultTable::forCells({"messages"});
+  AllTally tally;
   ProgressBar progress(cellCount, !context.isQuiet());
   for (int i = 0; i < cellCount; ++i) {
     const KxString *held = library->getCellAt(i)->getName();
-    const std::string cellName = held != nullptr ? held->c_str() : "";
-    progress.update(i, cellName);
-    const int messagesBefore = context.getMessages().getShownCount();
-    KxStatus status;
-    const ComponentExport::CellExport exported =
-        ComponentExport::exportComponent(store, library->getCellAt(i), cellName, outDir, status);
-    const bool done = exported.done;
-    context.getMessages().showStatus(status);
-    context.getMessages().showStatus(*store.getDmpi().getStatus());
-    // The messages shown say why a cell failed; the table repeats the first.
-    std::string reason;
-    if (!done) {
-      reason = ToolContext::getFirstMessage(status);
-      if (reason.empty()) reason = ToolContext::getFirstMessage(*store.getDmpi().getStatus());
-      if (!exported.failure.empty()) {
-        context.reportFailure("cell \"" + cellName + "\": " + exported.failure);
-        if (reason.empty()) reason = exported.failure;
-      }
-      if (reason.empty()) {
-        reason = "the export failed without a message";
-        context.reportFailure("cell \"" + cellName + "\": " + reason);
-      }
-    } else {
-      ++written;
-      removedFiles += static_cast<int>(exported.removed.size());
-      if (!exported.removed.empty()) {
-        removals += "cell \"" + cellName + "\": " + describeRemoved(exported.removed) + "\n";
-      }
-    }
-    const LibraryStore::Counts counts = LibraryStore::countCell(store.findCell(cellName));
-    total += counts;
-    table.addRow({cellName, done ? "written" : "failed", std::to_string(counts.symbols),
-                  std::to_string(counts.pins), std::to_string(counts.graphics),
-                  std::to_string(counts.parts),
-                  std::to_string(context.getMessages().getShownCount() - messagesBefore), reason});
+    progress.update(i, held != nullptr ? held->c_str() : "");
+    exportEach(context, store, library->getCellAt(i), table, tally);
   }
   progress.finish();
-  const int failed = cellCount - written;
-  context.printTable(table.format() + removals);
-  context.printSummary(
-      "export",
-      ToolContext::count(cellCount, "cell", "cells") + ": " + std::to_string(written) +
-          " written, " + std::to_string(failed) + " failed; " +
-          ToolContext::count(total.symbols, "symbol", "symbols") + ", " +
-          ToolContext::count(total.pins, "pin", "pins") + ", " +
-          ToolContext::count(total.graphics, "graphic", "graphics") + ", " +
-          context.messageCount() + "; " +
-          (written == 1 ? std::string("1 component") : std::to_string(written) + " components") +
-          " written under " + outDir +
-          (removedFiles > 0 ? "; removed " + ToolContext::count(removedFiles, "file", "files") +
-                                  " the cells no longer have"
-                            : std::string()));
+  const int failed = cellCount - tally.written;
+  context.printTable(table.format() + tally.removals);
+  context.printSummary("export", describeAll(context, cellCount, tally));
   return failed == 0 ? 0 : 1;
+}
+
+void ExportJob::exportEach(ToolContext &context, LibraryStore &store, TqCell *exportedCell,
+                           ResultTable &table, AllTally &tally) const {
+  const KxString *held = exportedCell->getName();
+  const std::string cellName = held != nullptr ? held->c_str() : "";
+  const int messagesBefore = context.getMessages().getShownCount();
+  KxStatus status;
+  const ComponentExport::CellExport exported =
+      ComponentExport::exportComponent(store, exportedCell, cellName, outDir, status);
+  const bool done = exported.done;
+  context.getMessages().showStatus(status);
+  context.getMessages().showStatus(*store.getDmpi().getStatus());
+  std::string reason;
+  if (!done) {
+    reason = failureReason(context, status, store, exported, cellName);
+  } else {
+    ++tally.written;
+    tally.removedFiles += static_cast<int>(exported.removed.size());
+    if (!exported.removed.empty()) {
+      tally.removals += "cell \"" + cellName + "\": " + describeRemoved(exported.removed) + "\n";
+    }
+  }
+  const LibraryStore::Counts counts = LibraryStore::countCell(store.findCell(cellName));
+  tally.total += counts;
+  table.addRow({cellName, done ? "written" : "failed", std::to_string(counts.symbols),
+                std::to_string(counts.pins), std::to_string(counts.graphics),
+                std::to_string(counts.parts),
+                std::to_string(context.getMessages().getShownCount() - messagesBefore), reason});
+}
+
+std::string ExportJob::describeAll(ToolContext &context, int cellCount,
+                                   const AllTally &tally) const {
+  const int written = tally.written;
+  const LibraryStore::Counts &total = tally.total;
+  return ToolContext::count(cellCount, "cell", "cells") + ": " + std::to_string(written) +
+         " written, " + std::to_string(cellCount - written) + " failed; " +
+         ToolContext::count(total.symbols, "symbol", "symbols") + ", " +
+         ToolContext::count(total.pins, "pin", "pins") + ", " +
+         ToolContext::count(total.graphics, "graphic", "graphics") + ", " + context.messageCount() +
+         "; " +
+         (written == 1 ? std::string("1 component") : std::to_string(written) + " components") +
+         " written under " + outDir +
+         (tally.removedFiles > 0
+              ? "; removed " + ToolContext::count(tally.removedFiles, "file", "files") +
+                    " the cells no longer have"
+              : std::string());
 }

@@ -8,6 +8,8 @@
 #include "ToolJob.h"
 
 class LibraryStore;
+class ResultTable;
+class TqCell;
 class ToolContext;
 
 class ExportJob : public ToolJob {
@@ -27,5 +29,10 @@ class ExportJob : public ToolJob {
 
  private:
   static std::string describeRemoved(const std::vector<std::string> &removed);
+  struct AllTally;
   int runAll(ToolContext &context, LibraryStore &store) const;
+  // Exports one cell for --all: its row of the table and its share of the tally.
+  void exportEach(ToolContext &context, LibraryStore &store, TqCell *exportedCell,
+                  ResultTable &table, AllTally &tally) const;
+  std::string describeAll(ToolContext &context, int cellCount, const AllTally &tally) const;
 };

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "GalleryPage.h"
+#include "KxString.h"
 #include "LibraryStore.h"
 #include "ProgressBar.h"
 #include "ResultTable.h"
@@ -96,70 +97,37 @@ int RenderJob::run(ToolContext &context) const {
   return written ? 0 : 1;
 }
 
+// What the drawing of every cell adds up.
+struct RenderJob::AllTally {
+  LibraryStore::Counts total;
+  int drawn = 0;
+};
+
 int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
   const std::string &outDir = outFile;
   ToolPaths::makeOutputDirectory(outDir);
   const TqLibrary *library = store.getLibrary();
   const int cellCount = library != nullptr ? library->getCellCount() : 0;
 
-  ResultTable table({{"cell", false},
-                     {"result", false},
-                     {"symbols", true},
-                     {"pins", true},
-                     {"graphics", true},
-                     {"parts", true},
-                     {"reason", false}});
+  ResultTable table = ResultTable::forCells({});
   GalleryPage page(store.getName(), libraryPath);
-  LibraryStore::Counts total;
-  int drawn = 0;
+  AllTally tally;
   ProgressBar progress(cellCount, !context.isQuiet());
   for (int i = 0; i < cellCount; ++i) {
-    const TqCell *found = library->getCellAt(i);
-    const std::string cellName = found->getName() != nullptr ? found->getName()->c_str() : "";
-    progress.update(i, cellName);
-    const nlohmann::json dumped = store.dumpCell(cellName);
-    const LibraryStore::Counts counts = LibraryStore::countCell(dumped);
-    total += counts;
-    const std::string fileName = cellName + ".svg";
-    std::string failure;
-    if (!isFileName(cellName)) {
-      failure = "its name cannot be a file name";
-    } else {
-      try {
-        const std::string picture = outDir + "/" + fileName;
-        ToolPaths::checkWritableFile(picture);
-        ToolPaths::writeFileAtomically(picture, SvgRenderer().render(dumped, ""));
-      } catch (const std::runtime_error &error) {  // ToolError or WriteError: this cell failed
-        failure = error.what();
-      }
-    }
-    if (failure.empty()) {
-      ++drawn;
-    } else {
-      context.reportFailure("cell \"" + cellName + "\": " + failure);
-    }
-    page.addCell(dumped, GalleryPage::getRegistrations(*found), failure.empty() ? fileName : "",
-                 failure);
-    table.addRow({cellName, failure.empty() ? "drawn" : "failed", std::to_string(counts.symbols),
-                  std::to_string(counts.pins), std::to_string(counts.graphics),
-                  std::to_string(counts.parts), failure});
+    const KxString *held = library->getCellAt(i)->getName();
+    progress.update(i, held != nullptr ? held->c_str() : "");
+    drawEach(context, store, *library->getCellAt(i), page, table, tally);
   }
-
   progress.update(cellCount, kPageName);
-  const std::string pagePath = outDir + "/" + kPageName;
-  std::string pageFailure;
-  try {
-    ToolPaths::checkWritableFile(pagePath);
-    ToolPaths::writeFileAtomically(pagePath, page.render());
-  } catch (const std::runtime_error &error) {
-    pageFailure = error.what();
-    context.reportFailure(pageFailure);
-  }
 
+  const std::string pagePath = outDir + "/" + kPageName;
+  const std::string pageFailure = writePage(context, page, pagePath);
+
+  const int drawn = tally.drawn;
   const int failed = cellCount - drawn;
   std::string summary = ToolContext::count(cellCount, "cell", "cells") + ": " +
                         std::to_string(drawn) + " drawn, " + std::to_string(failed) + " failed; " +
-                        ToolContext::count(total.symbols, "symbol", "symbols") + ", " +
+                        ToolContext::count(tally.total.symbols, "symbol", "symbols") + ", " +
                         context.messageCount() + "; ";
   summary += drawn == 1 ? "1 picture" : std::to_string(drawn) + " pictures";
   summary += " written to " + outDir;
@@ -168,4 +136,48 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
   context.printTable(table.format());
   context.printSummary("render", summary);
   return failed == 0 && pageFailure.empty() ? 0 : 1;
+}
+
+void RenderJob::drawEach(ToolContext &context, LibraryStore &store, const TqCell &found,
+                         GalleryPage &page, ResultTable &table, AllTally &tally) const {
+  const std::string cellName = found.getName() != nullptr ? found.getName()->c_str() : "";
+  const nlohmann::json dumped = store.dumpCell(cellName);
+  const LibraryStore::Counts counts = LibraryStore::countCell(dumped);
+  tally.total += counts;
+  const std::string fileName = cellName + ".svg";
+  const std::string failure = drawPicture(dumped, cellName, outFile + "/" + fileName);
+  if (failure.empty()) {
+    ++tally.drawn;
+  } else {
+    context.reportFailure("cell \"" + cellName + "\": " + failure);
+  }
+  page.addCell(dumped, GalleryPage::getRegistrations(found), failure.empty() ? fileName : "",
+               failure);
+  table.addRow({cellName, failure.empty() ? "drawn" : "failed", std::to_string(counts.symbols),
+                std::to_string(counts.pins), std::to_string(counts.graphics),
+                std::to_string(counts.parts), failure});
+}
+
+std::string RenderJob::drawPicture(const nlohmann::json &dumped, const std::string &cellName,
+                                   const std::string &picture) {
+  if (!isFileName(cellName)) return "its name cannot be a file name";
+  try {
+    ToolPaths::checkWritableFile(picture);
+    ToolPaths::writeFileAtomically(picture, SvgRenderer().render(dumped, ""));
+  } catch (const std::runtime_error &error) {  // ToolError or WriteError: this cell failed
+    return error.what();
+  }
+  return std::string();
+}
+
+std::string RenderJob::writePage(ToolContext &context, const GalleryPage &page,
+                                 const std::string &pagePath) {
+  try {
+    ToolPaths::checkWritableFile(pagePath);
+    ToolPaths::writeFileAtomically(pagePath, page.render());
+  } catch (const std::runtime_error &error) {
+    context.reportFailure(error.what());
+    return error.what();
+  }
+  return std::string();
 }

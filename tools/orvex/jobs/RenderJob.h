@@ -2,12 +2,16 @@
 // every cell's picture, DIR/<cell>.svg, and a page showing them all, DIR/index.html.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "ToolJob.h"
 
+class GalleryPage;
 class LibraryStore;
+class ResultTable;
 class ToolContext;
+class TqCell;
 
 class RenderJob : public ToolJob {
  public:
@@ -29,5 +33,14 @@ class RenderJob : public ToolJob {
   static const char *const kPageName;
 
  private:
+  struct AllTally;
   int runAll(ToolContext &context, LibraryStore &store) const;
+  // Draws one cell for --all: its picture, its place on the page, its row of the table.
+  void drawEach(ToolContext &context, LibraryStore &store, const TqCell &found, GalleryPage &page,
+                ResultTable &table, AllTally &tally) const;
+  // Each returns why the file was not written, empty when it was.
+  static std::string drawPicture(const nlohmann::json &dumped, const std::string &cellName,
+                                 const std::string &picture);
+  static std::string writePage(ToolContext &context, const GalleryPage &page,
+                               const std::string &pagePath);
 };

@@ -165,6 +165,53 @@ Outcome roundtripComponent(ToolContext &context, const std::string &componentDir
   return outcome;
 }
 
+// What a library's components came to.
+struct LibraryTally {
+  int same = 0;
+  int differing = 0;
+  int failed = 0;
+};
+
+// Round-trips one component of a library: its row of the table, the lines of what differs on
+// standard output, each naming its cell.
+void roundtripEach(ToolContext &context, const std::string &componentDir, const std::string &outDir,
+                   bool vendor, ResultTable &table, LibraryTally &tally) {
+  const int messagesBefore = context.getMessages().getShownCount();
+  std::string cellName = ComponentImport::getDefaultCell(componentDir);
+  Outcome outcome;
+  if (cellName.empty()) {
+    cellName = componentDir;
+    outcome.failedStep = "naming the cell";
+    outcome.reason = "no cell name can be made of " + componentDir;
+  } else {
+    outcome = roundtripComponent(context, componentDir, cellName, outDir, vendor);
+  }
+  std::string result;
+  std::string reason;
+  if (!outcome.failedStep.empty()) {
+    ++tally.failed;
+    result = "failed";
+    // The messages shown say why; the table names the step and repeats the first.
+    reason = outcome.failedStep + " failed" +
+             (outcome.reason.empty() ? std::string() : ": " + outcome.reason);
+    if (!outcome.reasonShown) context.reportFailure(componentDir + ": " + reason);
+  } else if (outcome.differences.empty()) {
+    ++tally.same;
+    result = "same";
+  } else {
+    ++tally.differing;
+    result = "differs";
+    // The lines of a library's components follow one another.
+    std::string listed;
+    for (const std::string &line : outcome.differences) listed += cellName + ": " + line + "\n";
+    StandardOutput::write(listed);
+  }
+  table.addRow({cellName, result, std::to_string(outcome.counts.symbols),
+                std::to_string(outcome.counts.pins), std::to_string(outcome.counts.graphics),
+                std::to_string(outcome.counts.parts), std::to_string(outcome.differences.size()),
+                std::to_string(context.getMessages().getShownCount() - messagesBefore), reason});
+}
+
 std::string describeCounts(const LibraryStore::Counts &counts) {
   return ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
          ToolContext::count(counts.pins, "pin", "pins") + ", " +
@@ -220,66 +267,23 @@ int RoundtripJob::run(ToolContext &context) const {
 
 int RoundtripJob::runLibrary(ToolContext &context, const std::vector<std::string> &components,
                              const std::string &outDir) const {
-  ResultTable table({{"cell", false},
-                     {"result", false},
-                     {"symbols", true},
-                     {"pins", true},
-                     {"graphics", true},
-                     {"parts", true},
-                     {"differences", true},
-                     {"messages", true},
-                     {"reason", false}});
-  int same = 0;
-  int differing = 0;
-  int failed = 0;
+  ResultTable table = ResultTable::forCells({"differences", "messages"});
+  LibraryTally tally;
   ProgressBar progress(static_cast<int>(components.size()), !context.isQuiet());
-  for (const std::string &componentDir : components) {
-    const int messagesBefore = context.getMessages().getShownCount();
-    std::string cellName = ComponentImport::getDefaultCell(componentDir);
-    progress.update(same + differing + failed, cellName.empty() ? componentDir : cellName);
-    Outcome outcome;
-    if (cellName.empty()) {
-      cellName = componentDir;
-      outcome.failedStep = "naming the cell";
-      outcome.reason = "no cell name can be made of " + componentDir;
-    } else {
-      outcome = roundtripComponent(context, componentDir, cellName, outDir, vendor);
-    }
-    std::string result;
-    std::string reason;
-    if (!outcome.failedStep.empty()) {
-      ++failed;
-      result = "failed";
-      // The messages shown say why; the table names the step and repeats the first.
-      reason = outcome.failedStep + " failed" +
-               (outcome.reason.empty() ? std::string() : ": " + outcome.reason);
-      if (!outcome.reasonShown) context.reportFailure(componentDir + ": " + reason);
-    } else if (outcome.differences.empty()) {
-      ++same;
-      result = "same";
-    } else {
-      ++differing;
-      result = "differs";
-      // Each line names its cell: the lines of a library's components follow one another.
-      std::string listed;
-      for (const std::string &line : outcome.differences) listed += cellName + ": " + line + "\n";
-      StandardOutput::write(listed);
-    }
-    table.addRow({cellName, result, std::to_string(outcome.counts.symbols),
-                  std::to_string(outcome.counts.pins), std::to_string(outcome.counts.graphics),
-                  std::to_string(outcome.counts.parts), std::to_string(outcome.differences.size()),
-                  std::to_string(context.getMessages().getShownCount() - messagesBefore), reason});
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    progress.update(static_cast<int>(i), ComponentImport::getDefaultCell(components[i]));
+    roundtripEach(context, components[i], outDir, vendor, table, tally);
   }
   progress.finish();
   context.printTable(table.format());
   std::string summary =
       ToolContext::count(static_cast<long>(components.size()), "component", "components") + ": " +
-      std::to_string(same) + " same, " + std::to_string(differing) +
-      (differing == 1 ? " differs, " : " differ, ") + std::to_string(failed) + " failed; " +
-      context.messageCount();
+      std::to_string(tally.same) + " same, " + std::to_string(tally.differing) +
+      (tally.differing == 1 ? " differs, " : " differ, ") + std::to_string(tally.failed) +
+      " failed; " + context.messageCount();
   if (vendor) summary += "; compared on the vendor side";
   if (!keepDir.empty()) summary += "; exported components kept under " + outDir;
   context.printSummary("roundtrip", summary);
-  if (failed > 0) return getTroubleCode();
-  return differing > 0 ? 1 : 0;
+  if (tally.failed > 0) return getTroubleCode();
+  return tally.differing > 0 ? 1 : 0;
 }

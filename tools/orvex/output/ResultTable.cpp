@@ -18,6 +18,14 @@ std::size_t widthOf(const std::string &text) {
 
 ResultTable::ResultTable(std::vector<Column> tableColumns) : columns(std::move(tableColumns)) {}
 
+ResultTable ResultTable::forCells(const std::vector<std::string> &jobCounts) {
+  std::vector<Column> cellColumns = {{"cell", false}, {"result", false},  {"symbols", true},
+                                     {"pins", true},  {"graphics", true}, {"parts", true}};
+  for (const std::string &heading : jobCounts) cellColumns.push_back({heading, true});
+  cellColumns.push_back({"reason", false});
+  return ResultTable(std::move(cellColumns));
+}
+
 void ResultTable::addRow(std::vector<std::string> fields) {
   fields.resize(columns.size());
   rows.push_back(std::move(fields));

@@ -13,6 +13,9 @@ class ResultTable {
   };
 
   explicit ResultTable(std::vector<Column> columns);
+  // The table of a job over cells: the cell, its result, its symbols, pins, graphics and parts,
+  // the job's own counts, then the reason.
+  static ResultTable forCells(const std::vector<std::string> &jobCounts);
 
   // Missing trailing fields are empty; the last column may hold any text (a reason).
   void addRow(std::vector<std::string> fields);
