@@ -87,6 +87,12 @@ const std::vector<Fixture> &fixtures() {
          "follows SYMBOL 2147483647"}}},
       // Tabs for blanks: the lines are still found by number.
       {"tabbed", {{"map-missing-pin-number", E, "tabbed.map", 3, "port B"}}},
+      // A relay's coil and contact: function 2 (SYMBOL 0) also names a port of the coil. The
+      // same part with a SYMBOL line per symbol is clean.
+      {"twosymbols",
+       {{"map-function-over-two-symbols", W, "twosymbols.map", 4,
+         "function 2 name ports of two symbols, COM of contact and C2 of coil"}}},
+      {"twosymbolsplit", {}},
       {"unknownkeyword", {{"map-unknown-keyword", E, "unknownkeyword.map", 6, "\"PYN\""}}},
       {"unknownpintype",
        {{"unknown-pin-type", W, "amp.sym.json", 0, "PINTYPE \"INPUT\""},
