@@ -4,7 +4,6 @@
 #include <vector>
 
 HelpFormatter::HelpFormatter() {
-  label("Subcommands", "Jobs");
   label("SUBCOMMAND", "JOB");
   label("Positionals", "Arguments");
 }

@@ -1,4 +1,4 @@
-// The usage as the tool shows it: jobs, not subcommands; an option's value and "(required)" after
+// The usage as the tool shows it: JOB, not SUBCOMMAND; an option's value and "(required)" after
 // its name, and the options it cannot go with said in its description ("; not with --all") rather
 // than in the option library's own words.
 #pragma once
