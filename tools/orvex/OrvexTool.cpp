@@ -317,6 +317,17 @@ int runJob(const ToolJob *job, const GlobalOptions &global, int &troubleCode) {
   return code;
 }
 
+// The version, the help's layout and its footer, before any job is added: the jobs take the
+// layout from the app.
+void setUpUsage(CLI::App &app, const std::string &docs) {
+  app.set_version_flag("-V,--version", std::string("orvex ") + ORVEX_VERSION_TEXT +
+                                           " (revision " + ORVEX_SOURCE_REVISION + ")",
+                       "show the version and exit");
+  app.formatter(std::make_shared<HelpFormatter>());
+  app.set_help_flag("-h,--help", "show this help and exit");
+  app.footer(std::string("\n") + kExitCodes + kMainFooter + docs);
+}
+
 // The jobs check their own writes; this catches whatever reached standard output otherwise.
 int finishOutput(int code, int troubleCode) {
   std::string outputError;
@@ -333,12 +344,8 @@ int OrvexTool::run(int argc, char **argv) {
   CLI::App app("Orvex: translates vendor symbol libraries into host libraries and back, on the "
                "bundled stand-ins.",
                "orvex");
-  app.set_version_flag("-V,--version", std::string("orvex ") + ORVEX_VERSION_TEXT +
-                                           " (revision " + ORVEX_SOURCE_REVISION + ")",
-                       "show the version and exit");
-  app.formatter(std::make_shared<HelpFormatter>());
-  app.set_help_flag("-h,--help", "show this help and exit");
-  app.footer(std::string("\n") + kExitCodes + kMainFooter + describeDocs());
+  const std::string docs = describeDocs();
+  setUpUsage(app, docs);
   app.require_subcommand(1);
   app.fallthrough();
   // Paths start with "/" under Wine and on POSIX: options are written with dashes only.
@@ -350,7 +357,7 @@ int OrvexTool::run(int argc, char **argv) {
   for (const std::unique_ptr<ToolJob> &job : jobs) {
     CLI::App *command = app.add_subcommand(job->getName(), job->getDescription());
     command->group("Jobs");
-    command->footer(std::string("\n") + job->getExitCodes() + kJobFooter + describeDocs());
+    command->footer(std::string("\n") + job->getExitCodes() + kJobFooter + docs);
     job->addOptions(*command);
   }
   refuseEmptyPaths(app);
@@ -359,7 +366,7 @@ int OrvexTool::run(int argc, char **argv) {
   CLI::App *help = app.add_subcommand("help", "show the usage, or a job's options");
   help->group("Jobs");
   help->add_option("job", helpJob, "the job whose options to show")->type_name("JOB");
-  help->footer(std::string("\n") + ToolJob::getCommonExitCodes() + kJobFooter + describeDocs());
+  help->footer(std::string("\n") + ToolJob::getCommonExitCodes() + kJobFooter + docs);
 
   // A bare call is a usage mistake: the usage goes with the error, to standard error.
   if (argc <= 1) {
