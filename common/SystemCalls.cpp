@@ -82,6 +82,8 @@ void SystemCalls::reset() {
 
 int SystemCalls::count(Call call) { return counts[static_cast<int>(call)].load(); }
 
+bool SystemCalls::isFaulted(Call call, int &code) { return consult(call, code) != Act::Call; }
+
 #if defined(_WIN32)
 
 HANDLE SystemCalls::createFile(const char *path, DWORD access, DWORD share, DWORD disposition,

@@ -46,6 +46,9 @@ class SystemCalls {
   static void reset();
   // The calls of a kind made since the last reset.
   static int count(Call call);
+  // For a caller that makes the call itself (the host database's file system): counts a call of
+  // its kind and answers whether it must fail, with the armed code (a short write fails whole).
+  static bool isFaulted(Call call, int &code);
 
 #if defined(_WIN32)
   static HANDLE createFile(const char *path, DWORD access, DWORD share, DWORD disposition,

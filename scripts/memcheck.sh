@@ -43,5 +43,12 @@ for component in "${components[@]}"; do
 done
 check catalog "$PWD/examples/examples.catalog.json" --out catalog.csv
 check list --library lib.json >/dev/null
+# The same jobs on a library database.
+check import "${components[@]}" --library lib.db --jobs 2
+check import "${components[@]}" --library lib.db --update >/dev/null
+check export --library lib.db --all --out exported-db >/dev/null
+check render --library lib.db --all --out gallery-db >/dev/null
+check list --library lib.db >/dev/null
+check dump --library lib.db --out dumped.json
 check info "${components[@]}" >/dev/null
 echo "memcheck: $runs runs of the tool, 0 errors, 0 leaks"

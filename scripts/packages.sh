@@ -44,12 +44,14 @@ orvex_need_i386() {
   orvex_apt_updated=0
 }
 
-# Packages of the native build and its tests: the SVG renderer and the headless browser that the
-# tool tests open the pictures and the page of render in.
-orvex_native_packages=(cmake make g++ googletest nlohmann-json3-dev libcli11-dev librsvg2-bin
-  chromium-headless-shell)
+# Packages of the native build and its tests: SQLite for the library database, the SVG renderer
+# and the headless browsers that the tool tests open the pictures and the page of render in, the
+# driver, with the Python that drives it, that types into the page, and the font the pictures are
+# laid out in.
+orvex_native_packages=(cmake make g++ googletest nlohmann-json3-dev libcli11-dev libsqlite3-dev
+  librsvg2-bin chromium-headless-shell chromium chromium-driver python3 fonts-liberation)
 # Packages of the 32-bit Windows cross build and of running its tests.
-orvex_win32_packages=(g++-mingw-w64-i686 wine wine32:i386)
+orvex_win32_packages=(g++-mingw-w64-i686 wine wine32:i386 curl)
 
 orvex_jobs() {
   nproc 2>/dev/null || echo 2

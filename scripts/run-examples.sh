@@ -49,30 +49,32 @@ orvex() { "$tool" --mgc-home "$build/mgc_home" "$@"; }
 
 # Every job runs on every example; a failing job is reported at the end, the others still run.
 failed=0
-orvex import "${components[@]}" --library "$out/examples.json" || failed=1
+orvex import "${components[@]}" --library "$out/examples.db" || failed=1
+orvex dump --library "$out/examples.db" --out "$out/examples.json" || failed=1
 for dir in "${components[@]}"; do
   cell=$(basename "$dir")
-  orvex export --library "$out/examples.json" --cell "$cell" --out "$out/export" || failed=1
+  orvex export --library "$out/examples.db" --cell "$cell" --out "$out/export" || failed=1
   orvex report "$dir" --out "$out/report/$cell.txt" || failed=1
-  orvex render --library "$out/examples.json" --cell "$cell" --out "$out/render/$cell.svg" || failed=1
+  orvex render --library "$out/examples.db" --cell "$cell" --out "$out/render/$cell.svg" || failed=1
   orvex roundtrip "$dir" >"$out/roundtrip/$cell.txt" || failed=1
 done
 orvex check "${components[@]}" >"$out/check.txt" || failed=1
 orvex catalog examples/examples.catalog.json --out "$out/catalog.csv" || failed=1
-orvex list --library "$out/examples.json" >"$out/list.txt" || failed=1
+orvex list --library "$out/examples.db" >"$out/list.txt" || failed=1
 orvex info "${components[@]}" >"$out/info.txt" || failed=1
-orvex render --library "$out/examples.json" --all --out "$out/gallery" || failed=1
+orvex render --library "$out/examples.db" --all --out "$out/gallery" || failed=1
 
 echo
 echo "Outputs in $out/:"
-echo "  examples.json       the host library of all examples (import)"
+echo "  examples.db         the host library database of all examples (import)"
+echo "  examples.json       the same library in its JSON form, to read and diff (dump)"
 echo "  export/<cell>/      each cell exported again as a component: symbols and map file"
 echo "  report/<cell>.txt   the text report of each component"
 echo "  render/<cell>.svg   the symbols of each cell as the host holds them"
 echo "  roundtrip/<cell>.txt what differs after import, export and import (empty: nothing)"
 echo "  check.txt           what the import of the examples would drop or leave out (check)"
 echo "  catalog.csv         the example catalog as a table"
-echo "  list.txt            the cells of examples.json (list)"
+echo "  list.txt            the cells of examples.db (list)"
 echo "  info.txt            what each example holds before an import (info)"
-echo "  gallery/index.html  every cell's picture, symbols, pins and parts on one page (render --all)"
+echo "  gallery/index.html  every cell's picture, a filter box, and its tables a click away (render --all)"
 exit "$failed"

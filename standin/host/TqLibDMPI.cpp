@@ -96,6 +96,10 @@ void TqLibDMPI::registerMessages() {
   KxMessageCatalog::registerText(MessageGroup, "111", "Malformed host library file %1 at %2: %3");
   KxMessageCatalog::registerText(MessageGroup, "112", "Cannot write the host library file %1: %2");
   KxMessageCatalog::registerText(MessageGroup, "113", "No host library named \"%1\"");
+  KxMessageCatalog::registerText(MessageGroup, "114",
+                                 "Cannot read the host library database %1: %2");
+  KxMessageCatalog::registerText(MessageGroup, "115",
+                                 "Cannot write the host library database %1: %2");
 }
 
 void TqLibDMPI::refuse(const char *number, const char *arg1, const char *arg2, const char *arg3) {

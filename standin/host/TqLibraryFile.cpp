@@ -1,4 +1,5 @@
 #include "TqLibraryFile.h"
+#include "TqLibraryFileCells.h"
 
 #include <cerrno>
 
@@ -1183,4 +1184,52 @@ KxStatus *TqLibraryFile::load(TqLibDMPI &dmpi, const char *path, KxStatus *statu
   if (libraryName != nullptr) *libraryName = *library->getName();
   dmpi.replaceLibrary(library.release());
   return status;
+}
+
+std::string TqLibraryFileCells::writeCell(const TqCell &cell) {
+  std::string text;
+  TextWriter writer(text, TextWriter::Strict);
+  cellText(writer, cell);
+  writer.flush();
+  return text;
+}
+
+std::string TqLibraryFileCells::writeProperties(const TqDbObject &object) {
+  std::string text;
+  TextWriter writer(text, TextWriter::Strict);
+  writer.beginObject();
+  properties(writer, object);
+  writer.end();
+  writer.flush();
+  return text;
+}
+
+bool TqLibraryFileCells::readCell(const Json &entry, TqLibrary &library, const std::string &base,
+                                  std::string &error) {
+  // Read on its own first: a cell that fails to read leaves the library as it was.
+  TqLibrary scratch("");
+  try {
+    ::readCell(Reader(entry, base), scratch);
+  } catch (const ContentError &failure) {
+    error = (failure.path.empty() ? std::string("/") : failure.path) + ": " + failure.what();
+    return false;
+  } catch (const std::exception &failure) {
+    error = base + ": " + failure.what();
+    return false;
+  }
+  library.replaceCell(scratch.takeCell(scratch.getCellAt(0)->getName()->c_str()));
+  return true;
+}
+
+bool TqLibraryFileCells::readProperties(const Json &holder, TqDbObject &object,
+                                        std::string &error) {
+  try {
+    Reader top(holder, "");
+    top.keys({"properties"});
+    ::readProperties(top, object);
+  } catch (const ContentError &failure) {
+    error = (failure.path.empty() ? std::string("/") : failure.path) + ": " + failure.what();
+    return false;
+  }
+  return true;
 }

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "KxArrayOb.h"
 #include "KxListOb.h"
@@ -14,12 +16,14 @@
 #include "KxPoint.h"
 #include "KxStatus.h"
 #include "KxStringPair.h"
+#include "KxWriteFaults.h"
 #include "QuietMessageSink.h"
 #include "TestSupport.h"
 #include "TqCell.h"
 #include "TqLibDMPI.h"
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
+#include "TqLibraryStore.h"
 #include "TqPartElectrical.h"
 #include "TqPoint2D.h"
 #include "TqPort.h"
@@ -537,6 +541,113 @@ TEST_F(LibraryFileTest, LibrariesSavedByAnImportLoad) {
     EXPECT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
     EXPECT_STREQ(name.c_str(), seed);
   }
+}
+
+// Every library saved here, put into a database cell by cell: each cell loads back equal, and the
+// database's dump is the library file's save byte for byte. A cell put again keeps its place.
+TEST_F(LibraryFileTest, EveryLibraryRoundTripsThroughTheDatabaseAndDumpsAsItsFile) {
+  std::vector<std::unique_ptr<TqLibDMPI>> models;
+  models.push_back(std::make_unique<TqLibDMPI>());
+  fill(*models.back());
+  ASSERT_TRUE(models.back()->setObjContext(1, "LIB"));
+  ASSERT_TRUE(models.back()->addCell("EMPTY \"quoted\"", nullptr));
+  for (const char *seed : {"74x00", "lm358", "dual", "minimal"}) {
+    const std::string file =
+        std::string(ORVEX_TEST_DATA) + "/../../fuzz/corpus/library_file/" + seed + ".json";
+    models.push_back(std::make_unique<TqLibDMPI>());
+    KxStatus status;
+    TqLibraryFile::load(*models.back(), file.c_str(), &status);
+    ASSERT_TRUE(status.isSuccess(1)) << seed << ": " << status.getMessageText().c_str();
+  }
+  for (std::size_t m = 0; m < models.size(); ++m) {
+    TqLibDMPI &model = *models[m];
+    const TqLibrary &library = *model.getLibraryAt(0);
+    SCOPED_TRACE(library.getName()->c_str());
+    const std::string db = path + ".db";
+    std::remove(db.c_str());
+    KxStatus status;
+    TqLibraryFile::save(model, library.getName()->c_str(), path.c_str(), &status);
+    ASSERT_TRUE(status.isSuccess(1)) << status.getMessageText().c_str();
+    {
+      TqLibraryStore store;
+      ASSERT_TRUE(store.openForWriting(db, true, library.getName()->c_str(), &status));
+      ASSERT_EQ(store.beginWrite(false, nullptr, &status), TqLibraryStore::Begin::Begun)
+          << status.getMessageText().c_str();
+      ASSERT_TRUE(store.setProperties(library, &status)) << status.getMessageText().c_str();
+      for (int c = 0; c < library.getCellCount(); ++c) {
+        ASSERT_TRUE(store.putCell(*library.getCellAt(c), "", "", &status));
+      }
+      if (library.getCellCount() > 0) {
+        ASSERT_TRUE(store.putCell(*library.getCellAt(0), "", "", &status));
+      }
+      ASSERT_TRUE(store.commit(&status)) << status.getMessageText().c_str();
+    }
+    TqLibraryStore store;
+    ASSERT_TRUE(store.openForReading(db, &status)) << status.getMessageText().c_str();
+    std::string dumped;
+    ASSERT_TRUE(store.dump([&dumped](const std::string &piece) { return dumped += piece, true; },
+                           &status));
+    EXPECT_EQ(dumped, readFile(path));
+    TqLibrary loaded(library.getName()->c_str());
+    for (int c = 0; c < library.getCellCount(); ++c) {
+      const TqCell &cell = *library.getCellAt(c);
+      bool found = false;
+      ASSERT_TRUE(store.loadCell(cell.getName()->c_str(), loaded, found, &status));
+      ASSERT_TRUE(found);
+      EXPECT_EQ(std::string(TqLibraryFile::dumpCell(*loaded.findCell(cell.getName()->c_str())).c_str()),
+                std::string(TqLibraryFile::dumpCell(cell).c_str()));
+    }
+    std::remove(db.c_str());
+  }
+}
+
+// The database's writes pass the host's file faults: a disk that fills up during a commit is
+// reported with the database's path, and the database holds what the last commit left.
+TEST_F(LibraryFileTest, AFullDiskAtADatabaseCommitIsReportedAndChangesNothing) {
+  TqLibDMPI model;
+  fill(model);
+  const TqLibrary &library = *model.findLibrary("LIB");
+  const std::string db = path + ".db";
+  std::remove(db.c_str());
+  KxStatus status;
+  const auto putAll = [&](TqLibraryStore &store, KxStatus &into) {
+    if (store.beginWrite(false, nullptr, &into) != TqLibraryStore::Begin::Begun) return false;
+    return store.putCell(*library.getCellAt(0), "", "", &into) && store.commit(&into);
+  };
+  {
+    TqLibraryStore store;
+    ASSERT_TRUE(store.openForWriting(db, true, "LIB", &status));
+    ASSERT_TRUE(putAll(store, status)) << status.getMessageText().c_str();
+  }
+  const auto dumped = [&db] {
+    TqLibraryStore store;
+    KxStatus read;
+    std::string text;
+    if (!store.openForReading(db, &read)) return std::string("unreadable");
+    store.dump([&text](const std::string &piece) { return text += piece, true; }, &read);
+    return text;
+  };
+  const std::string before = dumped();
+  ASSERT_NE(before, "unreadable");
+  for (const KxWriteFaults::Fault fault : {KxWriteFaults::DiskFull, KxWriteFaults::FsyncFails}) {
+    KxStatus failed;
+    {
+      TqLibraryStore store;
+      ASSERT_TRUE(store.openForWriting(db, false, "", &failed));
+      ASSERT_EQ(store.beginWrite(false, nullptr, &failed), TqLibraryStore::Begin::Begun);
+      ASSERT_TRUE(store.removeCell("74X00", &failed));
+      KxWriteFaults::inject(fault, 1);
+      EXPECT_FALSE(store.commit(&failed));
+      KxWriteFaults::reset();
+    }
+    const std::string text = failed.getMessageText().c_str();
+    EXPECT_NE(text.find("Cannot write the host library database " + db), std::string::npos) << text;
+    if (fault == KxWriteFaults::DiskFull) {
+      EXPECT_NE(text.find("database or disk is full"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(dumped() == before);
+  }
+  std::remove(db.c_str());
 }
 
 // A hand-written global port map may leave its pin type out: it gets the one its signal implies.

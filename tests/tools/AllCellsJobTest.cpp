@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "ToolTest.h"
 
 namespace fs = std::filesystem;
@@ -145,8 +149,9 @@ TEST_F(AllCellsJobTest, ACellThatCannotBeExportedFailsAloneAndTheJobExitsOne) {
       << run.err;
 }
 
-// Every cell's picture is the one render --cell draws; the page lists every cell with its
-// symbols, pins, parts and the registration the export writes, every name escaped.
+// Every cell's picture is the one render --cell draws; the cells page lists every cell with its
+// symbols, pins, parts and the registration the export writes, the index a data row for each in
+// natural order; every name escaped.
 TEST_F(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
   importExamples(true);
   // One gate of the 74x00 in a package with pins left unconnected, both ways of saying so.
@@ -160,7 +165,8 @@ TEST_F(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
             0);
   const ToolRun run = orvex({"render", "--library", library, "--all", "--out", path("gallery")});
   ASSERT_EQ(run.code, 0) << run.err;
-  const std::string page = readFile(path("gallery") + "/index.html");
+  const std::string page = readFile(path("gallery") + "/cells-1.html");
+  const std::string index = readFile(path("gallery") + "/index.html");
   for (const ExampleCell &cell : kCells) {
     SCOPED_TRACE(cell.name);
     const std::string svg = path("gallery") + "/" + cell.name + ".svg";
@@ -171,7 +177,9 @@ TEST_F(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
     EXPECT_TRUE(std::regex_match(rowOf(run.err, cell.name),
                                  std::regex(std::string(cell.name) + " +drawn +" + cell.counts)))
         << run.err;
-    EXPECT_NE(page.find("<h2>" + std::string(cell.name) + "</h2>\n<img class=\"picture\" src=\"" +
+    EXPECT_NE(page.find("<h2>" + std::string(cell.name) +
+                        "</h2>\n<img class=\"picture\" "
+                        "loading=\"lazy\" src=\"" +
                         cell.name + ".svg\""),
               std::string::npos);
   }
@@ -180,12 +188,16 @@ TEST_F(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
       << run.err;
   EXPECT_TRUE(fs::is_regular_file(path("gallery") + "/" + kOddCell + ".svg"));
   const std::string shown[] = {
-      "<h2>R&amp;D #1 50%</h2>\n<img class=\"picture\" src=\"R%26D%20%231%2050%25.svg\" "
+      "<h2>R&amp;D #1 50%</h2>\n<img class=\"picture\" loading=\"lazy\" "
+      "src=\"R%26D%20%231%2050%25.svg\" "
       "alt=\"picture of R&amp;D #1 50%\">",
-      // Host name, vendor name, registration, pin count and names of a symbol.
-      "<tr><td>sym_1</td><td>nand2</td><td>1[4]</td><td class=\"count\">3</td><td>A, B, Y</td>",
+      // Host name, vendor name, registration, pin count and names of a symbol, each name with
+      // all its package pins (the picture may shorten them).
+      "<tr><td>sym_1</td><td>nand2</td><td>1[4]</td><td class=\"count\">3</td>"
+      "<td>A (1,4,9,12), B (2,5,10,13), Y (3,6,8,11)</td>",
       "<td>sym_1</td><td>reg8</td><td>1[1]</td><td class=\"count\">4</td>"
-      "<td>D&lt;0..7&gt;, Q&lt;0..7&gt;, CLK, OE_N</td>",
+      "<td>D&lt;0..7&gt; (3,4,7,8,13,14,17,18), Q&lt;0..7&gt; (2,5,6,9,12,15,16,19), CLK (11), "
+      "OE_N (1)</td>",
       "<td>sym_1</td><td>opamp</td><td>1[2]</td>",
       // A part: functions, pins, its ports' pins and its global pins.
       "<tr><td>74x00</td><td class=\"count\">4</td><td class=\"count\">14</td>"
@@ -197,9 +209,20 @@ TEST_F(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
   for (const std::string &fragment : shown) {
     EXPECT_NE(page.find(fragment), std::string::npos) << fragment;
   }
-  // No name reaches the page unescaped.
-  EXPECT_EQ(page.find("D<0..7>"), std::string::npos);
-  EXPECT_EQ(page.find("R&D"), std::string::npos);
+  // The index's rows: name, place on the cells pages, picture, failure, vendor and pin names.
+  const std::string rows[] = {
+      "[\"74x00\",0,\"74x00.svg\",\"\",\"nand2\",\"A\\nB\\nY\"],\n[\"74x374\",1,",
+      "\"reg8\",\"D\\u003c0..7\\u003e\\nQ\\u003c0..7\\u003e\\nCLK\\nOE_N\"],\n[\"hdr2x20\",2,",
+      "[\"lm358\",3,",
+      "\"IN+\\nIN-\\nOUT\"],\n[\"R\\u0026D #1 50%\",4,\"R%26D%20%231%2050%25.svg\",\"\",\"nand2\",",
+      "\"A\\nB\\nY\"],\n[\"single\",5,",
+  };
+  for (const std::string &row : rows) EXPECT_NE(index.find(row), std::string::npos) << row;
+  // No name reaches either page unescaped.
+  for (const std::string *written : {&page, &index}) {
+    EXPECT_EQ(written->find("D<0..7>"), std::string::npos);
+    EXPECT_EQ(written->find("R&D"), std::string::npos);
+  }
   EXPECT_NE(run.err.find("orvex render: 6 cells: 6 drawn, 0 failed; 6 symbols, 0 messages; "
                          "6 pictures written to " +
                          path("gallery") + ", page " + path("gallery") + "/index.html\n"),
@@ -213,7 +236,7 @@ TEST_F(AllCellsJobTest, ThePageShowsTheRegistrationTheExportWrites) {
   ASSERT_EQ(orvex({"-q", "render", "--library", library, "--all", "--out", path("gallery")}).code,
             0);
   ASSERT_EQ(orvex({"-q", "export", "--library", library, "--all", "--out", path("out")}).code, 0);
-  const std::string page = readFile(path("gallery") + "/index.html");
+  const std::string page = readFile(path("gallery") + "/cells-1.html");
   const std::regex registration("\"registration\": \\{\"name\": \"([^\"]*)\"");
   const std::vector<std::pair<std::string, std::string>> symbols = {{"74x00", "nand2"},
                                                                     {"74x374", "reg8"},
@@ -260,31 +283,48 @@ TEST_F(AllCellsJobTest, ACellThatCannotBeDrawnFailsAloneAndThePageSaysWhy) {
   for (const char *drawn : {"74x00", "hdr2x20", "lm358"}) {
     EXPECT_TRUE(fs::is_regular_file(path("gallery") + "/" + drawn + ".svg")) << drawn;
   }
-  const std::string page = readFile(path("gallery") + "/index.html");
+  const std::string page = readFile(path("gallery") + "/cells-1.html");
   EXPECT_NE(page.find("<h2>74x374</h2>\n<p class=\"failed\">no picture: cannot write "),
             std::string::npos);
   EXPECT_NE(page.find("<h2>../up</h2>\n<p class=\"failed\">no picture: its name cannot be a file "
                       "name</p>"),
             std::string::npos);
+  EXPECT_NE(readFile(path("gallery") + "/index.html")
+                .find("[\"../up\",4,\"\",\"its name cannot be a file name\",\"nand2\","),
+            std::string::npos);
   EXPECT_NE(run.err.find("orvex render: 5 cells: 3 drawn, 2 failed; "), std::string::npos)
       << run.err;
 }
 
-// The pictures are written and said so; the page that could not be is named as not written.
+// The pictures are written and said so; a page that could not be is named with its reason, the
+// others are written all the same, and the job fails.
 TEST_F(AllCellsJobTest, APageThatCannotBeWrittenFailsTheJob) {
   importExamples(false);
-  fs::create_directories(path("gallery") + "/index.html");
-  const ToolRun run = orvex({"render", "--library", library, "--all", "--out", path("gallery")});
-  EXPECT_EQ(run.code, 1) << run.err;
-  EXPECT_NE(
-      run.err.find("orvex: cannot write " + path("gallery") + "/index.html: is a directory\n"),
-      std::string::npos)
-      << run.err;
-  EXPECT_NE(run.err.find("4 pictures written to " + path("gallery") + ", page " + path("gallery") +
-                         "/index.html not written\n"),
-            std::string::npos)
-      << run.err;
-  EXPECT_TRUE(fs::is_regular_file(path("gallery") + "/lm358.svg"));
+  struct Case {
+    const char *blocked;
+    const char *written;
+    const char *summary;
+  };
+  const Case cases[] = {
+      {"index.html", "cells-1.html", "/index.html not written\n"},
+      {"cells-1.html", "index.html", "/index.html, 1 of its 1 cells pages not written\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.blocked);
+    const std::string gallery = path(std::string("gallery-") + c.blocked);
+    fs::create_directories(gallery + "/" + c.blocked);
+    const ToolRun run = orvex({"render", "--library", library, "--all", "--out", gallery});
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_NE(
+        run.err.find("orvex: cannot write " + gallery + "/" + c.blocked + ": is a directory\n"),
+        std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("4 pictures written to " + gallery + ", page " + gallery + c.summary),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(fs::is_regular_file(gallery + "/lm358.svg"));
+    EXPECT_TRUE(fs::is_regular_file(gallery + "/" + c.written));
+  }
 }
 
 // Every example comes back from the tool's round trip the same, with its counts and no message.
@@ -382,18 +422,30 @@ TEST_F(AllCellsJobTest, ThePageOpensInABrowserWithEveryPictureLoaded) {
   const std::string gallery = path("gallery");
   ASSERT_EQ(orvex({"-q", "render", "--library", library, "--all", "--out", gallery}).code, 0);
   const std::string url = "file://" + fs::absolute(gallery + "/index.html").generic_string();
-  // The browser's profile in the scratch directory; no sandbox, which needs privileges that a
-  // test run as root or in a container does not have.
-  const ToolRun dumped = ToolProcess::run(
-      browser,
-      {"--no-sandbox", "--disable-gpu", "--user-data-dir=" + path("profile"), "--dump-dom", url},
-      scratch + "/run");
+  // A fresh profile in the scratch directory, nothing fetched from elsewhere.
+  std::vector<std::string> args = {"--disable-gpu", "--disable-quic", "--no-first-run",
+                                   "--disable-background-networking", "--disable-component-update",
+                                   "--disable-sync", "--user-data-dir=" + path("profile")};
+#ifndef _WIN32
+  if (geteuid() == 0) args.push_back("--no-sandbox");  // the sandbox cannot start as root
+#endif
+  args.insert(args.end(), {"--dump-dom", url});
+  const ToolRun dumped = ToolProcess::run(browser, args, scratch + "/run");
   ASSERT_EQ(dumped.code, 0) << dumped.err;
-  const std::string &dom = dumped.out;
-  for (const char *cell : {"74x00", "74x374", "hdr2x20", "lm358", "R&amp;D #1 50%"}) {
-    EXPECT_NE(dom.find(std::string("<h2>") + cell + "</h2>"), std::string::npos) << cell;
+  const std::regex card(
+      "<li class=\"cell\"><a href=\"cells-1\\.html#cell-(\\d)\"><img "
+      "class=\"picture\" loading=\"lazy\" decoding=\"async\" src=\"([^\"]*)\" "
+      "alt=\"[^\"]*\"><h2>([^<]*)</h2></a>");
+  std::vector<std::string> cards;
+  for (std::sregex_iterator found(dumped.out.begin(), dumped.out.end(), card), end; found != end;
+       ++found) {
+    cards.push_back((*found)[3].str() + " " + (*found)[1].str() + " " + (*found)[2].str());
   }
-  EXPECT_NE(dom.find("<p id=\"loaded\">5 of 5 pictures loaded</p>"), std::string::npos) << dom;
+  const std::vector<std::string> expected = {"74x00 0 74x00.svg", "74x374 1 74x374.svg",
+                                             "hdr2x20 2 hdr2x20.svg", "lm358 3 lm358.svg",
+                                             "R&amp;D #1 50% 4 R%26D%20%231%2050%25.svg"};
+  EXPECT_EQ(cards, expected) << dumped.out;
+  EXPECT_NE(dumped.out.find("<span id=\"shown\">5 cells</span>"), std::string::npos);
 }
 
 }  // namespace

@@ -145,9 +145,10 @@ TEST(SvgRendererTest, PinsShowThePackagePinsTheirPortsMapTo) {
                                   { "port": "A", "pin": "1" }, { "port": "D<1>", "pin": "4" } ] },
     { "name": "C2", "port_maps": [ { "port": "A", "pin": "7<" } ] } ])");
   const std::string svg = SvgRenderer().render(mapped, "");
-  EXPECT_NE(svg.find("text-anchor=\"start\">1,7&lt;</text>"), std::string::npos) << svg;
-  // The bus lies on the symbol's right: its pins read leftwards from its hot spot.
-  EXPECT_NE(svg.find("text-anchor=\"end\">3,4</text>"), std::string::npos) << svg;
+  // Outside the body: A, drawn without a pin line on the left, ends at its hot spot; the bus on
+  // the right starts at its own.
+  EXPECT_NE(svg.find("text-anchor=\"end\">1,7&lt;</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("text-anchor=\"start\">3,4</text>"), std::string::npos) << svg;
   mapped["parts"] = json::array();
   EXPECT_EQ(SvgRenderer().render(mapped, "").find("class=\"pnum\""), std::string::npos);
 }

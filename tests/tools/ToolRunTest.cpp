@@ -440,6 +440,7 @@ TEST_F(ToolRunTest, AFailedWriteToStandardOutputFailsTheJob) {
   const std::string unit2 = path("unit2");
   fs::copy(kToolData + "/unit2", unit2, fs::copy_options::recursive);
   ASSERT_EQ(orvex({"-q", "import", component("74x00"), "--library", path("lib.json")}).code, 0);
+  ASSERT_EQ(orvex({"-q", "import", component("74x00"), "--library", path("lib.db")}).code, 0);
   struct Case {
     std::vector<std::string> args;
     int code;  // a round trip that could not finish is trouble, as for a comparison
@@ -448,6 +449,8 @@ TEST_F(ToolRunTest, AFailedWriteToStandardOutputFailsTheJob) {
       {{"report", component("74x374")}, 1},
       {{"catalog", examples + "/examples.catalog.json"}, 1},
       {{"render", "--library", path("lib.json"), "--cell", "74x00", "-o", "-"}, 1},
+      {{"dump", "--library", path("lib.db")}, 1},
+      {{"dump", "--library", path("lib.json")}, 1},
       {{"roundtrip", unit2}, 2},  // prints its differences
       {{"--help"}, 1},
       {{"help", "report"}, 1},

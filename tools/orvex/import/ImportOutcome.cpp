@@ -6,6 +6,8 @@ const char *ImportOutcome::getResultName(Result result) {
       return "imported";
     case Result::Skipped:
       return "skipped";
+    case Result::Unchanged:
+      return "unchanged";
     case Result::Failed:
       break;
   }
@@ -15,5 +17,6 @@ const char *ImportOutcome::getResultName(Result result) {
 ImportOutcome::Result ImportOutcome::fromName(const std::string &name) {
   if (name == "imported") return Result::Imported;
   if (name == "skipped") return Result::Skipped;
+  if (name == "unchanged") return Result::Unchanged;
   return Result::Failed;
 }

@@ -4,7 +4,8 @@
 #include <string>
 
 struct ImportOutcome {
-  enum class Result { Imported, Failed, Skipped };
+  // Unchanged: an update found its files as its cell was imported from, and left the cell.
+  enum class Result { Imported, Failed, Skipped, Unchanged };
   Result result = Result::Imported;
   std::string reason;  // the first reason it failed or was skipped
   int messages = 0;    // messages shown for it
@@ -14,7 +15,7 @@ struct ImportOutcome {
   long graphics = 0;
   long parts = 0;
 
-  // "imported", "failed", "skipped"; fromName gives Failed for any other text.
+  // "imported", "failed", "skipped", "unchanged"; fromName gives Failed for any other text.
   static const char *getResultName(Result result);
   static Result fromName(const std::string &name);
 };

@@ -1,9 +1,11 @@
 #include "LibraryStore.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
+#include "CellListing.h"
 #include "FileLock.h"
 #include "KxString.h"
 #include "ProgressBar.h"
@@ -13,6 +15,7 @@
 #include "TqCell.h"
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
+#include "TqLibraryStore.h"
 #include "TqSymbol.h"
 
 LibraryStore::Counts &LibraryStore::Counts::operator+=(const Counts &other) {
@@ -26,7 +29,86 @@ LibraryStore::Counts &LibraryStore::Counts::operator+=(const Counts &other) {
 LibraryStore::LibraryStore(std::string libraryPath)
     : path(std::move(libraryPath)), dmpi(std::make_unique<TqLibDMPI>()) {}
 
-LibraryStore::~LibraryStore() = default;
+LibraryStore::~LibraryStore() {
+  if (!database) return;
+  database.reset();
+  // A database this run made and never saved goes: the run leaves nothing where it wrote nothing.
+  if (!createdFile || saved) return;
+  std::error_code ignored;
+  for (const char *ending : {"", "-wal", "-shm", "-journal"}) {
+    std::filesystem::remove(path + ending, ignored);
+  }
+}
+
+bool LibraryStore::isFilePath(const std::string &libraryPath) {
+  const std::string ending = ".json";
+  return libraryPath.size() >= ending.size() &&
+         libraryPath.compare(libraryPath.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+void LibraryStore::refuseNonDatabase(bool mayBeNew) const {
+  std::error_code failed;
+  const bool exists = std::filesystem::exists(path, failed);
+  if (!exists) {
+    if (mayBeNew) return;
+    ToolPaths::checkReadableFile(path);
+  }
+  if (std::filesystem::file_size(path, failed) == 0 && !failed && mayBeNew) return;
+  if (TqLibraryStore::isDatabase(path)) return;
+  ToolPaths::checkReadableFile(path);
+  // A library file under another name would be taken for a damaged database.
+  std::string start(64, '\0');
+  std::ifstream in(path, std::ios::binary);
+  in.read(&start[0], static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<std::size_t>(in.gcount()));
+  const std::size_t first = start.find_first_not_of(" \t\r\n");
+  if (first != std::string::npos && start[first] == '{') {
+    throw ToolError(path + " is not a library database but looks like a library file: a library "
+                           "file's name ends in .json");
+  }
+  throw ToolError(path + " is neither a library database nor a library file");
+}
+
+void LibraryStore::checkName(const std::string &requested, const std::string &held) const {
+  if (!requested.empty() && requested != held) {
+    throw ToolError((isDatabase() ? "the library database " : "the library file ") + path +
+                    " holds the library \"" + held + "\", not \"" + requested + "\"");
+  }
+}
+
+void LibraryStore::openDatabase(const std::string &requested, bool forWriting) {
+  refuseNonDatabase(forWriting);
+  database = std::make_unique<TqLibraryStore>();
+  KxStatus status;
+  if (!forWriting) {
+    // The host has shown why on the message sink.
+    if (!database->openForReading(path, &status)) throw ToolError("");
+  } else {
+    std::error_code failed;
+    const bool isNew = !std::filesystem::exists(path, failed) ||
+                       std::filesystem::file_size(path, failed) == 0;
+    const std::string newName = requested.empty() ? ToolPaths::getStem(path) : requested;
+    if (isNew && newName.empty()) {
+      throw ToolError("no library name can be made of " + path + ": give --name");
+    }
+    createdFile = !std::filesystem::exists(path, failed);
+    if (!database->openForWriting(path, isNew, newName, &status)) throw ToolError("");
+    const auto waiting = [this] {
+      if (ProgressBar::isTerminal()) {
+        StandardError::line("orvex: waiting for " + path + ": another orvex holds it");
+      }
+    };
+    const TqLibraryStore::Begin begun = database->beginWrite(waitForLock, waiting, &status);
+    if (begun == TqLibraryStore::Begin::Busy) {
+      throw ToolError(path + " is in use by another orvex process");
+    }
+    if (begun != TqLibraryStore::Begin::Begun) throw ToolError("");
+  }
+  checkName(requested, database->getLibraryName());
+  name = database->getLibraryName();
+  if (!dmpi->addLibrary(KxString(name.c_str()))) throw ToolError("");
+  if (!database->loadProperties(*getLibrary(), &status)) throw ToolError("");
+}
 
 void LibraryStore::refuseNonFile(bool onlyRead) const {
   namespace fs = std::filesystem;
@@ -69,6 +151,9 @@ void LibraryStore::refuseNonFile(bool onlyRead) const {
 
 void LibraryStore::lock(bool wait) {
   refuseNonFile(false);
+  // The database's own lock, taken when it is opened.
+  waitForLock = wait;
+  if (isDatabase()) return;
   // A linked library file is saved through the link: the lock goes beside the file saved, so
   // that runs given the link and runs given the file itself exclude each other.
   std::string locked = path;
@@ -93,6 +178,10 @@ void LibraryStore::lock(bool wait) {
 
 void LibraryStore::openOrCreate(const std::string &requested) {
   refuseNonFile(false);
+  if (isDatabase()) {
+    openDatabase(requested, true);
+    return;
+  }
   if (ToolPaths::isFile(path)) {
     load(requested);
     return;
@@ -112,6 +201,10 @@ void LibraryStore::openExisting(const std::string &requested) {
   // Before the check opens it: a FIFO would hold the run until something writes it.
   refuseNonFile(true);
   ToolPaths::checkReadableFile(path);
+  if (isDatabase()) {
+    openDatabase(requested, false);
+    return;
+  }
   load(requested);
 }
 
@@ -121,24 +214,24 @@ void LibraryStore::load(const std::string &requested) {
   TqLibraryFile::load(*dmpi, path.c_str(), &status, &loaded);
   // The host has shown why on the message sink.
   if (!status.isSuccess(1)) throw ToolError("");
-  if (!requested.empty() && requested != loaded.c_str()) {
-    throw ToolError("the library file " + path + " holds the library \"" + loaded.c_str() +
-                    "\", not \"" + requested + "\"");
-  }
+  checkName(requested, loaded.c_str());
   name = loaded.c_str();
 }
 
 bool LibraryStore::save(KxStatus &status) {
+  if (database) return saved = database->commit(&status);
   TqLibraryFile::save(*dmpi, name.c_str(), path.c_str(), &status);
   return status.isSuccess(1);
 }
 
 bool LibraryStore::save(KxStatus &status, TqLibraryFile::CellPlaces *placed) {
+  if (database) return save(status);
   TqLibraryFile::save(*dmpi, name.c_str(), path.c_str(), &status, placed);
   return status.isSuccess(1);
 }
 
 bool LibraryStore::save(KxStatus &status, const TqLibraryFile::CellPlaces &copied) {
+  if (database) return save(status);
   TqLibraryFile::save(*dmpi, name.c_str(), path.c_str(), &status, copied);
   return status.isSuccess(1);
 }
@@ -164,7 +257,61 @@ TqLibrary *LibraryStore::getLibrary() const { return dmpi->findLibrary(name.c_st
 
 TqCell *LibraryStore::findCell(const std::string &cell) const {
   TqLibrary *library = getLibrary();
-  return library ? library->findCell(cell.c_str()) : nullptr;
+  if (library == nullptr) return nullptr;
+  TqCell *held = library->findCell(cell.c_str());
+  if (held != nullptr || !database) return held;
+  KxStatus status;
+  bool found = false;
+  // The host has shown why on the message sink.
+  if (!database->loadCell(cell, *library, found, &status)) throw ToolError("");
+  return found ? library->findCell(cell.c_str()) : nullptr;
+}
+
+std::vector<std::string> LibraryStore::getCellNames() const {
+  std::vector<std::string> names;
+  if (database) {
+    for (const TqLibraryStore::CellEntry &entry : listCells()) names.push_back(entry.name);
+    return names;
+  }
+  const TqLibrary *library = getLibrary();
+  for (int c = 0; library != nullptr && c < library->getCellCount(); ++c) {
+    const KxString *held = library->getCellAt(c)->getName();
+    names.push_back(held != nullptr ? held->c_str() : "");
+  }
+  return names;
+}
+
+void LibraryStore::releaseCell(const std::string &cell) {
+  TqLibrary *library = getLibrary();
+  if (!database || library == nullptr) return;
+  delete library->takeCell(cell.c_str());
+}
+
+std::vector<TqLibraryStore::CellEntry> LibraryStore::listCells() const {
+  std::vector<TqLibraryStore::CellEntry> entries;
+  KxStatus status;
+  if (database && !database->listCells(entries, &status)) throw ToolError("");
+  return entries;
+}
+
+bool LibraryStore::putCell(const std::string &cell, const std::string &source, KxStatus &status) {
+  TqLibrary *library = getLibrary();
+  TqCell *held = library != nullptr ? library->findCell(cell.c_str()) : nullptr;
+  if (!database || held == nullptr) return true;
+  const std::string summary = CellListing(*held).toJson().dump();
+  const bool put = database->putCell(*held, summary, source, &status);
+  releaseCell(cell);
+  return put;
+}
+
+bool LibraryStore::removeCell(const std::string &cell, KxStatus &status) {
+  releaseCell(cell);
+  return !database || database->removeCell(cell, &status);
+}
+
+bool LibraryStore::copyCells(const std::string &from, const std::vector<std::string> &cells,
+                             KxStatus &status) {
+  return !database || database->copyCells(from, cells, &status);
 }
 
 nlohmann::json LibraryStore::dumpCell(const std::string &cell) const {

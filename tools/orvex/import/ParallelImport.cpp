@@ -9,6 +9,7 @@
 #include "ComponentImport.h"
 #include "DirectoryFiles.h"
 #include "FindingPrinter.h"
+#include "ImportSource.h"
 #include "InterruptCleanup.h"
 #include "KxConfig.h"
 #include "KxStatus.h"
@@ -92,6 +93,7 @@ std::vector<ImportOutcome> ParallelImport::run(ToolContext &context, LibraryStor
   scratch = ToolPaths::makeTemporaryDir("orvex-import-jobs");
   interrupts->setScratch(scratch);
 
+  toDatabase = store.isDatabase();
   const std::vector<Share> shares = planShares(items, workers, strict);
   const std::vector<std::string> ends = runWorkers(context, shares);
   std::vector<ImportOutcome> outcomes;
@@ -113,7 +115,9 @@ std::vector<ParallelImport::Share> ParallelImport::planShares(const std::vector<
     share.end = items.size() * (w + 1) / workers;
     const std::string stem = scratch + "/worker-" + std::to_string(w);
     share.plan = stem + ".plan.json";
-    share.library = stem + ".library.json";
+    // A worker writes the form of the run's library: a database's cells are then copied as
+    // they are encoded, a file's as the bytes of their text.
+    share.library = stem + (toDatabase ? ".library.db" : ".library.json");
     share.results = stem + ".results.json";
     share.output = stem + ".out";
     share.errors = stem + ".err";
@@ -196,7 +200,9 @@ void ParallelImport::collectShare(LibraryStore &store, const std::vector<ImportI
       // A cell imported twice is in the worker's file once, as its last import left it; it
       // takes its place in the order at its first import, as in one process.
       const auto place = written.find(items[i].cell);
-      if (place != written.end()) {
+      if (toDatabase && place != written.end()) {
+        databaseCells.emplace_back(items[i].cell, share.library);
+      } else if (place != written.end()) {
         store.getLibrary()->replaceCell(new TqCell(items[i].cell.c_str()));
         cells[items[i].cell] = place->second;
         written.erase(place);
@@ -229,6 +235,30 @@ std::string ParallelImport::describeMissingResults(std::size_t begin, std::size_
   return text + ", without a message";
 }
 
+void ParallelImport::putCell(ToolContext &context, LibraryStore &store, const ImportItem &item,
+                             ImportOutcome &outcome) {
+  KxStatus status;
+  if (store.putCell(item.cell, ImportSource::describe(item), status)) return;
+  context.getMessages().showStatus(status);
+  outcome.result = ImportOutcome::Result::Failed;
+  outcome.reason = ToolContext::getFirstMessage(status);
+}
+
+bool ParallelImport::copyCells(LibraryStore &store, KxStatus &status) const {
+  // A worker's cells in a run of the items' order, copied together from its database.
+  std::size_t begin = 0;
+  while (begin < databaseCells.size()) {
+    std::size_t end = begin;
+    std::vector<std::string> names;
+    while (end < databaseCells.size() && databaseCells[end].second == databaseCells[begin].second) {
+      names.push_back(databaseCells[end++].first);
+    }
+    if (!store.copyCells(databaseCells[begin].second, names, status)) return false;
+    begin = end;
+  }
+  return true;
+}
+
 int ParallelImport::runWorker(ToolContext &context, const std::string &planFile) {
   json plan;
   try {
@@ -239,7 +269,12 @@ int ParallelImport::runWorker(ToolContext &context, const std::string &planFile)
   // A worker whose parent is gone has nobody to read its results.
   if (!WorkerProcess::endWithParent(plan.value("parent", 0UL))) return 1;
   LibraryStore store(plan.at("library_file").get<std::string>());
-  store.createInMemory(plan.at("library").get<std::string>());
+  if (store.isDatabase()) {
+    store.lock(true);
+    store.openOrCreate(plan.at("library").get<std::string>());
+  } else {
+    store.createInMemory(plan.at("library").get<std::string>());
+  }
   const std::string scratchLibrary = ComponentImport::makeScratchName(store, ".orvex-import");
   const bool strict = plan.value("strict", false);
   json results = json::array();
@@ -248,8 +283,9 @@ int ParallelImport::runWorker(ToolContext &context, const std::string &planFile)
     const ImportItem item{entry.at("component").get<std::string>(),
                           entry.at("cell").get<std::string>(), entry.at("map").get<std::string>(),
                           entry.at("source").get<std::string>()};
-    const ImportOutcome outcome =
+    ImportOutcome outcome =
         ComponentImport::importItem(context, findings, store, scratchLibrary, item, strict);
+    if (outcome.result == ImportOutcome::Result::Imported) putCell(context, store, item, outcome);
     WorkerProgress::tellOneDone();
     results.push_back({{"status", ImportOutcome::getResultName(outcome.result)},
                        {"reason", outcome.reason},
@@ -267,6 +303,9 @@ int ParallelImport::runWorker(ToolContext &context, const std::string &planFile)
   if (!saved) return 1;
   json places = json::object();
   for (const auto &place : placed) places[place.first] = {place.second.offset, place.second.size};
+  for (const json &entry : plan.at("items")) {
+    if (store.isDatabase()) places[entry.at("cell").get<std::string>()] = {0, 0};
+  }
   ToolPaths::writeScratchFile(plan.at("results_file").get<std::string>(),
                                  json{{"outcomes", results}, {"cells", places}}.dump());
   store.keepModelAtExit();

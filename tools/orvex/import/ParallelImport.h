@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ImportItem.h"
@@ -16,6 +17,7 @@
 #include "InterruptCleanup.h"
 #include "TqLibraryFile.h"
 
+class KxStatus;
 class LibraryStore;
 class ToolContext;
 
@@ -34,6 +36,9 @@ class ParallelImport {
   std::vector<ImportOutcome> run(ToolContext &context, LibraryStore &store,
                                  const std::vector<ImportItem> &items, int jobs, bool strict);
   const TqLibraryFile::CellPlaces &getCells() const { return cells; }
+  // For a library database: the workers' cells, copied from their databases into the store's
+  // transaction in the order one process imports them. False with the host's reasons.
+  bool copyCells(LibraryStore &store, KxStatus &status) const;
   // In a worker: imports the share its plan names and writes the library and the outcomes.
   static int runWorker(ToolContext &context, const std::string &planFile);
 
@@ -55,7 +60,13 @@ class ParallelImport {
                                      const std::string &results, const std::string &howItEnded,
                                      bool saidWhy) const;
 
+  // A worker's imported cell into its database; a failed write fails the outcome.
+  static void putCell(ToolContext &context, LibraryStore &store, const ImportItem &item,
+                      ImportOutcome &outcome);
+
   std::unique_ptr<InterruptCleanup> interrupts;  // declared first: it goes after the directory
   std::string scratch;
   TqLibraryFile::CellPlaces cells;
+  bool toDatabase = false;
+  std::vector<std::pair<std::string, std::string>> databaseCells;  // cell, worker's database
 };

@@ -135,15 +135,18 @@ struct ExportJob::AllTally {
 
 int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
   ToolPaths::makeOutputDirectory(outDir);
-  const TqLibrary *library = store.getLibrary();
-  const int cellCount = library != nullptr ? library->getCellCount() : 0;
+  const std::vector<std::string> cells = store.getCellNames();
+  const int cellCount = static_cast<int>(cells.size());
   ResultTable table = ResultTable::forCells({"messages"});
   AllTally tally;
   ProgressBar progress(cellCount, !context.isQuiet());
+  // A cell at a time: a database's cell is let go once it is written.
   for (int i = 0; i < cellCount; ++i) {
-    const KxString *held = library->getCellAt(i)->getName();
-    progress.update(i, held != nullptr ? held->c_str() : "");
-    exportEach(context, store, library->getCellAt(i), table, tally);
+    const std::string &cellName = cells[static_cast<std::size_t>(i)];
+    progress.update(i, cellName);
+    TqCell *exported = store.findCell(cellName);
+    if (exported != nullptr) exportEach(context, store, exported, table, tally);
+    store.releaseCell(cellName);
   }
   progress.finish();
   const int failed = cellCount - tally.written;

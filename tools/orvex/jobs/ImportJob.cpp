@@ -2,12 +2,14 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "ComponentImport.h"
 #include "FindingPrinter.h"
 #include "ImportPlan.h"
+#include "ImportSource.h"
 #include "KxStatus.h"
 #include "LibraryStore.h"
 #include "NumberOption.h"
@@ -49,6 +51,11 @@ void ImportJob::addOptions(CLI::App &command) {
       ->type_name("N");
   // A worker's share of a --jobs run: no option of the user's.
   command.add_option("--worker-plan", workerPlan)->group("");
+  command.add_flag("--update", update,
+                   "leave a component whose files are those its cell was imported from "
+                   "(a library database)");
+  command.add_flag("--prune", prune,
+                   "delete the cells whose component directory is gone (a library database)");
   command.add_flag("--no-wait", noWait,
                    "fail at once (exit 2) when another orvex holds the library file, instead of "
                    "waiting for it");
@@ -72,6 +79,11 @@ int ImportJob::run(ToolContext &context) const {
   if (!workerPlan.empty()) return ParallelImport::runWorker(context, workerPlan);
   const std::vector<ImportItem> items = planItems(context);
 
+  if ((update || prune) && LibraryStore::isFilePath(libraryPath)) {
+    throw ToolError(std::string(update ? "--update" : "--prune") +
+                    " needs a library database, which keeps where each cell came from; " +
+                    libraryPath + " is a library file");
+  }
   if (!ToolPaths::isFile(libraryPath)) ToolPaths::checkWritableFile(libraryPath);
   LibraryStore store(libraryPath);
   store.lock(!noWait);
@@ -80,11 +92,63 @@ int ImportJob::run(ToolContext &context) const {
   FindingPrinter findings;
   // The workers' cells, saved as they wrote them: their files stay until the save.
   ParallelImport parallel;
-  const std::vector<ImportOutcome> outcomes =
-      importItems(context, store, items, findings, parallel);
-  Tally tally = tallyOutcomes(items, outcomes);
+  std::vector<ImportOutcome> outcomes(items.size());
+  std::vector<ImportItem> changed = items;
+  findUnchanged(store, items, outcomes, changed);
+  std::vector<ImportOutcome> imported = importItems(context, store, changed, findings, parallel);
+  for (std::size_t i = 0, next = 0; i < items.size(); ++i) {
+    if (outcomes[i].result != ImportOutcome::Result::Unchanged) outcomes[i] = imported[next++];
+  }
+  Tally tally = tallyOutcomes(items, outcomes, isShared(changed));
+  noteGoneCells(store, tally);
   tally.summary = describeTally(items, tally);
   return save(context, store, parallel, findings, tally);
+}
+
+void ImportJob::findUnchanged(LibraryStore &store, const std::vector<ImportItem> &items,
+                              std::vector<ImportOutcome> &outcomes,
+                              std::vector<ImportItem> &changed) const {
+  if (!update) return;
+  std::map<std::string, TqLibraryStore::CellEntry> kept;
+  for (TqLibraryStore::CellEntry &entry : store.listCells()) kept[entry.name] = std::move(entry);
+  changed.clear();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const auto found = kept.find(items[i].cell);
+    if (!items[i].component.empty() && found != kept.end() &&
+        ImportSource::isUnchanged(items[i], found->second.source)) {
+      ImportOutcome &outcome = outcomes[i];
+      outcome.result = ImportOutcome::Result::Unchanged;
+      outcome.symbols = found->second.symbols;
+      outcome.pins = found->second.pins;
+      outcome.graphics = found->second.graphics;
+      outcome.parts = found->second.parts;
+    } else {
+      changed.push_back(items[i]);
+    }
+  }
+}
+
+void ImportJob::noteGoneCells(LibraryStore &store, Tally &tally) const {
+  if (!update && !prune) return;
+  nlohmann::ordered_json gone = nlohmann::ordered_json::array();
+  for (const TqLibraryStore::CellEntry &entry : store.listCells()) {
+    const std::string component = ImportSource::getComponent(entry.source);
+    if (component.empty() || ToolPaths::isDirectory(component)) continue;
+    KxStatus status;
+    // Deleted only when asked: a directory moved away for a while is no reason to lose a cell.
+    const bool deleted = prune && store.removeCell(entry.name, status);
+    StandardError::line("orvex import: cell \"" + entry.name + "\": its component directory " +
+                        component + " is gone" +
+                        (deleted ? ", cell deleted" : prune ? "" : "; --prune deletes the cell"));
+    if (prune && !deleted) {
+      ++tally.failed;
+      tally.failures += "orvex import: failed: deleting cell \"" + entry.name +
+                        "\": " + ToolContext::getFirstMessage(status) + "\n";
+    }
+    if (deleted) ++tally.pruned;
+    gone.push_back({{"cell", entry.name}, {"component", component}, {"deleted", deleted}});
+  }
+  tally.records.addField("gone", gone);
 }
 
 bool ImportJob::isShared(const std::vector<ImportItem> &items) const {
@@ -105,13 +169,27 @@ std::vector<ImportOutcome> ImportJob::importItems(ToolContext &context, LibraryS
     progress.update(static_cast<int>(i), items[i].cell);
     outcomes.push_back(
         ComponentImport::importItem(context, findings, store, scratchLibrary, items[i], strict));
+    putImported(context, store, items[i], outcomes.back());
   }
   progress.update(static_cast<int>(items.size()), "");
   return outcomes;
 }
 
+void ImportJob::putImported(ToolContext &context, LibraryStore &store, const ImportItem &item,
+                            ImportOutcome &outcome) {
+  if (outcome.result != ImportOutcome::Result::Imported) return;
+  KxStatus status;
+  // A database takes the cell now, in the run's transaction: the model holds one cell at a time.
+  if (store.putCell(item.cell, ImportSource::describe(item), status)) return;
+  context.getMessages().showStatus(status);
+  outcome.result = ImportOutcome::Result::Failed;
+  outcome.reason = ToolContext::getFirstMessage(status);
+  ++outcome.messages;
+}
+
 ImportJob::Tally ImportJob::tallyOutcomes(const std::vector<ImportItem> &items,
-                                          const std::vector<ImportOutcome> &outcomes) const {
+                                          const std::vector<ImportOutcome> &outcomes,
+                                          bool shared) const {
   Tally tally;
   // A cell imported twice in one run holds what the last import made: it counts once.
   std::vector<const ImportOutcome *> lastOfCell;
@@ -119,8 +197,10 @@ ImportJob::Tally ImportJob::tallyOutcomes(const std::vector<ImportItem> &items,
     const ImportItem &item = items[i];
     const ImportOutcome &outcome = outcomes[i];
     // Only the workers' outcomes count messages this process did not show.
-    if (isShared(items)) tally.workerMessages += outcome.messages;
-    if (outcome.result == ImportOutcome::Result::Skipped) {
+    if (shared) tally.workerMessages += outcome.messages;
+    if (outcome.result == ImportOutcome::Result::Unchanged) {
+      ++tally.unchanged;
+    } else if (outcome.result == ImportOutcome::Result::Skipped) {
       ++tally.skipped;
       StandardError::line("orvex import: " + item.source + " " + outcome.reason + ": skipped");
     } else if (outcome.result != ImportOutcome::Result::Imported) {
@@ -166,10 +246,14 @@ std::string ImportJob::describeTally(const std::vector<ImportItem> &items, const
   const long cellCount = static_cast<long>(tally.cells.size());
   const LibraryStore::Counts &counts = tally.counts;
   return ToolContext::count(componentCount, "component", "components") +
-         (cellCount != componentCount - tally.failed
+         (cellCount != componentCount - tally.failed - tally.unchanged
               ? " into " + ToolContext::count(cellCount, "cell", "cells")
               : std::string()) +
          (tally.skipped > 0 ? " (" + std::to_string(tally.skipped) + " skipped)" : std::string()) +
+         (tally.unchanged > 0 ? " (" + std::to_string(tally.unchanged) + " unchanged)"
+                              : std::string()) +
+         (tally.pruned > 0 ? " (" + ToolContext::count(tally.pruned, "cell", "cells") + " deleted)"
+                           : std::string()) +
          ", " + ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
          ToolContext::count(counts.pins, "pin", "pins") + ", " +
          ToolContext::count(counts.graphics, "graphic", "graphics") + ", " +
@@ -184,10 +268,12 @@ int ImportJob::save(ToolContext &context, LibraryStore &store, const ParallelImp
                      " failed, and without --keep-going nothing is saved";
     return finish(
         context, findings, tally, 1,
-        "; " + std::to_string(failed) + " failed, library file " + libraryPath + " left as it was");
+        "; " + std::to_string(failed) + " failed, " + describeLibrary() + " left as it was");
   }
   KxStatus saveStatus;
-  const bool saved = store.save(saveStatus, parallel.getCells());
+  const bool saved = store.isDatabase()
+                         ? parallel.copyCells(store, saveStatus) && store.save(saveStatus)
+                         : store.save(saveStatus, parallel.getCells());
   context.getMessages().showStatus(saveStatus);
   tally.librarySaved = saved;
   if (!saved) {
@@ -195,7 +281,7 @@ int ImportJob::save(ToolContext &context, LibraryStore &store, const ParallelImp
     if (tally.notSaved.empty()) tally.notSaved = "the host library file could not be saved";
     return finish(
         context, findings, tally, 1,
-        "; the library could not be saved, library file " + libraryPath + " left as it was");
+        "; the library could not be saved, " + describeLibrary() + " left as it was");
   }
   // The model is not freed when it was saved: a process about to exit would spend as long
   // taking a large library apart as it took to save it.
@@ -206,6 +292,11 @@ int ImportJob::save(ToolContext &context, LibraryStore &store, const ParallelImp
                   "; " + std::to_string(failed) + " failed and left out, " + savedText);
   }
   return finish(context, findings, tally, 0, "; " + savedText);
+}
+
+std::string ImportJob::describeLibrary() const {
+  return (LibraryStore::isFilePath(libraryPath) ? "library file " : "library database ") +
+         libraryPath;
 }
 
 int ImportJob::finish(ToolContext &context, FindingPrinter &findings, Tally &tally, int code,

@@ -31,6 +31,8 @@ class ImportJob : public ToolJob {
   bool noWait = false;      // a library file another orvex holds is refused at once
   bool keepGoing = false;   // a failed component is left out, the others saved
   bool strict = false;      // a component with a check error is refused
+  bool update = false;      // a component whose files its cell came from is left as it is
+  bool prune = false;       // a cell whose component directory is gone is deleted
   JsonRecords::Format format = JsonRecords::Format::Text;
   int jobs = 1;            // worker processes the components are shared among
   std::string workerPlan;  // set in a worker: the plan of its share (ParallelImport)
@@ -47,6 +49,8 @@ class ImportJob : public ToolJob {
     LibraryStore::Counts counts;     // of each cell's last import
     int failed = 0;
     int skipped = 0;
+    int unchanged = 0;
+    int pruned = 0;
     long workerMessages = 0;  // shown by the workers; this process counts its own
     std::string failures;     // a line per failed component with its first reason
     std::string summary;      // the summary line up to its message count
@@ -60,8 +64,21 @@ class ImportJob : public ToolJob {
   std::vector<ImportOutcome> importItems(ToolContext &context, LibraryStore &store,
                                          const std::vector<ImportItem> &items,
                                          FindingPrinter &findings, ParallelImport &parallel) const;
+  // An imported cell goes into the store (a database's transaction); a cell it cannot take
+  // turns its outcome into a failure.
+  static void putImported(ToolContext &context, LibraryStore &store, const ImportItem &item,
+                          ImportOutcome &outcome);
+  std::string describeLibrary() const;
+  // shared: the outcomes came from workers, whose messages this process did not count.
   Tally tallyOutcomes(const std::vector<ImportItem> &items,
-                      const std::vector<ImportOutcome> &outcomes) const;
+                      const std::vector<ImportOutcome> &outcomes, bool shared) const;
+  // With --update: each item whose files are those its cell came from gets an unchanged
+  // outcome; changed receives the others, in order.
+  void findUnchanged(LibraryStore &store, const std::vector<ImportItem> &items,
+                     std::vector<ImportOutcome> &outcomes, std::vector<ImportItem> &changed) const;
+  // With --update or --prune: names each cell whose component directory is gone, and with
+  // --prune deletes it.
+  void noteGoneCells(LibraryStore &store, Tally &tally) const;
   static nlohmann::ordered_json makeRecord(const ImportItem &item, const ImportOutcome &outcome);
   static std::string describeTally(const std::vector<ImportItem> &items, const Tally &tally);
   // Saves the library unless a component failed without --keep-going, then finishes.

@@ -28,19 +28,30 @@ int ListJob::run(ToolContext &context) const {
   JsonRecords records("list");
   std::string text;
   LibraryStore::Counts counts;
-  for (int c = 0; c < library->getCellCount(); ++c) {
-    TqCell *cell = library->getCellAt(c);
-    const CellListing listing(*cell);
+  long cellCount = 0;
+  const auto show = [&](const CellListing &listing) {
     if (format == JsonRecords::Format::Json) {
       records.add(listing.toJson());
     } else {
       text += listing.toText() + "\n";
     }
+    ++cellCount;
+  };
+  if (store.isDatabase()) {
+    // From the lines kept beside the cells: no cell is decoded.
+    for (const TqLibraryStore::CellEntry &entry : store.listCells()) {
+      show(CellListing(nlohmann::json::parse(entry.summary, nullptr, false)));
+      counts += {entry.symbols, entry.pins, entry.graphics, entry.parts};
+    }
+  }
+  for (int c = 0; c < library->getCellCount() && !store.isDatabase(); ++c) {
+    TqCell *cell = library->getCellAt(c);
+    show(CellListing(*cell));
     counts += LibraryStore::countCell(cell);
   }
   StandardOutput::write(format == JsonRecords::Format::Json ? records.dump() : text);
 
-  context.printSummary("list", ToolContext::count(library->getCellCount(), "cell", "cells") + ", " +
+  context.printSummary("list", ToolContext::count(cellCount, "cell", "cells") + ", " +
                                    ToolContext::count(counts.symbols, "symbol", "symbols") + ", " +
                                    ToolContext::count(counts.pins, "pin", "pins") + ", " +
                                    ToolContext::count(counts.parts, "part", "parts") + ", " +

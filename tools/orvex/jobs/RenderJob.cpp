@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "GalleryPage.h"
-#include "KxString.h"
 #include "LibraryStore.h"
 #include "ProgressBar.h"
 #include "ResultTable.h"
@@ -17,8 +16,6 @@
 #include "TqCell.h"
 #include "TqLibrary.h"
 #include "WriteError.h"
-
-const char *const RenderJob::kPageName = "index.html";
 
 namespace {
 
@@ -44,7 +41,7 @@ void RenderJob::addOptions(CLI::App &command) {
   command.add_option("--library", libraryPath, "host library file")->required()->type_name("FILE");
   CLI::Option *cellOption = command.add_option("--cell", cell, "cell to draw")->type_name("NAME");
   CLI::Option *allOption = command.add_flag(
-      "--all", all, "every cell: DIR/<cell>.svg and the page DIR/index.html showing them all");
+      "--all", all, "every cell: DIR/<cell>.svg and the gallery of them all, DIR/index.html");
   cellOption->excludes(allOption);
   addOutOption(command, outFile, "SVG file, - for standard output; with --all the directory", false)
       ->required()
@@ -106,22 +103,26 @@ struct RenderJob::AllTally {
 int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
   const std::string &outDir = outFile;
   ToolPaths::makeOutputDirectory(outDir);
-  const TqLibrary *library = store.getLibrary();
-  const int cellCount = library != nullptr ? library->getCellCount() : 0;
+  const std::vector<std::string> cells = store.getCellNames();
+  const int cellCount = static_cast<int>(cells.size());
 
   ResultTable table = ResultTable::forCells({});
-  GalleryPage page(store.getName(), libraryPath);
+  GalleryPage page(store.getName(), libraryPath, outDir);
   AllTally tally;
   ProgressBar progress(cellCount, !context.isQuiet());
+  // A cell at a time: a database's cell is let go once it is drawn.
   for (int i = 0; i < cellCount; ++i) {
-    const KxString *held = library->getCellAt(i)->getName();
-    progress.update(i, held != nullptr ? held->c_str() : "");
-    drawEach(context, store, *library->getCellAt(i), page, table, tally);
+    const std::string &cellName = cells[static_cast<std::size_t>(i)];
+    progress.update(i, cellName);
+    const TqCell *drawn = store.findCell(cellName);
+    if (drawn != nullptr) drawEach(context, store, *drawn, page, table, tally);
+    store.releaseCell(cellName);
   }
-  progress.update(cellCount, kPageName);
+  progress.update(cellCount, "gallery pages");
 
-  const std::string pagePath = outDir + "/" + kPageName;
-  const std::string pageFailure = writePage(context, page, pagePath);
+  const std::vector<std::string> pageFailures = page.finish();
+  for (const std::string &pageFailure : pageFailures) context.reportFailure(pageFailure);
+  const std::string pagePath = page.getIndexPath();
 
   const int drawn = tally.drawn;
   const int failed = cellCount - drawn;
@@ -131,11 +132,17 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
                         context.messageCount() + "; ";
   summary += drawn == 1 ? "1 picture" : std::to_string(drawn) + " pictures";
   summary += " written to " + outDir;
-  summary += pageFailure.empty() ? ", page " + pagePath : ", page " + pagePath + " not written";
+  summary += ", page " + pagePath;
+  if (!page.isIndexWritten()) {
+    summary += " not written";
+  } else if (!pageFailures.empty()) {
+    summary += ", " + std::to_string(pageFailures.size()) + " of its " +
+               std::to_string(page.getCellsPageCount()) + " cells pages not written";
+  }
   progress.finish();
   context.printTable(table.format());
   context.printSummary("render", summary);
-  return failed == 0 && pageFailure.empty() ? 0 : 1;
+  return failed == 0 && pageFailures.empty() ? 0 : 1;
 }
 
 void RenderJob::drawEach(ToolContext &context, LibraryStore &store, const TqCell &found,
@@ -165,18 +172,6 @@ std::string RenderJob::drawPicture(const nlohmann::json &dumped, const std::stri
     ToolPaths::checkWritableFile(picture);
     ToolPaths::writeFileAtomically(picture, SvgRenderer().render(dumped, ""));
   } catch (const std::runtime_error &error) {  // ToolError or WriteError: this cell failed
-    return error.what();
-  }
-  return std::string();
-}
-
-std::string RenderJob::writePage(ToolContext &context, const GalleryPage &page,
-                                 const std::string &pagePath) {
-  try {
-    ToolPaths::checkWritableFile(pagePath);
-    ToolPaths::writeFileAtomically(pagePath, page.render());
-  } catch (const std::runtime_error &error) {
-    context.reportFailure(error.what());
     return error.what();
   }
   return std::string();

@@ -1,5 +1,5 @@
 // orvex render: the symbols of a cell of a host library file drawn as an SVG picture; with --all
-// every cell's picture, DIR/<cell>.svg, and a page showing them all, DIR/index.html.
+// every cell's picture, DIR/<cell>.svg, and the pages showing them all, DIR/index.html first.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -29,18 +29,13 @@ class RenderJob : public ToolJob {
   // (nothing written).
   int run(ToolContext &context) const override;
 
-  // The name of the page --all writes beside the pictures.
-  static const char *const kPageName;
-
  private:
   struct AllTally;
   int runAll(ToolContext &context, LibraryStore &store) const;
   // Draws one cell for --all: its picture, its place on the page, its row of the table.
   void drawEach(ToolContext &context, LibraryStore &store, const TqCell &found, GalleryPage &page,
                 ResultTable &table, AllTally &tally) const;
-  // Each returns why the file was not written, empty when it was.
+  // Returns why the picture was not written, empty when it was.
   static std::string drawPicture(const nlohmann::json &dumped, const std::string &cellName,
                                  const std::string &picture);
-  static std::string writePage(ToolContext &context, const GalleryPage &page,
-                               const std::string &pagePath);
 };

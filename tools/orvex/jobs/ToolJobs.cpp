@@ -2,6 +2,7 @@
 
 #include "CatalogJob.h"
 #include "CheckJob.h"
+#include "DumpJob.h"
 #include "ExportJob.h"
 #include "ImportJob.h"
 #include "InfoJob.h"
@@ -23,6 +24,7 @@ const JobFactory kJobs[] = {
     makeJob<ImportJob>,  makeJob<ExportJob>, makeJob<ReportJob>,
     makeJob<CatalogJob>, makeJob<RenderJob>, makeJob<RoundtripJob>,
     makeJob<ListJob>,
+    makeJob<DumpJob>,
     makeJob<InfoJob>,
     makeJob<CheckJob>,
 };

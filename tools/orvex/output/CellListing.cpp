@@ -42,6 +42,32 @@ CellListing::CellListing(TqCell &cell) : name(textOf(cell.getName())) {
   readRegistrations(cell);
 }
 
+CellListing::CellListing(const nlohmann::json &listed) {
+  if (!listed.is_object()) return;
+  const auto textAt = [](const nlohmann::json &object, const char *key) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+  };
+  name = textAt(listed, "cell");
+  registrationPart = textAt(listed, "registration_part");
+  pins = listed.value("pins", 0L);
+  std::map<std::string, std::string> registrations;
+  for (const nlohmann::json &entry : listed.value("registration", nlohmann::json::array())) {
+    registrations[textAt(entry, "symbol")] = textAt(entry, "name");
+  }
+  for (const nlohmann::json &entry : listed.value("symbols", nlohmann::json::array())) {
+    Symbol symbol;
+    symbol.name = textAt(entry, "name");
+    symbol.vendorName = textAt(entry, "vendor_name");
+    symbol.pins = entry.value("pins", 0L);
+    symbol.registration = registrations[symbol.name];
+    symbols.push_back(symbol);
+  }
+  for (const nlohmann::json &part : listed.value("parts", nlohmann::json::array())) {
+    if (part.is_string()) parts.push_back(part.get<std::string>());
+  }
+}
+
 // As the export names them: the part named after the cell (the one an import makes and an export
 // writes by default), else the first; a symbol takes "N[C]" of the first function group using it,
 // N the group's place from 1 and C its count of functions.

@@ -19,6 +19,9 @@ class CellListing {
 
   // Reads the cell; the part's function groups are derived on the way (the host caches them).
   explicit CellListing(TqCell &cell);
+  // Read back from toJson's form, as a library database keeps it beside its cell; a member
+  // missing or of another type reads as empty.
+  explicit CellListing(const nlohmann::json &listed);
 
   // "74x00  symbols sym_1=nand2  pins 3  parts 74x00  registration sym_1=1[4]", no line end.
   std::string toText() const;

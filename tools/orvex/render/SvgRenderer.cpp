@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "OrvexUtils.h"
+#include "PinNumbers.h"
+#include "PlacedText.h"
+#include "SymbolLayout.h"
+#include "TextMetrics.h"
 #include "ToolError.h"
 
 using nlohmann::json;
@@ -19,6 +23,9 @@ const double kPi = 3.14159265358979323846;
 const double kMargin = 24.0;
 const double kTitleHeight = 22.0;
 const double kGlobalsHeight = 18.0;
+const double kTitleSize = 13.0;
+const double kGlobalsSize = 11.0;
+const double kLargestScale = 8.0;
 
 // Host coordinates to the panel's pixels: y grows upward in the host, downward in SVG.
 struct Frame {
@@ -26,33 +33,6 @@ struct Frame {
   double scale = 1, left = 0, top = 0;
   double x(double hostX) const { return left + (hostX - minX) * scale; }
   double y(double hostY) const { return top + (maxY - hostY) * scale; }
-};
-
-struct Bounds {
-  double minX = std::numeric_limits<double>::max();
-  double minY = std::numeric_limits<double>::max();
-  double maxX = std::numeric_limits<double>::lowest();
-  double maxY = std::numeric_limits<double>::lowest();
-  void add(double x, double y) {
-    minX = std::min(minX, x);
-    minY = std::min(minY, y);
-    maxX = std::max(maxX, x);
-    maxY = std::max(maxY, y);
-  }
-  void addPair(const json &pair) {
-    if (pair.is_array() && pair.size() >= 2 && pair[0].is_number() && pair[1].is_number()) {
-      add(pair[0].get<double>(), pair[1].get<double>());
-    }
-  }
-  void addBox(const json &box) {
-    if (box.is_array() && box.size() >= 4) {
-      const bool empty = box[0] == 0 && box[1] == 0 && box[2] == 0 && box[3] == 0;
-      if (empty) return;
-      add(box[0].get<double>(), box[1].get<double>());
-      add(box[2].get<double>(), box[3].get<double>());
-    }
-  }
-  bool isEmpty() const { return minX > maxX; }
 };
 
 std::string num(double value) {
@@ -70,106 +50,23 @@ double at(const json &pair, int index) {
              : 0.0;
 }
 
-bool isVisibleDisplay(const json &property) {
-  const auto display = property.find("display");
-  return display != property.end() && display->is_object() && display->value("visible", true);
-}
-
-// Where a text lies, in host units (y up): its width guessed from its characters. Symbol
-// properties and graphic texts stand on their baseline (the import has moved their anchors
-// there); pin names and pin properties are placed by their justification's row.
-void addText(Bounds &bounds, double x, double y, const std::string &text, double height,
-             int justification, int rotation, bool onBaseline) {
-  bounds.add(x, y);
-  if (text.empty() || height <= 0) return;
-  std::size_t characters = 0;
-  for (char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  const double width = 0.6 * height * static_cast<double>(characters);
-  const int column = ((justification % 3) + 3) % 3;
-  const int row = (((justification / 3) % 3) + 3) % 3;
-  const double left = column == 0 ? 0 : column == 1 ? -width / 2 : -width;
-  const double bottom = onBaseline || row == 2 ? 0 : row == 1 ? -height / 2 : -height;
-  if ((((rotation % 4) + 4) % 4) % 2 == 1) {
-    // A quarter turn: its width runs along y.
-    bounds.add(x - height, y + left);
-    bounds.add(x + height, y + left + width);
-    return;
-  }
-  bounds.add(x + left, y + bottom);
-  bounds.add(x + left + width, y + bottom + height);
-}
-
-void addDisplay(Bounds &bounds, const json &property, bool onBaseline) {
-  const json &display = property["display"];
-  const json anchor = display.value("at", json::array());
-  addText(bounds, at(anchor, 0), at(anchor, 1), property.value("value", ""),
-          display.value("height", 0.0), display.value("justification", 0),
-          display.value("rotation", 0), onBaseline);
-}
-
-Bounds measure(const json &symbol) {
-  Bounds bounds;
-  for (const json &graphic : symbol.value("graphics", json::array())) {
-    const std::string kind = graphic.value("kind", "");
-    if (kind == "line" || kind == "rectangle") {
-      bounds.addBox(graphic.value(kind == "line" ? "points" : "corners", json::array()));
-    } else if (kind == "arc" && graphic.contains("center")) {
-      const json &c = graphic["center"];
-      const json radii = graphic.value("radii", json::array({0, 0}));
-      bounds.add(at(c, 0) - at(radii, 0), at(c, 1) - at(radii, 1));
-      bounds.add(at(c, 0) + at(radii, 0), at(c, 1) + at(radii, 1));
-    } else if (kind == "arc" || kind == "polyline" || kind == "polygon") {
-      for (const json &point : graphic.value("points", json::array())) bounds.addPair(point);
-    } else if (kind == "text") {
-      const json anchor = graphic.value("at", json::array());
-      addText(bounds, at(anchor, 0), at(anchor, 1), graphic.value("text", ""),
-              graphic.value("height", 0.0), graphic.value("justification", 0),
-              graphic.value("rotation", 0), true);
-    }
-  }
-  for (const json &port : symbol.value("ports", json::array())) {
-    bounds.addPair(port.value("hot_spot", json::array()));
-    bounds.addPair(port.value("connect", json::array()));
-    if (port.value("name_visible", true)) {
-      const json name = port.value("name_at", json::array());
-      addText(bounds, at(name, 0), at(name, 1), port.value("name", ""), port.value("height", 0.0),
-              port.value("justification", 0), port.value("rotation", 0), false);
-    }
-    for (const json &property : port.value("properties", json::array())) {
-      if (isVisibleDisplay(property) &&
-          property.value("name", "") != OrvexUtils::getPinNameProperty()) {
-        addDisplay(bounds, property, false);
-      }
-    }
-  }
-  for (const json &property : symbol.value("properties", json::array())) {
-    if (isVisibleDisplay(property)) addDisplay(bounds, property, true);
-  }
-  return bounds;
-}
-
-// SVG text with the host's justification (rows top, center, bottom; columns left, center, right)
-// and rotation code (quarter turns counter-clockwise). A text on its baseline (a symbol property,
-// a graphic text: the import has moved its anchor there) is not shifted by its row again.
-void writeText(std::ostringstream &svg, const Frame &frame, double x, double y,
-               const std::string &text, double height, int justification, int rotation,
-               const char *cssClass, bool onBaseline) {
-  if (text.empty()) return;
-  const int column = ((justification % 3) + 3) % 3;
-  const int row = (((justification / 3) % 3) + 3) % 3;
+// A placed text in SVG: its anchor, its baseline's drop and its quarter turns (counter-clockwise,
+// as the host turns them), and the whole text as its tooltip when this is a part of it.
+void writeText(std::ostringstream &svg, const Frame &frame, const PlacedText &text) {
+  if (text.text.empty()) return;
   static const char *const anchors[] = {"start", "middle", "end"};
-  static const double shifts[] = {0.8, 0.35, 0.0};
-  const double size = std::max(7.0, std::min(28.0, height > 0 ? height * frame.scale : 11.0));
-  const double px = frame.x(x);
-  const double py = frame.y(y);
-  svg << "<text class=\"" << cssClass << "\" x=\"" << num(px) << "\" y=\"" << num(py)
-      << "\" dy=\"" << num(onBaseline ? 0.0 : shifts[row] * size) << "\" font-size=\"" << num(size)
-      << "\" text-anchor=\"" << anchors[column] << "\"";
-  const int quarter = ((rotation % 4) + 4) % 4;
-  if (quarter != 0) {
-    svg << " transform=\"rotate(" << -90 * quarter << " " << num(px) << " " << num(py) << ")\"";
+  const double size = text.size * frame.scale;
+  const double px = frame.x(text.x);
+  const double py = frame.y(text.y);
+  svg << "<text class=\"" << text.cssClass << "\" x=\"" << num(px) << "\" y=\"" << num(py)
+      << "\" dy=\"" << num(text.baselineDrop * size) << "\" font-size=\"" << num(size)
+      << "\" text-anchor=\"" << anchors[text.column] << "\"";
+  if (text.quarter != 0) {
+    svg << " transform=\"rotate(" << -90 * text.quarter << " " << num(px) << " " << num(py) << ")\"";
   }
-  svg << ">" << SvgRenderer::escape(text) << "</text>\n";
+  svg << ">";
+  if (!text.tooltip.empty()) svg << "<title>" << SvgRenderer::escape(text.tooltip) << "</title>";
+  svg << SvgRenderer::escape(text.text) << "</text>\n";
 }
 
 std::string strokeOf(const json &graphic, double scale) {
@@ -229,7 +126,8 @@ void writeArc(std::ostringstream &svg, const Frame &frame, const json &graphic,
   const double r = std::hypot(x1 - cx, y1 - cy);
   const double chordSideOfCentre = (x3 - x1) * (cy - y1) - (y3 - y1) * (cx - x1);
   const double chordSideOfMiddle = (x3 - x1) * (y2 - y1) - (y3 - y1) * (x2 - x1);
-  const int large = chordSideOfCentre * chordSideOfMiddle > 0 ? 1 : 0;
+  // A centre on the chord (a half circle) is no larger side, whatever the rounding says.
+  const int large = chordSideOfCentre * chordSideOfMiddle > 1e-9 * r * r * r * r ? 1 : 0;
   const int sweep = cross > 0 ? 1 : 0;
   svg << "<path d=\"M " << num(x1) << " " << num(y1) << " A " << num(r) << " " << num(r)
       << " 0 " << large << " " << sweep << " " << num(x3) << " " << num(y3) << "\" " << stroke
@@ -263,114 +161,18 @@ void writeGraphic(std::ostringstream &svg, const Frame &frame, const json &graph
     svg << "<rect" << fill << " x=\"" << num(std::min(x1, x2)) << "\" y=\"" << num(std::min(y1, y2))
         << "\" width=\"" << num(std::fabs(x2 - x1)) << "\" height=\"" << num(std::fabs(y2 - y1))
         << "\" " << stroke << "/>\n";
-  } else if (kind == "text") {
-    const json anchor = graphic.value("at", json::array());
-    writeText(svg, frame, at(anchor, 0), at(anchor, 1), graphic.value("text", ""),
-              graphic.value("height", 0.0), graphic.value("justification", 0),
-              graphic.value("rotation", 0), "gtext", true);
   }
 }
 
-void writeProperty(std::ostringstream &svg, const Frame &frame, const json &property,
-                   const char *cssClass, bool onBaseline) {
-  if (!isVisibleDisplay(property)) return;
-  const json &display = property["display"];
-  const json anchor = display.value("at", json::array());
-  writeText(svg, frame, at(anchor, 0), at(anchor, 1), property.value("value", ""),
-            display.value("height", 0.0), display.value("justification", 0),
-            display.value("rotation", 0), cssClass, onBaseline);
+// The hot spot's square in pixels, half its side: larger for a bus, never larger than the room
+// the layout kept for it.
+double hotSpotHalf(const json &port, double room) {
+  return std::min(port.value("kind", "") == "bus" ? 4.0 : 3.0, room);
 }
 
-// The package pins the cell's parts map each port to, in map order without repeats: by the
-// mapped name ("A", a bus bit "D<0>"), and for a bus by its base name ("D"), its bits in turn.
-struct PinNumbers {
-  std::map<std::string, std::vector<std::string>> byPort;
-  std::map<std::string, std::vector<std::string>> byBus;
-  // The functions (the map's SYMBOL lines) that map a port, by port and by bus base.
-  std::map<std::string, std::vector<int>> functionsByPort;
-  std::map<std::string, std::vector<int>> functionsByBus;
-  // The power and no-connect pins: "VCC 14", "NC 4, 5", in map order.
-  std::vector<std::pair<std::string, std::vector<std::string>>> globals;
-
-  explicit PinNumbers(const json &cell) {
-    for (const json &part : cell.value("parts", json::array())) {
-      for (const json &map : part.value("port_maps", json::array())) {
-        const std::string port = map.value("port", "");
-        const std::string pin = map.value("pin", "");
-        if (port.empty() || pin.empty()) continue;
-        const int function = map.value("symbol_index", 0);
-        add(byPort[port], pin);
-        add(functionsByPort[port], function);
-        const std::size_t bit = port.find('<');
-        if (bit != std::string::npos) {
-          add(byBus[port.substr(0, bit)], pin);
-          add(functionsByBus[port.substr(0, bit)], function);
-        }
-      }
-      for (const json &map : part.value("global_port_maps", json::array())) {
-        std::string signal = map.value("signal", "");
-        if (signal == "$NC") signal = "NC";
-        const std::string pin = map.value("pin", "");
-        if (signal.empty() || pin.empty()) continue;
-        auto found = std::find_if(globals.begin(), globals.end(),
-                                  [&](const auto &global) { return global.first == signal; });
-        if (found == globals.end()) found = globals.insert(globals.end(), {signal, {}});
-        add(found->second, pin);
-      }
-    }
-  }
-  // How many functions map the symbol's ports: a gate drawn once for four functions is 4.
-  std::size_t functionsOf(const json &symbol) const {
-    std::vector<int> functions;
-    for (const json &port : symbol.value("ports", json::array())) {
-      const std::string name = port.value("name", "");
-      auto found = functionsByPort.find(name);
-      if (found == functionsByPort.end() && port.value("kind", "") == "bus") {
-        found = functionsByBus.find(name.substr(0, name.find('<')));
-        if (found == functionsByBus.end()) continue;
-      } else if (found == functionsByPort.end()) {
-        continue;
-      }
-      for (int function : found->second) add(functions, function);
-    }
-    return functions.size();
-  }
-  // "VCC 14 · GND 7 · NC 4, 5"; empty without power or no-connect pins.
-  std::string globalText() const {
-    std::string text;
-    for (const auto &global : globals) {
-      if (!text.empty()) text += " \u00b7 ";
-      text += global.first;
-      for (std::size_t i = 0; i < global.second.size(); ++i) {
-        text += (i == 0 ? " " : ", ") + global.second[i];
-      }
-    }
-    return text;
-  }
-  // "1,4,9,12"; empty for a port no map names.
-  std::string of(const json &port) const {
-    const std::string name = port.value("name", "");
-    auto found = byPort.find(name);
-    if (found == byPort.end() && port.value("kind", "") == "bus") {
-      found = byBus.find(name.substr(0, name.find('<')));
-      if (found == byBus.end()) return std::string();
-    } else if (found == byPort.end()) {
-      return std::string();
-    }
-    std::string text;
-    for (const std::string &pin : found->second) text += (text.empty() ? "" : ",") + pin;
-    return text;
-  }
-
- private:
-  template <typename T>
-  static void add(std::vector<T> &values, const T &value) {
-    if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
-  }
-};
-
+// The pin's own line (hot spot to connection point) and its hot spot, the name as its tooltip.
 void writePort(std::ostringstream &svg, const Frame &frame, const json &port,
-               const PinNumbers &pinNumbers) {
+               const PinNumbers &pinNumbers, double hotSpotRoom) {
   const json hot = port.value("hot_spot", json::array());
   const json connect = port.value("connect", json::array());
   const double hx = frame.x(at(hot, 0)), hy = frame.y(at(hot, 1));
@@ -380,39 +182,18 @@ void writePort(std::ostringstream &svg, const Frame &frame, const json &port,
         << num(cx) << "\" y2=\"" << num(cy) << "\"/>\n";
   }
   const bool bus = port.value("kind", "") == "bus";
-  const double r = bus ? 4.0 : 3.0;
-  // The package pins above the middle of the pin's line, or above its hot spot on the side of
-  // the symbol's middle, so that they stay inside the panel.
+  const double r = hotSpotHalf(port, hotSpotRoom);
   const std::string pins = pinNumbers.of(port);
-  if (!pins.empty()) {
-    const bool line = std::fabs(hx - cx) > 0.5 || std::fabs(hy - cy) > 0.5;
-    const bool rightHalf = hx > frame.x((frame.minX + frame.maxX) / 2);
-    const double x = line ? (hx + cx) / 2 : rightHalf ? hx - r - 2 : hx + r + 2;
-    const char *anchor = line ? "middle" : rightHalf ? "end" : "start";
-    svg << "<text class=\"pnum\" x=\"" << num(x) << "\" y=\""
-        << num(line ? (hy + cy) / 2 - 2 : hy - r - 2) << "\" font-size=\"9\" text-anchor=\""
-        << anchor << "\">" << SvgRenderer::escape(pins) << "</text>\n";
-  }
   svg << "<rect class=\"" << (bus ? "bus" : "hot") << "\" x=\"" << num(hx - r) << "\" y=\""
       << num(hy - r) << "\" width=\"" << num(2 * r) << "\" height=\"" << num(2 * r) << "\"><title>"
-      << SvgRenderer::escape(port.value("name", "")) << "</title></rect>\n";
-  if (port.value("name_visible", true)) {
-    const json name = port.value("name_at", json::array());
-    writeText(svg, frame, at(name, 0), at(name, 1), port.value("name", ""),
-              port.value("height", 0.0), port.value("justification", 0), port.value("rotation", 0),
-              "pname", false);
-  }
-  // The pin's name is drawn once, in the host's form; its vendor text would sit on top of it.
-  for (const json &property : port.value("properties", json::array())) {
-    if (property.value("name", "") != OrvexUtils::getPinNameProperty())
-      writeProperty(svg, frame, property, "pprop", false);
-  }
+      << SvgRenderer::escape(port.value("name", "") + (pins.empty() ? "" : ": " + pins))
+      << "</title></rect>\n";
 }
 
-// Wide enough for the panel's title.
+// Wide enough for the panel's title and its power pins.
 double minimumWidth(const std::string &title, const std::string &globals) {
-  const double longest = static_cast<double>(std::max(title.size(), globals.size()));
-  return std::max(160.0, 16.0 + 8.0 * longest);
+  return 16.0 + std::max({144.0, TextMetrics::getWidth(title, kTitleSize),
+                          TextMetrics::getWidth(globals, kGlobalsSize)});
 }
 
 }  // namespace
@@ -472,43 +253,47 @@ std::vector<json> selectSymbols(const json &cell, const std::string &wanted) {
   return symbols;
 }
 
-// Where each symbol's panel stands, and the size of the picture.
+// Where each symbol's panel stands, its texts, and the size of the picture.
 struct Layout {
+  std::vector<SymbolLayout> symbols;
   std::vector<Frame> frames;
   std::vector<double> panelWidths;
   double width = 0;
   double height = 0;
 };
 
-Layout layOut(const std::vector<json> &symbols, const std::vector<std::string> &titles,
-              const std::string &globals, double panelSize) {
-  const double globalsHeight = globals.empty() ? 0.0 : kGlobalsHeight;
-  // One scale for every panel, so that symbols of one cell compare by size.
-  std::vector<Bounds> bounds;
+// One scale for every panel, so that symbols of one cell compare by size.
+double scaleFor(const std::vector<SymbolLayout> &layouts, double panelSize) {
   double largest = 1.0;
-  for (const json &symbol : symbols) {
-    Bounds b = measure(symbol);
-    if (b.isEmpty()) b.add(0, 0);
-    largest = std::max({largest, b.maxX - b.minX, b.maxY - b.minY});
-    bounds.push_back(b);
+  for (const SymbolLayout &layout : layouts) {
+    const LayoutBox box = layout.getExtent();
+    largest = std::max({largest, box.right - box.left, box.top - box.bottom});
   }
-  const double scale = std::min((panelSize - 2 * kMargin) / largest, 8.0);
+  return std::min((panelSize - 2 * kMargin) / largest, kLargestScale);
+}
 
+Layout layOut(const std::vector<json> &symbols, const PinNumbers &pinNumbers,
+              const std::vector<std::string> &titles, const std::string &globals,
+              double panelSize) {
   Layout layout;
-  for (const Bounds &b : bounds) {
+  for (const json &symbol : symbols) layout.symbols.emplace_back(symbol, pinNumbers);
+  const double scale = scaleFor(layout.symbols, panelSize);
+  const double globalsHeight = globals.empty() ? 0.0 : kGlobalsHeight;
+  for (std::size_t i = 0; i < layout.symbols.size(); ++i) {
+    const LayoutBox box = layout.symbols[i].getExtent();
     Frame frame;
-    frame.minX = b.minX;
-    frame.minY = b.minY;
-    frame.maxX = b.maxX;
-    frame.maxY = b.maxY;
+    frame.minX = box.left;
+    frame.minY = box.bottom;
+    frame.maxX = box.right;
+    frame.maxY = box.top;
     frame.scale = scale;
     frame.left = layout.width + kMargin;
     frame.top = kTitleHeight + kMargin;
-    const double panelWidth = std::max((b.maxX - b.minX) * scale + 2 * kMargin,
-                                       minimumWidth(titles[layout.frames.size()], globals));
+    const double panelWidth = std::max((box.right - box.left) * scale + 2 * kMargin,
+                                       minimumWidth(titles[i], globals));
     layout.width += panelWidth;
-    layout.height = std::max(
-        layout.height, (b.maxY - b.minY) * scale + 2 * kMargin + kTitleHeight + globalsHeight);
+    layout.height = std::max(layout.height, (box.top - box.bottom) * scale + 2 * kMargin +
+                                                kTitleHeight + globalsHeight);
     layout.frames.push_back(frame);
     layout.panelWidths.push_back(panelWidth);
   }
@@ -528,8 +313,9 @@ void writeHead(std::ostringstream &svg, const std::string &cellName, double widt
       << "rect.bus { fill: #8e44ad; stroke: none; }\n"
       << "line.pin { stroke: #c0392b; stroke-dasharray: 2 2; }\n"
       << "rect.panel { fill: #ffffff; stroke: #cccccc; stroke-width: 1; }\n"
-      << "text { font-family: sans-serif; fill: #1a1a1a; }\n"
-      << "text.title { font-size: 13px; font-weight: bold; fill: #444444; }\n"
+      // The layout measured every text in this font; kerning and ligatures would change widths.
+      << "text { " << TextMetrics::getFontStyle() << " fill: #1a1a1a; }\n"
+      << "text.title { fill: #444444; }\n"
       << "text.pname { fill: #1f4e9a; }\n"
       << "text.pprop { fill: #2e7d32; }\n"
       << "text.sprop { fill: #6d4c41; }\n"
@@ -539,26 +325,26 @@ void writeHead(std::ostringstream &svg, const std::string &cellName, double widt
 }
 
 // One symbol's panel, left pixels from the picture's left edge.
-void writePanel(std::ostringstream &svg, const json &symbol, const Frame &frame, double left,
-                double panelWidth, double height, const std::string &title,
-                const std::string &globals, const PinNumbers &pinNumbers) {
+void writePanel(std::ostringstream &svg, const json &symbol, const SymbolLayout &symbolLayout,
+                const Frame &frame, double left, double panelWidth, double height,
+                const std::string &title, const std::string &globals,
+                const PinNumbers &pinNumbers) {
   svg << "<g id=\"" << SvgRenderer::escape(symbol.value("name", "")) << "\">\n"
       << "<rect class=\"panel\" x=\"" << num(left + 0.5) << "\" y=\"0.5\" width=\""
       << num(panelWidth - 1) << "\" height=\"" << num(height - 1) << "\"/>\n"
-      << "<text class=\"title\" x=\"" << num(left + 8) << "\" y=\"16\">"
-      << SvgRenderer::escape(title) << "</text>\n";
+      << "<text class=\"title\" x=\"" << num(left + 8) << "\" y=\"16\" font-size=\""
+      << num(kTitleSize) << "\">" << SvgRenderer::escape(title) << "</text>\n";
   if (!globals.empty()) {
     svg << "<text class=\"global\" x=\"" << num(left + 8) << "\" y=\"" << num(height - 8)
-        << "\" font-size=\"11\">" << SvgRenderer::escape(globals) << "</text>\n";
+        << "\" font-size=\"" << num(kGlobalsSize) << "\">" << SvgRenderer::escape(globals)
+        << "</text>\n";
   }
   for (const json &graphic : symbol.value("graphics", json::array())) {
     writeGraphic(svg, frame, graphic);
   }
   for (const json &port : symbol.value("ports", json::array()))
-    writePort(svg, frame, port, pinNumbers);
-  for (const json &property : symbol.value("properties", json::array())) {
-    writeProperty(svg, frame, property, "sprop", true);
-  }
+    writePort(svg, frame, port, pinNumbers, symbolLayout.getHotSpotHalf() * frame.scale);
+  for (const PlacedText &text : symbolLayout.getTexts()) writeText(svg, frame, text);
   svg << "</g>\n";
 }
 
@@ -577,14 +363,14 @@ std::string SvgRenderer::render(const json &cell, const std::string &wanted) con
                      (functions > 1 ? " \u00d7" + std::to_string(functions) : std::string()));
   }
   const std::string globals = pinNumbers.globalText();
-  const Layout layout = layOut(symbols, titles, globals, panelSize);
+  const Layout layout = layOut(symbols, pinNumbers, titles, globals, panelSize);
 
   std::ostringstream svg;
   writeHead(svg, cellName, layout.width, layout.height);
   double left = 0;
   for (std::size_t i = 0; i < symbols.size(); ++i) {
-    writePanel(svg, symbols[i], layout.frames[i], left, layout.panelWidths[i], layout.height,
-               titles[i], globals, pinNumbers);
+    writePanel(svg, symbols[i], layout.symbols[i], layout.frames[i], left, layout.panelWidths[i],
+               layout.height, titles[i], globals, pinNumbers);
     left += layout.panelWidths[i];
   }
   svg << "</svg>\n";

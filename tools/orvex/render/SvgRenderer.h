@@ -1,6 +1,7 @@
 // Draws the symbols of a host cell (in the library file's form) as one SVG picture: graphics,
-// pins with their names, and the visible properties, each symbol in a panel of its own, scaled to
-// fit. The picture a librarian looks at to check an import.
+// pins with their names and package pins, and the visible properties, each symbol in a panel of
+// its own, scaled to fit, its texts placed clear of each other and of the lines (SymbolLayout).
+// The picture a librarian looks at to check an import.
 #pragma once
 
 #include <nlohmann/json.hpp>
