@@ -66,7 +66,8 @@ OrvexWriter::OrvexWriter(KxStatus *given, KxListString *)
       lastPolylineHandle{},
       polylineInSymbol(false),
       symbolOpen(false),
-      symbolFailed(false) {
+      symbolFailed(false),
+      symbolWritten(false) {
   KxString fileName;
   OrvexUtils::getDllName("mgc_ddp", fileName, true);
   if (!loadMentorDDP(fileName.c_str())) {
@@ -128,6 +129,7 @@ bool OrvexWriter::initSymbolWrite(const char *containerPath, const char *name,
 }
 
 bool OrvexWriter::closeSymbolWrite(KxStatus *given, bool registrationFlag) {
+  symbolWritten = false;
   if (!usable()) {
     status = OrvexStatus::fail(given);
     return true;
@@ -155,7 +157,10 @@ bool OrvexWriter::closeSymbolWrite(KxStatus *given, bool registrationFlag) {
   } else {
     const int closed = t.ddp__close_symbol(&symbolHandle, &registration);
     status = checkStatus(closed, "ddp__close_symbol", given);
-    if (closed == DDP_STATUS_OK || closed == static_cast<int>(DDP_STATUS_INFO)) symbolOpen = false;
+    if (closed == DDP_STATUS_OK || closed == static_cast<int>(DDP_STATUS_INFO)) {
+      symbolOpen = false;
+      symbolWritten = true;
+    }
     quit();
   }
   releaseString(registration.name);

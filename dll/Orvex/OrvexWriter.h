@@ -29,6 +29,8 @@ class ORVEX_API OrvexWriter : public KxObject {
                        double unitsPerGrid, KxStatus *given);
   // Writes the open symbol with its registration. Always true.
   bool closeSymbolWrite(KxStatus *given, bool registrationFlag);
+  // Whether the last closeSymbolWrite had the symbol library write its symbol's file.
+  bool wasSymbolWritten() const { return symbolWritten; }
   // Origin failures reach the given status only.
   void setOrigin(OrvexDatatype::MgcDDPLocationT location, KxStatus *given);
 
@@ -79,4 +81,5 @@ class ORVEX_API OrvexWriter : public KxObject {
   // The symbol begun last is held by the library; a call for it failed, so it is quit, not written.
   bool symbolOpen;
   bool symbolFailed;
+  bool symbolWritten;
 };

@@ -189,6 +189,8 @@ void OrvexWriterVisitor::copyText(char (&field)[Rec::TextSize], const char *text
 // write ------------------------------------------------------------------------------------------
 
 KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
+  mapFileWritten = KxString();
+  symbolsWritten.clear();
   if (writer == nullptr || !writer->isDDPInitialized())
     return OrvexStatus::fail(given);
   if (dmpi == nullptr) return OrvexStatus::fail(given);
@@ -499,6 +501,7 @@ KxStatus *OrvexWriterVisitor::visitTqSymbol(TqSymbol *symbol) {
     lastResult = writer->setSymbolProp(record);
   }
   writer->closeSymbolWrite(callerStatus, symbolIndex == 1);
+  if (writer->wasSymbolWritten()) symbolsWritten.push_back(mentorSymbolName);
   return lastResult;
 }
 
@@ -925,6 +928,7 @@ KxStatus *OrvexWriterVisitor::visitTqPartElectrical(TqPartElectrical *part) {
     if (!mapStream->close()) {
       failMap();
     } else {
+      mapFileWritten = mapStream->getPath();
       mapStream.reset();
     }
   }

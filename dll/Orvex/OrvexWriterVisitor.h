@@ -66,6 +66,11 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   // Writes the map file, then every exportable symbol of the cell. Returns given, marked failed
   // when the export was refused or stopped.
   virtual KxStatus *write(KxStatus *given);
+  // What the last write put in place, each file once the writes said it was whole at its name:
+  // the map file's path (empty when none), and the vendor names of the symbols whose files the
+  // symbol library wrote, in the order written. What a caller counts as written.
+  const KxString &getMapFileWritten() const { return mapFileWritten; }
+  const std::vector<KxString> &getSymbolsWritten() const { return symbolsWritten; }
 
   void setSymbolIndex(int index) { symbolIndex = index; }
 
@@ -147,4 +152,6 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   // makes one with itself and fills it for each graphic in turn, and no two visitors share it.
   std::unique_ptr<OrvexDatatype::MgcDDPPointInfo> points;
   bool pinGroupsTold;  // of the map file being written
+  KxString mapFileWritten;
+  std::vector<KxString> symbolsWritten;
 };

@@ -146,7 +146,8 @@ bool TqLibraryStore::openForReading(const std::string &file, KxStatus *status) {
   // Held until the store goes: a reader of several cells sees one commit, never a mix of a
   // writer's cells with the ones before.
   inTransaction = true;
-  if (checkLibrary(status)) return true;
+  bool made = false;
+  if (checkLibrary(false, made, status)) return true;
   rollback();
   return false;
 }
@@ -159,12 +160,19 @@ bool TqLibraryStore::openForWriting(const std::string &file, bool create,
   return open(file, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), status);
 }
 
-bool TqLibraryStore::checkLibrary(KxStatus *status) {
+bool TqLibraryStore::checkLibrary(bool writing, bool &made, KxStatus *status) {
   Statement header(db, "SELECT (SELECT application_id FROM pragma_application_id),"
                        " (SELECT user_version FROM pragma_user_version),"
-                       " (SELECT count(*) FROM sqlite_master)");
+                       " (SELECT count(*) FROM sqlite_master),"
+                       " (SELECT page_count FROM pragma_page_count)");
   if (!header.ok() || header.step() != SQLITE_ROW) return fail(status, false, "");
-  if (header.number(0) == 0 && header.number(2) == 0 && mayCreate) return createLibrary(status);
+  // A database of no page is an empty file, also the one a first run killed before its commit
+  // leaves once its journal is rolled back: a writer makes the library in it.
+  const bool empty = header.number(0) == 0 && header.number(2) == 0;
+  if (writing && empty && (mayCreate || header.number(3) == 0)) {
+    made = true;
+    return createLibrary(status);
+  }
   if (header.number(0) != kApplicationId) {
     return fail(status, false, "a database of another application, not a host library");
   }
@@ -175,7 +183,13 @@ bool TqLibraryStore::checkLibrary(KxStatus *status) {
   }
   Statement name(db, "SELECT name FROM library");
   if (!name.ok() || name.step() != SQLITE_ROW) {
-    return fail(status, false, name.ok() ? "the library's row is missing" : "");
+    if (!name.ok()) return fail(status, false, "");
+    // Said of a damaged file in SQLite's words; the check reads it all, but only on the way out.
+    Statement check(db, "PRAGMA quick_check(1)");
+    const std::string verdict =
+        check.ok() && check.step() == SQLITE_ROW ? check.text(0) : std::string(sqlite3_errmsg(db));
+    return fail(status, false, verdict == "ok" ? "the library's row is missing"
+                                               : "the library's row is missing: " + verdict);
   }
   libraryName = name.text(0);
   checked = true;
@@ -200,21 +214,14 @@ bool TqLibraryStore::createLibrary(KxStatus *status) {
   return true;
 }
 
-TqLibraryStore::Begin TqLibraryStore::beginWrite(bool wait, const std::function<void()> &waiting,
-                                                 KxStatus *status) {
-  if (db == nullptr) return Begin::Failed;
-  // Set on an empty file only: on any other the journal is the database's own.
-  bool empty = false;
-  {
-    Statement pages(db, "SELECT page_count FROM pragma_page_count");
-    empty = pages.ok() && pages.step() == SQLITE_ROW && pages.number(0) == 0;
-  }
-  if (empty && mayCreate) sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-  sqlite3_busy_timeout(db, 0);
+TqLibraryStore::Begin TqLibraryStore::takeLock(bool wait, const std::function<void()> &waiting,
+                                               KxStatus *status) {
+  sqlite3_busy_timeout(db, waited ? 0x7fffffff : 0);
   int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if ((code & 0xff) == SQLITE_BUSY) {
+  if ((code & 0xff) == SQLITE_BUSY && !waited) {
     if (!wait) return Begin::Busy;
     if (waiting) waiting();
+    waited = true;
     // Without end: the other writer's run may take as long as it takes.
     sqlite3_busy_timeout(db, 0x7fffffff);
     code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -224,11 +231,26 @@ TqLibraryStore::Begin TqLibraryStore::beginWrite(bool wait, const std::function<
     return Begin::Failed;
   }
   inTransaction = true;
-  if (!checkLibrary(status)) {
-    rollback();
-    return Begin::Failed;
-  }
   return Begin::Begun;
+}
+
+TqLibraryStore::Begin TqLibraryStore::beginWrite(bool wait, const std::function<void()> &waiting,
+                                                 KxStatus *status) {
+  if (db == nullptr) return Begin::Failed;
+  for (;;) {
+    const Begin begun = takeLock(wait, waiting, status);
+    if (begun != Begin::Begun) return begun;
+    bool made = false;
+    if (!checkLibrary(true, made, status)) {
+      rollback();
+      return Begin::Failed;
+    }
+    if (!made) return Begin::Begun;
+    // A new library is committed on its own, small and whole, and then takes the write-ahead
+    // journal: a run that ends before its own commit leaves an empty library, never a file
+    // half made.
+    if (!commit(status)) return Begin::Failed;
+  }
 }
 
 bool TqLibraryStore::commit(KxStatus *status) {
@@ -239,6 +261,9 @@ bool TqLibraryStore::commit(KxStatus *status) {
     return false;
   }
   inTransaction = false;
+  // A new library is made in the rollback journal and given the write-ahead journal once it is
+  // one; on a library that has it already this changes nothing.
+  sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
   return true;
 }
 
@@ -398,10 +423,12 @@ bool TqLibraryStore::dump(const std::function<bool(const std::string &)> &write,
     // A cell of the file stands two levels in: every line of it four spaces further.
     piece += first ? "\n    " : ",\n    ";
     first = false;
-    for (const char c : text) {
-      piece += c;
-      if (c == '\n') piece += "    ";
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+      piece.append(text, from, end + 1 - from);
+      piece += "    ";
     }
+    piece.append(text, from, std::string::npos);
     if (!write(piece)) return false;
     piece.clear();
   }

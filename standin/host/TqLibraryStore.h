@@ -78,7 +78,10 @@ class HOST_API TqLibraryStore {
 
  private:
   bool open(const std::string &file, int flags, KxStatus *status);
-  bool checkLibrary(KxStatus *status);
+  // Refuses a database that is not a library; a writer makes the library in an empty one (made).
+  bool checkLibrary(bool writing, bool &made, KxStatus *status);
+  // BEGIN IMMEDIATE, waiting (once told) or not.
+  Begin takeLock(bool wait, const std::function<void()> &waiting, KxStatus *status);
   bool createLibrary(KxStatus *status);
   bool putEncoded(const CellEntry &entry, const std::string &content, KxStatus *status);
   bool fail(KxStatus *status, bool writing, const std::string &reason);
@@ -91,4 +94,5 @@ class HOST_API TqLibraryStore {
   bool mayCreate = false;
   bool checked = false;
   bool inTransaction = false;
+  bool waited = false;  // the writer has said it waits, and now waits without end
 };

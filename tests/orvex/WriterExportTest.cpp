@@ -513,4 +513,38 @@ TEST_F(ExportTest, FailureAtTheSecondCloseKeepsEarlierFiles) {
             (std::vector<std::string>{"sym_1.sym.json", "sym_2.sym.json", "sym_3.sym.json"}));
 }
 
+// What a write put in place is what its writes reported: after a whole write the map file and
+// every symbol; after a close that failed, the map file written first and the symbols before it.
+TEST_F(ExportTest, TheVisitorRecordsWhatItsWritesPutInPlace) {
+  host.cell("c");
+  for (const char *name : {"sym_1", "sym_2", "sym_3"}) {
+    host.symbol(name);
+    host.line(0, 0, 25, 0);
+  }
+  host.part("c");
+  host.global("VCC", "14");
+  const std::string out = scratchDir("written");
+  KxString outputDir(out.c_str()), library("LIB"), cell("c"), part("c");
+  const auto names = [](const OrvexWriterVisitor &visitor) {
+    std::vector<std::string> written;
+    for (const KxString &symbol : visitor.getSymbolsWritten()) written.push_back(symbol.c_str());
+    return written;
+  };
+
+  KxStatus whole;
+  OrvexWriterVisitor first(&outputDir, &library, &cell, &part, &dmpi, &whole);
+  first.write(&whole);
+  ASSERT_TRUE(whole.isSuccess(1)) << whole.getMessageText().c_str();
+  EXPECT_EQ(std::string(first.getMapFileWritten().c_str()), out + "/c/c.map");
+  EXPECT_EQ(names(first), (std::vector<std::string>{"sym_1", "sym_2", "sym_3"}));
+
+  sim.fail("ddp__close_symbol", 0x79500109, 2);
+  KxStatus failed;
+  OrvexWriterVisitor second(&outputDir, &library, &cell, &part, &dmpi, &failed);
+  second.write(&failed);
+  EXPECT_FALSE(failed.isSuccess(1));
+  EXPECT_EQ(std::string(second.getMapFileWritten().c_str()), out + "/c/c.map");
+  EXPECT_EQ(names(second), std::vector<std::string>{"sym_1"});
+}
+
 }  // namespace

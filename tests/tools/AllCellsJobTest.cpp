@@ -43,17 +43,18 @@ const ExampleCell kCells[] = {
 // '%' that a picture's link must percent-encode or the browser loads another file.
 const char *const kOddCell = "R&D #1 50%";
 
-class AllCellsJobTest : public ToolTest {
+// Each test on a library file and on a library database of the same cells.
+class AllCellsJobTest : public ToolTest, public ::testing::WithParamInterface<const char *> {
  protected:
   AllCellsJobTest() : ToolTest("all-cells") {}
 
   void SetUp() override {
     ToolTest::SetUp();
     copyExamples();
-    library = scratch + "/lib.json";
+    library = scratch + "/lib" + GetParam();
   }
 
-  // lib.json holding the four examples, and with odd also the 74x00 symbol under kOddCell.
+  // The library holding the four examples, and with odd also the 74x00 symbol under kOddCell.
   void importExamples(bool odd) const {
     std::vector<std::string> args = {"-q", "import"};
     for (const ExampleCell &cell : kCells) args.push_back(examples + "/" + cell.name);
@@ -100,7 +101,7 @@ std::map<std::string, std::string> filesUnder(const std::string &dir) {
   return files;
 }
 
-TEST_F(AllCellsJobTest, ExportAllWritesWhatExportingEachCellWritesWithATableRowPerCell) {
+TEST_P(AllCellsJobTest, ExportAllWritesWhatExportingEachCellWritesWithATableRowPerCell) {
   importExamples(false);
   const ToolRun run = orvex({"export", "--library", library, "--all", "--out", path("all")});
   ASSERT_EQ(run.code, 0) << run.err;
@@ -129,7 +130,7 @@ TEST_F(AllCellsJobTest, ExportAllWritesWhatExportingEachCellWritesWithATableRowP
 
 // A file where a cell's component directory belongs fails that cell alone: its row names the
 // cause, the others are written, and the job exits 1.
-TEST_F(AllCellsJobTest, ACellThatCannotBeExportedFailsAloneAndTheJobExitsOne) {
+TEST_P(AllCellsJobTest, ACellThatCannotBeExportedFailsAloneAndTheJobExitsOne) {
   importExamples(false);
   fs::create_directories(path("out"));
   writeFile(path("out") + "/74x374", "in the way\n");
@@ -152,7 +153,7 @@ TEST_F(AllCellsJobTest, ACellThatCannotBeExportedFailsAloneAndTheJobExitsOne) {
 // Every cell's picture is the one render --cell draws; the cells page lists every cell with its
 // symbols, pins, parts and the registration the export writes, the index a data row for each in
 // natural order; every name escaped.
-TEST_F(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
+TEST_P(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
   importExamples(true);
   // One gate of the 74x00 in a package with pins left unconnected, both ways of saying so.
   const std::string unconnected = path("unconnected.map");
@@ -231,7 +232,7 @@ TEST_F(AllCellsJobTest, RenderAllDrawsEveryCellAndAPageListingThem) {
 }
 
 // The page's registration column is what the export writes into each symbol file.
-TEST_F(AllCellsJobTest, ThePageShowsTheRegistrationTheExportWrites) {
+TEST_P(AllCellsJobTest, ThePageShowsTheRegistrationTheExportWrites) {
   importExamples(true);
   ASSERT_EQ(orvex({"-q", "render", "--library", library, "--all", "--out", path("gallery")}).code,
             0);
@@ -261,11 +262,14 @@ TEST_F(AllCellsJobTest, ThePageShowsTheRegistrationTheExportWrites) {
 
 // A cell whose picture cannot be written, or whose name would put it beside or outside the
 // directory, fails alone: it is reported with its reason, the page lists it without a picture.
-TEST_F(AllCellsJobTest, ACellThatCannotBeDrawnFailsAloneAndThePageSaysWhy) {
+TEST_P(AllCellsJobTest, ACellThatCannotBeDrawnFailsAloneAndThePageSaysWhy) {
   importExamples(false);
-  ASSERT_EQ(
-      orvex({"-q", "import", examples + "/74x00", "--cell", "../up", "--library", library}).code,
-      0);
+  // A '/' is spelled '_' as the export spells it; a '\\' would leave the directory on Windows.
+  for (const char *odd : {"../up", "up\\down"}) {
+    const ToolRun imported =
+        orvex({"-q", "import", examples + "/74x00", "--cell", odd, "--library", library});
+    ASSERT_EQ(imported.code, 0) << imported.err;
+  }
   fs::create_directories(path("gallery") + "/74x374.svg");
   const ToolRun run = orvex({"render", "--library", library, "--all", "--out", path("gallery")});
   EXPECT_EQ(run.code, 1) << run.err;
@@ -273,32 +277,34 @@ TEST_F(AllCellsJobTest, ACellThatCannotBeDrawnFailsAloneAndThePageSaysWhy) {
       run.err.find("orvex: cell \"74x374\": cannot write " + path("gallery") + "/74x374.svg: "),
       std::string::npos)
       << run.err;
-  EXPECT_NE(run.err.find("orvex: cell \"../up\": its name cannot be a file name\n"),
-            std::string::npos)
+  const std::string refusal = "cannot write " + path("gallery") +
+                              "/up\\down.svg: \"up\\down\" holds a directory separator";
+  EXPECT_NE(run.err.find("orvex: cell \"up\\down\": " + refusal + "\n"), std::string::npos)
       << run.err;
   EXPECT_TRUE(
       std::regex_search(rowOf(run.err, "74x374"), std::regex("^74x374 +failed .*cannot write")))
       << run.err;
   EXPECT_FALSE(fs::exists(scratch + "/up.svg"));
+  EXPECT_TRUE(fs::is_regular_file(path("gallery") + "/.._up.svg"));
   for (const char *drawn : {"74x00", "hdr2x20", "lm358"}) {
     EXPECT_TRUE(fs::is_regular_file(path("gallery") + "/" + drawn + ".svg")) << drawn;
   }
   const std::string page = readFile(path("gallery") + "/cells-1.html");
   EXPECT_NE(page.find("<h2>74x374</h2>\n<p class=\"failed\">no picture: cannot write "),
             std::string::npos);
-  EXPECT_NE(page.find("<h2>../up</h2>\n<p class=\"failed\">no picture: its name cannot be a file "
-                      "name</p>"),
+  EXPECT_NE(page.find("<h2>up\\down</h2>\n<p class=\"failed\">no picture: cannot write " +
+                      path("gallery") + "/up\\down.svg: &quot;up\\down&quot; holds a directory "
+                      "separator</p>"),
             std::string::npos);
-  EXPECT_NE(readFile(path("gallery") + "/index.html")
-                .find("[\"../up\",4,\"\",\"its name cannot be a file name\",\"nand2\","),
+  EXPECT_NE(readFile(path("gallery") + "/index.html").find("[\"../up\",4,\".._up.svg\",\"\","),
             std::string::npos);
-  EXPECT_NE(run.err.find("orvex render: 5 cells: 3 drawn, 2 failed; "), std::string::npos)
+  EXPECT_NE(run.err.find("orvex render: 6 cells: 4 drawn, 2 failed; "), std::string::npos)
       << run.err;
 }
 
 // The pictures are written and said so; a page that could not be is named with its reason, the
 // others are written all the same, and the job fails.
-TEST_F(AllCellsJobTest, APageThatCannotBeWrittenFailsTheJob) {
+TEST_P(AllCellsJobTest, APageThatCannotBeWrittenFailsTheJob) {
   importExamples(false);
   struct Case {
     const char *blocked;
@@ -328,7 +334,7 @@ TEST_F(AllCellsJobTest, APageThatCannotBeWrittenFailsTheJob) {
 }
 
 // Every example comes back from the tool's round trip the same, with its counts and no message.
-TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryRunsEveryComponent) {
+TEST_P(AllCellsJobTest, RoundtripOfALibraryDirectoryRunsEveryComponent) {
   const ToolRun run = orvex({"roundtrip", examples});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "");
@@ -346,7 +352,7 @@ TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryRunsEveryComponent) {
 // 74x00 with a pin group that is no number comes back with the number it begins with (the
 // export writes numbers): that component differs, the others come back the same, and a
 // component that cannot be read is trouble while the rest still run.
-TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryExitsAsAComparison) {
+TEST_P(AllCellsJobTest, RoundtripOfALibraryDirectoryExitsAsAComparison) {
   const std::string map = examples + "/74x00/74x00.map";
   const std::string text = readFile(map);
   const std::string first = " PIN \"A\" \"1\" 1\n";
@@ -382,7 +388,7 @@ TEST_F(AllCellsJobTest, RoundtripOfALibraryDirectoryExitsAsAComparison) {
       << trouble.err;
 }
 
-TEST_F(AllCellsJobTest, AllAndOneCellExcludeEachOther) {
+TEST_P(AllCellsJobTest, AllAndOneCellExcludeEachOther) {
   importExamples(false);
   struct Case {
     std::vector<std::string> args;
@@ -412,7 +418,7 @@ TEST_F(AllCellsJobTest, AllAndOneCellExcludeEachOther) {
 
 // The page in a real browser, from the disk: its script counts the pictures that fired load, and
 // the dumped document must list every cell and say that every picture loaded.
-TEST_F(AllCellsJobTest, ThePageOpensInABrowserWithEveryPictureLoaded) {
+TEST_P(AllCellsJobTest, ThePageOpensInABrowserWithEveryPictureLoaded) {
   const std::string browser = ORVEX_HEADLESS_BROWSER;
   if (browser.empty()) {
     GTEST_SKIP() << "no headless browser (Debian chromium-headless-shell or chromium) was found "
@@ -447,5 +453,10 @@ TEST_F(AllCellsJobTest, ThePageOpensInABrowserWithEveryPictureLoaded) {
   EXPECT_EQ(cards, expected) << dumped.out;
   EXPECT_NE(dumped.out.find("<span id=\"shown\">5 cells</span>"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothForms, AllCellsJobTest, ::testing::Values(".json", ".db"),
+                         [](const ::testing::TestParamInfo<const char *> &form) {
+                           return std::string(form.param + 1);
+                         });
 
 }  // namespace

@@ -95,13 +95,14 @@ class ListInfoJobTest : public ToolTest {
     return dir;
   }
 
-  // Every example, the pair and the bare component imported into one library file.
-  std::string importAll() const {
+  // Every example, the pair and the bare component imported into one library, a file or a
+  // database by its name.
+  std::string importAll(const std::string &fileName = "lib.json") const {
     std::vector<std::string> args = {"import"};
     for (const char *name : kExampleNames) args.push_back(example(name));
     args.push_back(writePair());
     args.push_back(writeBare());
-    const std::string library = path("lib.json");
+    const std::string library = path(fileName);
     args.insert(args.end(), {"--library", library});
     const ToolRun run = orvex(args);
     EXPECT_EQ(run.code, 0) << run.err;
@@ -109,8 +110,11 @@ class ListInfoJobTest : public ToolTest {
   }
 };
 
-TEST_F(ListInfoJobTest, ListShowsEveryCellWithItsSymbolsPinsPartsAndRegistration) {
-  const std::string library = importAll();
+// The listings of a library file and of a library database of the same cells: the same text.
+class ListFormsTest : public ListInfoJobTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(ListFormsTest, ListShowsEveryCellWithItsSymbolsPinsPartsAndRegistration) {
+  const std::string library = importAll(std::string("lib") + GetParam());
   const ToolRun run = orvex({"list", "--library", library});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(
@@ -126,8 +130,8 @@ TEST_F(ListInfoJobTest, ListShowsEveryCellWithItsSymbolsPinsPartsAndRegistration
                 library + "\n");
 }
 
-TEST_F(ListInfoJobTest, ListedRegistrationsAreTheOnesTheExportWrites) {
-  const std::string library = importAll();
+TEST_P(ListFormsTest, ListedRegistrationsAreTheOnesTheExportWrites) {
+  const std::string library = importAll(std::string("lib") + GetParam());
   const ToolRun listed = orvex({"list", "--library", library, "--format", "json"});
   ASSERT_EQ(listed.code, 0) << listed.err;
   const json document = json::parse(listed.out);
@@ -153,8 +157,8 @@ TEST_F(ListInfoJobTest, ListedRegistrationsAreTheOnesTheExportWrites) {
   }
 }
 
-TEST_F(ListInfoJobTest, ListJsonSaysWhatTheTextSays) {
-  const std::string library = importAll();
+TEST_P(ListFormsTest, ListJsonSaysWhatTheTextSays) {
+  const std::string library = importAll(std::string("lib") + GetParam());
   const ToolRun text = orvex({"list", "--library", library});
   const ToolRun asJson = orvex({"list", "--library", library, "--format", "json"});
   ASSERT_EQ(text.code, 0) << text.err;
@@ -424,5 +428,10 @@ TEST_F(ListInfoJobTest, UnreadableInputExitsWithTwoAndItsReason) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothForms, ListFormsTest, ::testing::Values(".json", ".db"),
+                         [](const ::testing::TestParamInfo<const char *> &form) {
+                           return std::string(form.param + 1);
+                         });
 
 }  // namespace

@@ -72,6 +72,40 @@ TEST_F(SafeWriteJobTest, ReadOnlyMapFileIsReportedAndKept) {
   EXPECT_EQ(namesIn(path("out/74x00")), std::vector<std::string>({"74x00.map", "nand2.sym.json"}));
 }
 
+// The summary counts what the writes put in place, whatever the file times say: a file system
+// that keeps whole seconds (MinGW's) shows no change between two exports within one second.
+TEST_F(SafeWriteJobTest, ExportingACellTwiceInARowCountsWhatEachWrote) {
+  ASSERT_EQ(orvex({"-q", "import", path("74x00"), "--library", path("lib.json")}).code, 0);
+  const std::string written = "orvex export: cell \"74x00\": 1 symbol file of 1 symbol, 3 pins, "
+                              "8 graphics, 0 messages; component written to " + path("out/74x00") +
+                              ", map file " + path("out/74x00/74x00.map") + "\n";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const ToolRun run = orvex(exportArgs());
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, written);
+  }
+}
+
+// A failed export over an earlier one names what it did write, not what kept its time: the map
+// file written before the symbol failed is not "not written".
+TEST_F(SafeWriteJobTest, AFailedExportOverEarlierFilesCountsWhatItWrote) {
+  exportOnce();
+  const std::string symbol = path("out/74x00/nand2.sym.json");
+  fs::remove(symbol);
+  fs::create_directory(symbol);
+  const ToolRun run = orvex(exportArgs());
+  EXPECT_EQ(run.code, 1) << run.err;
+  EXPECT_NE(run.err.find("orvex export: cell \"74x00\": 0 symbol files of 1 symbol, "),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("; the export failed, " + path("out/74x00") + " partly written\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("not written"), std::string::npos) << run.err;
+  EXPECT_EQ(ToolProcess::readText(map), earlierMap);
+}
+
 #if !defined(_WIN32)
 
 // How the child leaves SIGXFSZ for the tool: ignored beforehand, or at its default, which kills
@@ -315,6 +349,7 @@ TEST_F(SafeWriteJobTest, EveryJobFailsAWriteWithOneAndABadInputWithTwo) {
   std::ofstream(path("r.txt")) << "an earlier report\n";
   std::ofstream(path("c.csv")) << "an,earlier,table\n";
   std::ofstream(path("a.svg")) << "<svg>an earlier picture</svg>\n";
+  std::ofstream(path("d.json")) << "{\"an\": \"earlier dump\"}\n";
   fs::copy(path("74x00"), path("broken"), fs::copy_options::recursive);
   std::ofstream(path("broken/nand2.sym.json")) << "{ \"format\": \"ddp-symbol\", ";
   std::ofstream(path("bad.catalog.json")) << "{ \"entries\": [ ";
@@ -334,6 +369,7 @@ TEST_F(SafeWriteJobTest, EveryJobFailsAWriteWithOneAndABadInputWithTwo) {
       {"render --all",
        {"render", "--library", path("lib.json"), "--all", "-o", path("gallery")},
        path("gallery/74x00.svg")},
+      {"dump", {"dump", "--library", path("lib.json"), "-o", path("d.json")}, path("d.json")},
       {"export", exportArgs(), map},
       {"import", {"import", path("lm358"), "--library", path("lib.json")}, path("lib.json")},
   };

@@ -20,6 +20,10 @@ void ToolContext::printTable(const std::string &table) {
 
 void ToolContext::reportFailure(const std::string &text) { StandardError::line("orvex: " + text); }
 
+void ToolContext::reportWarning(const std::string &text) {
+  StandardError::line("orvex: warning: " + text);
+}
+
 std::string ToolContext::getFirstMessage(const KxStatus &status) {
   const KxMessage *message = status.getMessage(0);
   if (message == nullptr) return std::string();

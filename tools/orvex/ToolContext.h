@@ -31,6 +31,9 @@ class ToolContext {
   // "orvex: <text>" on standard error, also when quiet: a cell or component that failed, for a
   // reason no message has shown, while the job went on with the rest.
   void reportFailure(const std::string &text);
+  // "orvex: warning: <text>" on standard error, also when quiet: what the job did but another
+  // platform would refuse.
+  void reportWarning(const std::string &text);
   // "<group> <number>: <text>" of the status's first message on one line, the reason of a
   // failure; empty when it holds none.
   static std::string getFirstMessage(const KxStatus &status);

@@ -1,8 +1,8 @@
 // Where an imported cell came from, as a library database keeps it beside the cell: the
 // translation that made it (the tool's version and the options that change what it makes) and
 // each file the import read, the symbol files and the map file, with its size, time and digest.
-// An update compares it with the files there now: sizes and times first, as an index of a
-// version-control system does, the digests only of the files whose time changed.
+// An update compares it with the files there now: sizes and times first, the digests only of the
+// files whose time changed, so that an update of an unchanged library reads no symbol file.
 #pragma once
 
 #include <string>

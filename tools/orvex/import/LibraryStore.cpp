@@ -145,7 +145,8 @@ void LibraryStore::refuseNonFile(bool onlyRead) const {
     throw ToolError("cannot read " + path + ": is " + kind +
                     (type == fs::file_type::directory ? "" : ", not a regular file"));
   }
-  throw ToolError("the library file " + path + " is " + kind +
+  throw ToolError((isDatabase() ? "the library database " : "the library file ") + path +
+                  " is " + kind +
                   (type == fs::file_type::directory ? "" : ", not a regular file"));
 }
 
@@ -297,7 +298,11 @@ std::vector<TqLibraryStore::CellEntry> LibraryStore::listCells() const {
 bool LibraryStore::putCell(const std::string &cell, const std::string &source, KxStatus &status) {
   TqLibrary *library = getLibrary();
   TqCell *held = library != nullptr ? library->findCell(cell.c_str()) : nullptr;
-  if (!database || held == nullptr) return true;
+  if (!database) return true;
+  // Never dropped without a word: an import that says it made a cell has put it in the model.
+  if (held == nullptr) {
+    throw ToolError("the cell \"" + cell + "\" an import made is not in the model");
+  }
   const std::string summary = CellListing(*held).toJson().dump();
   const bool put = database->putCell(*held, summary, source, &status);
   releaseCell(cell);

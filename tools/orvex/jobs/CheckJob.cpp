@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "CellFileNames.h"
 #include "ComponentChecker.h"
 #include "ImportPlan.h"
 #include "JsonRecords.h"
@@ -47,6 +48,28 @@ nlohmann::ordered_json toJson(const CheckFinding &finding) {
           {"message", finding.message}};
 }
 
+// What the export and render will refuse of the names the cell's files get: a name of its own
+// (on Windows or everywhere), or one another component of this check meets.
+std::vector<CheckFinding> judgeName(const CellFileNames &names, const ImportItem &item) {
+  std::vector<CheckFinding> findings;
+  const auto warn = [&](const char *code, const std::string &message) {
+    findings.push_back({item.component, 0, CheckFinding::Severity::Warning, code, message});
+  };
+  const CellFileNames::Fault fault = CellFileNames::judge(CellFileNames::spell(item.cell));
+  if (fault.reach == CellFileNames::Reach::Everywhere) {
+    warn("cell-file-name", "cell \"" + CellFileNames::show(item.cell) + "\": " + fault.reason +
+                               ": the export and render refuse it");
+  } else if (fault.reach == CellFileNames::Reach::Windows) {
+    warn("cell-file-name", "cell \"" + CellFileNames::show(item.cell) + "\": " + fault.reason +
+                               ": the export and render refuse it on Windows");
+  }
+  const std::string meeting = names.describeMeeting(item.cell);
+  if (!meeting.empty()) {
+    warn("cell-names-meet", meeting + ": the export and render refuse them in one library");
+  }
+  return findings;
+}
+
 }  // namespace
 
 int CheckJob::run(ToolContext &context) const {
@@ -55,6 +78,8 @@ int CheckJob::run(ToolContext &context) const {
   // before anything is shown.
   for (const ImportItem &item : items) ToolPaths::checkReadableDirectory(item.component);
 
+  CellFileNames names;
+  for (const ImportItem &item : items) names.add(item.cell);
   int errors = 0;
   int warnings = 0;
   JsonRecords records("check");
@@ -64,8 +89,10 @@ int CheckJob::run(ToolContext &context) const {
     const std::string &component = item.component;
     const std::string &cellName = item.cell;
     progress.update(static_cast<int>(i), cellName);
-    const std::vector<CheckFinding> findings =
+    std::vector<CheckFinding> findings = judgeName(names, item);
+    const std::vector<CheckFinding> read =
         ComponentChecker::check(component, cellName, item.mapFile);
+    findings.insert(findings.end(), read.begin(), read.end());
     const int componentErrors = ComponentChecker::count(findings, CheckFinding::Severity::Error);
     const int componentWarnings =
         ComponentChecker::count(findings, CheckFinding::Severity::Warning);

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "CellFileNames.h"
 #include "ComponentExport.h"
 #include "KxStatus.h"
 #include "KxString.h"
@@ -85,7 +86,8 @@ int ExportJob::run(ToolContext &context) const {
   const bool hasPart = found->findPart(partName.c_str()) != nullptr;
   KxStatus status;
   const ComponentExport::CellExport written =
-      ComponentExport::exportComponent(store, found, partName, outDir, status);
+      ComponentExport::exportComponent(store, found, partName, outDir, judgeNames(store), status);
+  if (!written.warning.empty()) context.reportWarning("cell \"" + cell + "\": " + written.warning);
   const bool done = written.done;
   const int symbolFiles = written.symbolFiles;
   const bool mapWritten = written.mapWritten;
@@ -103,7 +105,7 @@ int ExportJob::run(ToolContext &context) const {
     summary += "; the export failed";
     if (written.filesWritten) {
       summary += ", " + component + " written but not rid of the files the cell no longer has";
-    } else if (symbolFiles > 0) {
+    } else if (symbolFiles > 0 || mapWritten) {
       summary += ", " + component + " partly written";
     }
     if (hasPart && !mapWritten) summary += ", map file " + map + " not written";
@@ -115,6 +117,13 @@ int ExportJob::run(ToolContext &context) const {
   if (!written.removed.empty()) summary += "; " + describeRemoved(written.removed);
   context.printSummary("export", summary);
   return 0;
+}
+
+CellFileNames ExportJob::judgeNames(const LibraryStore &store) {
+  // Every cell of the library, also for one cell: another exported before may meet its name.
+  CellFileNames names;
+  for (const std::string &held : store.getCellNames()) names.add(held);
+  return names;
 }
 
 std::string ExportJob::describeRemoved(const std::vector<std::string> &removed) {
@@ -131,6 +140,7 @@ struct ExportJob::AllTally {
   int written = 0;
   int removedFiles = 0;
   std::string removals;  // a line per cell that had files removed, after the table
+  CellFileNames names;   // of every cell, judged together
 };
 
 int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
@@ -139,6 +149,7 @@ int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
   const int cellCount = static_cast<int>(cells.size());
   ResultTable table = ResultTable::forCells({"messages"});
   AllTally tally;
+  tally.names = judgeNames(store);
   ProgressBar progress(cellCount, !context.isQuiet());
   // A cell at a time: a database's cell is let go once it is written.
   for (int i = 0; i < cellCount; ++i) {
@@ -162,7 +173,10 @@ void ExportJob::exportEach(ToolContext &context, LibraryStore &store, TqCell *ex
   const int messagesBefore = context.getMessages().getShownCount();
   KxStatus status;
   const ComponentExport::CellExport exported =
-      ComponentExport::exportComponent(store, exportedCell, cellName, outDir, status);
+      ComponentExport::exportComponent(store, exportedCell, cellName, outDir, tally.names, status);
+  if (!exported.warning.empty()) {
+    context.reportWarning("cell \"" + cellName + "\": " + exported.warning);
+  }
   const bool done = exported.done;
   context.getMessages().showStatus(status);
   context.getMessages().showStatus(*store.getDmpi().getStatus());

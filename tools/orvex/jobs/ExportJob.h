@@ -7,6 +7,7 @@
 
 #include "ToolJob.h"
 
+class CellFileNames;
 class LibraryStore;
 class ResultTable;
 class TqCell;
@@ -28,6 +29,8 @@ class ExportJob : public ToolJob {
   int run(ToolContext &context) const override;
 
  private:
+  // The names of the library's cells, judged together.
+  static CellFileNames judgeNames(const LibraryStore &store);
   static std::string describeRemoved(const std::vector<std::string> &removed);
   struct AllTally;
   int runAll(ToolContext &context, LibraryStore &store) const;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "CellFileNames.h"
 #include "ComponentImport.h"
 #include "FindingPrinter.h"
 #include "ImportPlan.h"
@@ -102,7 +103,23 @@ int ImportJob::run(ToolContext &context) const {
   Tally tally = tallyOutcomes(items, outcomes, isShared(changed));
   noteGoneCells(store, tally);
   tally.summary = describeTally(items, tally);
+  warnOfMeetingNames(context, store, tally.cells);
   return save(context, store, parallel, findings, tally);
+}
+
+void ImportJob::warnOfMeetingNames(ToolContext &context, const LibraryStore &store,
+                                   const std::vector<std::string> &made) {
+  // The workers' cells are not in the model yet: they are added by name.
+  CellFileNames names;
+  for (const std::string &held : store.getCellNames()) names.add(held);
+  for (const std::string &cell : made) names.add(cell);
+  for (const std::string &cell : made) {
+    const std::string meeting = names.describeMeeting(cell);
+    if (meeting.empty()) continue;
+    context.reportWarning("cell \"" + CellFileNames::show(cell) + "\" of library \"" +
+                          store.getName() + "\": " + meeting +
+                          ": the export and render refuse them");
+  }
 }
 
 void ImportJob::findUnchanged(LibraryStore &store, const std::vector<ImportItem> &items,

@@ -81,6 +81,10 @@ class ImportJob : public ToolJob {
   void noteGoneCells(LibraryStore &store, Tally &tally) const;
   static nlohmann::ordered_json makeRecord(const ImportItem &item, const ImportOutcome &outcome);
   static std::string describeTally(const std::vector<ImportItem> &items, const Tally &tally);
+  // A warning for each cell made whose file names would meet another cell's of the library
+  // (CellFileNames): the export and render refuse such cells.
+  static void warnOfMeetingNames(ToolContext &context, const LibraryStore &store,
+                                 const std::vector<std::string> &made);
   // Saves the library unless a component failed without --keep-going, then finishes.
   int save(ToolContext &context, LibraryStore &store, const ParallelImport &parallel,
            FindingPrinter &findings, Tally &tally) const;

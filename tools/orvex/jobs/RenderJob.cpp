@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "CellFileNames.h"
 #include "GalleryPage.h"
 #include "LibraryStore.h"
 #include "ProgressBar.h"
@@ -16,23 +17,6 @@
 #include "TqCell.h"
 #include "TqLibrary.h"
 #include "WriteError.h"
-
-namespace {
-
-// A cell's name that can stand as a file name in the output directory on every platform the tool
-// runs on; anything else could land beside or outside it.
-bool isFileName(const std::string &name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name) {
-    if (static_cast<unsigned char>(c) < 0x20 ||
-        std::string("/\\:*?\"<>|").find(c) != std::string::npos) {
-      return false;
-    }
-  }
-  return name.back() != '.' && name.back() != ' ';
-}
-
-}  // namespace
 
 RenderJob::RenderJob()
     : ToolJob("render", "draw the symbols of a cell of a host library file as SVG") {}
@@ -98,6 +82,7 @@ int RenderJob::run(ToolContext &context) const {
 struct RenderJob::AllTally {
   LibraryStore::Counts total;
   int drawn = 0;
+  CellFileNames names;  // of every cell's picture, judged together
 };
 
 int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
@@ -109,6 +94,7 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
   ResultTable table = ResultTable::forCells({});
   GalleryPage page(store.getName(), libraryPath, outDir);
   AllTally tally;
+  for (const std::string &held : cells) tally.names.add(held, ".svg");
   ProgressBar progress(cellCount, !context.isQuiet());
   // A cell at a time: a database's cell is let go once it is drawn.
   for (int i = 0; i < cellCount; ++i) {
@@ -151,8 +137,15 @@ void RenderJob::drawEach(ToolContext &context, LibraryStore &store, const TqCell
   const nlohmann::json dumped = store.dumpCell(cellName);
   const LibraryStore::Counts counts = LibraryStore::countCell(dumped);
   tally.total += counts;
-  const std::string fileName = cellName + ".svg";
-  const std::string failure = drawPicture(dumped, cellName, outFile + "/" + fileName);
+  const std::string fileName = CellFileNames::spell(cellName) + ".svg";
+  const std::string picture = outFile + "/" + fileName;
+  const CellFileNames::Verdict named = tally.names.judgeCell(cellName);
+  if (!named.warning.empty()) {
+    context.reportWarning("cell \"" + cellName + "\": " + picture + ": " + named.warning);
+  }
+  const std::string failure = !named.refusal.empty()
+                                  ? "cannot write " + picture + ": " + named.refusal
+                                  : drawPicture(dumped, picture);
   if (failure.empty()) {
     ++tally.drawn;
   } else {
@@ -165,9 +158,7 @@ void RenderJob::drawEach(ToolContext &context, LibraryStore &store, const TqCell
                 std::to_string(counts.parts), failure});
 }
 
-std::string RenderJob::drawPicture(const nlohmann::json &dumped, const std::string &cellName,
-                                   const std::string &picture) {
-  if (!isFileName(cellName)) return "its name cannot be a file name";
+std::string RenderJob::drawPicture(const nlohmann::json &dumped, const std::string &picture) {
   try {
     ToolPaths::checkWritableFile(picture);
     ToolPaths::writeFileAtomically(picture, SvgRenderer().render(dumped, ""));

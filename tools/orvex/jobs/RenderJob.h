@@ -36,6 +36,5 @@ class RenderJob : public ToolJob {
   void drawEach(ToolContext &context, LibraryStore &store, const TqCell &found, GalleryPage &page,
                 ResultTable &table, AllTally &tally) const;
   // Returns why the picture was not written, empty when it was.
-  static std::string drawPicture(const nlohmann::json &dumped, const std::string &cellName,
-                                 const std::string &picture);
+  static std::string drawPicture(const nlohmann::json &dumped, const std::string &picture);
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "CellFileNames.h"
 #include "ComponentExport.h"
 #include "ComponentImport.h"
 #include "KxStatus.h"
@@ -133,8 +134,13 @@ Outcome roundtripComponent(ToolContext &context, const std::string &componentDir
 
   // As the export job writes it: a --keep directory of an earlier run holds only this cell.
   KxStatus exportStatus;
+  CellFileNames names;
+  names.add(cellName);
   const ComponentExport::CellExport written = ComponentExport::exportComponent(
-      first, first.findCell(cellName), cellName, outDir, exportStatus);
+      first, first.findCell(cellName), cellName, outDir, names, exportStatus);
+  if (!written.warning.empty()) {
+    context.reportWarning("cell \"" + cellName + "\": " + written.warning);
+  }
   if (!written.failure.empty()) {
     context.reportFailure("cell \"" + cellName + "\": " + written.failure);
   }
