@@ -7,14 +7,22 @@ that of the whole process, from /usr/bin/time -f %M.
 
   alternate_runs.py --runs 7 [--cpu 0] [--figure time|memory|both]
                     --run LABEL 'COMMAND ...' --run LABEL 'COMMAND ...' [--ratio A/B ...]
+                    [--target 'ROW<=LIMIT' ...]
+
+--target: a target on the median of a printed row ("save/import peak"); exit status 1 when one
+is missed (bench/run_targets.py).
 """
 import argparse
+import os
 import re
 import shlex
 import statistics
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import run_targets  # noqa: E402
 
 
 def run_once(command, cpu):
@@ -48,7 +56,10 @@ def main():
     parser.add_argument("--run", nargs=2, action="append", metavar=("LABEL", "COMMAND"),
                         required=True)
     parser.add_argument("--ratio", action="append", default=[], metavar="A/B")
+    run_targets.add_argument(parser)
     args = parser.parse_args()
+    targets = run_targets.parse(parser, args.target)
+    medians = {}
     labels = [label for label, _ in args.run]
     results = {label: [] for label in labels}
     # One run of each first, not counted: files generated, caches and libraries warm.
@@ -66,6 +77,7 @@ def main():
         for label in labels:
             low, mid, high = spread([r[figure] for r in results[label]])
             name = f"{label} {units[figure]}"
+            medians[name] = mid
             print(f"{name:<{width}} {low:>9.2f} {mid:>9.2f} {high:>9.2f}")
     for ratio in args.ratio:
         top, bottom = ratio.split("/")
@@ -73,7 +85,9 @@ def main():
             pairs = [a[figure] / b[figure] for a, b in zip(results[top], results[bottom])]
             low, mid, high = spread(pairs)
             name = f"{top}/{bottom} {'time' if figure == 'time' else 'peak'}"
+            medians[name] = mid
             print(f"{name:<{width}} {low:>9.2f} {mid:>9.2f} {high:>9.2f}   (run by run)")
+    run_targets.finish(targets, medians)
 
 
 if __name__ == "__main__":

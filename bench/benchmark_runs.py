@@ -7,14 +7,20 @@ way, so that its spread shows too.
   benchmark_runs.py --runs 5 [--cpu 0] --counter NAME [--counter NAME ...]
                     --run LABEL 'COMMAND ...' [--run LABEL 'COMMAND ...' ...]
 
-A command's first benchmark is the one read; a counter it lacks is left blank.
+A command's first benchmark is the one read; a counter it lacks is left blank. --target
+'ROW<=LIMIT' checks the median of a row, ROW being "LABEL COUNTER"; exit status 1 when one is
+missed (bench/run_targets.py).
 """
 import argparse
 import json
+import os
 import shlex
 import statistics
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import run_targets  # noqa: E402
 
 
 def run_once(command, cpu):
@@ -44,7 +50,10 @@ def main():
     parser.add_argument("--counter", action="append", required=True)
     parser.add_argument("--run", nargs=2, action="append", metavar=("LABEL", "COMMAND"),
                         required=True)
+    run_targets.add_argument(parser)
     args = parser.parse_args()
+    targets = run_targets.parse(parser, args.target)
+    medians = {}
     results = {label: {name: [] for name in args.counter} for label, _ in args.run}
     # One run of each first, not counted: generated files, caches and libraries warm.
     for _, command in args.run:
@@ -62,10 +71,13 @@ def main():
         cells = []
         for name in args.counter:
             values = results[label][name]
+            if values:
+                medians[f"{label} {name}"] = statistics.median(values)
             cells.append(" / ".join(figure(v) for v in (min(values), statistics.median(values),
                                                          max(values))) if values else "")
         print(f"{label:{width}}  " + "  ".join(f"{cell:>36}" for cell in cells))
     print(f"({args.runs} runs of each, fresh processes, in turn)")
+    run_targets.finish(targets, medians)
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ process (measured_seconds: the export's import, which it starts from, is not in 
 pin as min, median and max, and the ratio export / import of each pair of neighbouring runs, so
 that a drift of the machine's speed moves both sides of a ratio alike. Twice: with the workloads
 and the exported files in the build's directory, where the safe write syncs every symbol file and
-its directory to the disk, and in a memory file system (/dev/shm), where a sync costs nothing.
+its directory to the disk, and in a memory file system, where a sync costs nothing.
 
 Instructions: each job once under callgrind with collection started by the job itself (the dump
 named "job"), per pin, their ratio, and the export's split between the system and the stand-ins
@@ -17,12 +17,13 @@ Usage: export_import.py BUILD_BIN RUNS WORKLOAD [WORKLOAD ...]
   BUILD_BIN  the directory holding orvex_bench_run; MGC_HOME as the program wants it
   RUNS       runs of each job per workload (at least 5 for the figures of docs/performance.md)
 Environment: ORVEX_BENCH_CPU, the processor to run on (default 0); ORVEX_BENCH_NO_CALLGRIND=1
-leaves out the instruction counts; ORVEX_BENCH_MEMORY_DATA, the directory in a memory file system
-(default /dev/shm/orvex-bench-<user id>, removed at the end; left out when there is no /dev/shm).
+leaves out the instruction counts; ORVEX_BENCH_MEMORY_DATA, a directory in a memory file system
+(the runs there are left out without it).
+The target: the export per pin at most twice the import per pin, by the median of the time ratios
+and by the instructions; exit status 1 when a workload misses it.
 """
 import os
 import re
-import shutil
 import statistics
 import subprocess
 import sys
@@ -50,7 +51,7 @@ def spread(values, scale=1.0, digits=1):
     return f"{low * scale:.{digits}f} / {mid * scale:.{digits}f} / {high * scale:.{digits}f}"
 
 
-def times(program, workloads, runs, cpu, place, env):
+def times(program, workloads, runs, cpu, place, env, medians):
     print(f"Time per pin, µs, files {place}: the job's own time, {runs} fresh processes of each "
           f"job, import and export in turn, on processor {cpu}")
     print(f"{'workload':<10} {'pins':>6}  {'import min / median / max':>26}  "
@@ -69,11 +70,12 @@ def times(program, workloads, runs, cpu, place, env):
                 pair[job] = seconds / pins
                 per_pin[job].append(seconds / pins)
             ratios.append(pair["export"] / pair["import"])
+        medians[f"time {place}, {workload}"] = statistics.median(ratios)
         print(f"{workload:<10} {pins:>6}  {spread(per_pin['import'], 1e6):>26}  "
               f"{spread(per_pin['export'], 1e6):>26}  {spread(ratios, 1.0, 2):>20}")
 
 
-def instructions(program, workloads, cpu):
+def instructions(program, workloads, cpu, medians):
     print()
     print("Instructions per pin: callgrind, the job alone (its \"job\" dump), one run each")
     print(f"{'workload':<10} {'pins':>6}  {'import':>9}  {'export':>9}  {'export / import':>15}  "
@@ -95,6 +97,7 @@ def instructions(program, workloads, cpu):
             owned = [shares.get(owner, 0) for owner in ("system", "ddp stand-in", "host stand-in")]
             split = " / ".join(f"{cost / pins:,.0f} ({100.0 * cost / export_total:.1f} %)"
                                for cost in owned)
+            medians[f"instructions, {workload}"] = total["export"] / total["import"]
             print(f"{workload:<10} {pins:>6}  {total['import']:>9,.0f}  {total['export']:>9,.0f}  "
                   f"{total['export'] / total['import']:>15.2f}  {split}")
 
@@ -108,20 +111,22 @@ def main():
     cpu = os.environ.get("ORVEX_BENCH_CPU", "0")
     disk = dict(os.environ)
     disk.pop("ORVEX_BENCH_DATA", None)
-    times(program, workloads, runs, cpu, "in the build directory", disk)
-    memory_root = os.environ.get("ORVEX_BENCH_MEMORY_DATA",
-                                 f"/dev/shm/orvex-bench-{os.getuid()}")
-    if os.path.isdir(os.path.dirname(memory_root)):
-        made = not os.path.exists(memory_root)
-        try:
-            print()
-            times(program, workloads, runs, cpu, "in a memory file system",
-                  dict(disk, ORVEX_BENCH_DATA=memory_root))
-        finally:
-            if made:
-                shutil.rmtree(memory_root, ignore_errors=True)
+    medians = {}
+    times(program, workloads, runs, cpu, "in the build directory", disk, medians)
+    memory_root = os.environ.get("ORVEX_BENCH_MEMORY_DATA")
+    if memory_root:
+        print()
+        times(program, workloads, runs, cpu, "in a memory file system",
+              dict(disk, ORVEX_BENCH_DATA=memory_root), medians)
     if os.environ.get("ORVEX_BENCH_NO_CALLGRIND") != "1":
-        instructions(program, workloads, cpu)
+        instructions(program, workloads, cpu, medians)
+    print()
+    missed = 0
+    for name, ratio in medians.items():
+        met = ratio <= 2.0
+        missed += not met
+        print(f"target export / import <= 2, {name}: {ratio:.2f}, {'met' if met else 'MISSED'}")
+    sys.exit(1 if missed else 0)
 
 
 if __name__ == "__main__":

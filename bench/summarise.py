@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Tables of a benchmark run (Google Benchmark JSON): time per pin, pins per second, the ratios of
-each job to its floor, and the growth of the time per pin from 100 to 10,000 pins.
+each job to its floor, and the growth of the time per pin from 100 to 10,000 pins, whose target (at most 1.3 for the import,
+the export and the report) makes the exit status 1 when missed.
 Usage: summarise.py RESULTS.json"""
 import json
 import sys
@@ -48,13 +49,22 @@ def main():
     print()
     print("| job | µs per pin at 100 | at 10,000 | growth (target ≤ 1.3) |")
     print("|---|---:|---:|---:|")
+    missed = []
     for j in ("import", "export", "report", "bare_read", "bare_add", "bare_write"):
         small, large = (j, "pins100"), (j, "pins10000")
         if small in ms and large in ms:
             a = 1000.0 * ms[small] / 100
             b = 1000.0 * ms[large] / 10000
             print(f"| {j} | {a:.2f} | {b:.2f} | {b / a:.2f} |")
+            if j in ("import", "export", "report") and b / a > 1.3:
+                missed.append(j)
+    print()
+    for j in missed:
+        print(f"target time per pin at 10,000 <= 1.3 x at 100: {j} MISSED")
+    if not missed:
+        print("target time per pin at 10,000 <= 1.3 x at 100: met by the import, export and report")
+    return 1 if missed else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -17,3 +17,7 @@ find_program(ORVEX_WINE NAMES wine wine32 wine-stable)
 if(ORVEX_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVEX_WINE})
 endif()
+# Floating point in SSE2 registers, as on x86-64: the x87 unit's wider intermediates round some
+# results otherwise, and a picture or a number then differs from the native build's.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")

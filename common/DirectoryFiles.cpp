@@ -16,7 +16,7 @@
 namespace {
 
 bool fail(std::string &error, const std::string &what, const std::string &path, int code) {
-  error = what + " " + path + ": " + SystemError::reasonOf(code);
+  error = what + " " + path + ": " + SystemError::reasonFor(code, path);
   return false;
 }
 

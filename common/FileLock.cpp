@@ -64,7 +64,7 @@ FileLock::Result FileLock::acquire(bool wait) {
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
   if (file == INVALID_HANDLE_VALUE) {
     return fail("cannot open the lock file",
-                SystemError::reasonOf(static_cast<int>(GetLastError())));
+                SystemError::reasonFor(static_cast<int>(GetLastError()), lockPath));
   }
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileInformationByHandle(file, &info) == 0) {

@@ -146,6 +146,23 @@ bool resolveLinks(const std::string &path, std::string &resolved, int &code) {
 #endif
 }
 
+#if defined(_WIN32)
+// Windows refuses to rename over a file another process holds open with "Access denied": when the
+// file cannot be opened for deleting for a sharing violation, that is why.
+int renameRefusal(const std::string &destination, int code) {
+  if (code != ERROR_ACCESS_DENIED) return code;
+  HANDLE probe = CreateFileA(destination.c_str(), DELETE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                             nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return code;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION ? ERROR_SHARING_VIOLATION : code;
+}
+#endif
+
 }  // namespace
 
 SafeFileWriter::SafeFileWriter(const std::string &targetPath, TargetLink targetLink)
@@ -162,7 +179,7 @@ SafeFileWriter::~SafeFileWriter() { discard(); }
 
 bool SafeFileWriter::fail(const std::string &what, int code) {
   if (errorText.empty()) {
-    reasonText = SystemError::reasonOf(code);
+    reasonText = SystemError::reasonFor(code, what);
     errorText = "cannot write " + what + ": " + reasonText;
   }
   return false;
@@ -352,7 +369,7 @@ bool SafeFileWriter::commit() {
   if (ok && !inPlace &&
       SystemCalls::moveFileEx(temporary.c_str(), destination.c_str(),
                               MOVEFILE_REPLACE_EXISTING | (kept ? MOVEFILE_WRITE_THROUGH : 0)) == 0) {
-    ok = fail(target, lastError());
+    ok = fail(target, renameRefusal(destination, lastError()));
   }
 #else
   const int fd = static_cast<int>(handle);

@@ -56,7 +56,7 @@ int countFields(const KxString &line) {
 const char *whyNotAMapFile(const KxString &path) {
   std::error_code error;
   const std::filesystem::file_status status =
-      std::filesystem::status(std::filesystem::path(path.c_str()), error);
+      std::filesystem::status(std::filesystem::u8path(path.c_str()), error);
   if (error || std::filesystem::is_regular_file(status)) return nullptr;
   if (std::filesystem::is_directory(status)) return "it is a directory";
   return "it is not a regular file";

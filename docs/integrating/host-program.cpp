@@ -151,7 +151,7 @@ bool writeReport(const Entry &entry, const char *cell, const std::string &report
 // every symbol of the cell, into OUT/<cell>/. It makes that directory, not OUT.
 bool exportCell(TqLibDMPI &dmpi, const char *cell, const std::string &outDir) {
   std::error_code failed;
-  std::filesystem::create_directories(outDir, failed);
+  std::filesystem::create_directories(std::filesystem::u8path(outDir), failed);
   if (failed) {
     std::fprintf(stderr, "export: cannot make %s: %s\n", outDir.c_str(), failed.message().c_str());
     return false;

@@ -4,7 +4,10 @@
 #include "DdpSimError.h"
 #include "DdpSimStatus.h"
 #include "DdpSimSymbolFile.h"
+#include "DirectoryFiles.h"
 #include "SafeFileWriter.h"
+#include "SystemError.h"
+#include "WindowsPath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -119,12 +122,18 @@ std::string componentPath(const std::string &path) {
 
 bool isDirectory(const std::string &path) {
   std::error_code error;
-  return fs::is_directory(fs::path(path), error);
+  return fs::is_directory(fs::u8path(path), error);
 }
 
 bool exists(const std::string &path) {
+#if defined(_WIN32)
+  // Through the form that reaches a file named after a device (aux.sym.json), never the device.
+  if (!SystemError::reservedElement(path).empty()) {
+    return DirectoryFiles::kindOf(WindowsPath::reachable(path)) != DirectoryFiles::Kind::Missing;
+  }
+#endif
   std::error_code error;
-  return fs::exists(fs::path(path), error);
+  return fs::exists(fs::u8path(path), error);
 }
 
 std::string hex(int status) {
@@ -540,7 +549,7 @@ void DdpSimLibrary::makeComponentDirectory(const Open &open) {
     throw DdpSimError(kDdpSimCannotWrite, "cannot write symbol " + inQuotes(open.name) + ": " +
                                               inQuotes(open.component) + " is not a directory");
   }
-  if (!fs::create_directory(fs::path(open.component), error) || error) {
+  if (!fs::create_directory(fs::u8path(open.component), error) || error) {
     throw DdpSimError(kDdpSimCannotWrite, "cannot create component directory " + inQuotes(open.component) +
                                               ": " + error.message());
   }
@@ -573,10 +582,20 @@ int DdpSimLibrary::getSymbolsUnderComponent(const char *component, ddp__string_a
   if (!isDirectory(path)) throw DdpSimError(kDdpSimNoSuchComponent, "no component directory " + inQuotes(path));
   std::vector<std::string> found;
   std::error_code error;
-  for (fs::directory_iterator entry(fs::path(path), error), end; !error && entry != end; entry.increment(error)) {
+  for (fs::directory_iterator entry(fs::u8path(path), error), end; !error && entry != end; entry.increment(error)) {
     std::error_code kindError;
-    if (!entry->is_regular_file(kindError)) continue;
-    const std::string file = entry->path().filename().string();
+    const std::string file = entry->path().filename().u8string();
+#if defined(_WIN32)
+    // A file named after a device (aux.sym.json) is looked at through the form that reaches it:
+    // its own name reaches the device.
+    const bool regular = SystemError::reservedElement(file).empty()
+                             ? entry->is_regular_file(kindError)
+                             : DirectoryFiles::kindOf(WindowsPath::reachable(path + "/" + file)) ==
+                                   DirectoryFiles::Kind::File;
+#else
+    const bool regular = entry->is_regular_file(kindError);
+#endif
+    if (!regular) continue;
     const std::size_t suffix = std::strlen(kSuffix);
     if (file.size() <= suffix || file.compare(file.size() - suffix, suffix, kSuffix) != 0) continue;
     const std::string name = file.substr(0, file.size() - suffix);

@@ -5,6 +5,7 @@
 #include "DdpSimStatus.h"
 #include "DdpSimSymbolReader.h"
 #include "DdpSimSymbolWriter.h"
+#include "WindowsPath.h"
 
 #include <nlohmann/json.hpp>
 
@@ -437,7 +438,8 @@ DdpSimSymbol DdpSimSymbolFile::parseTree(const std::string &text, const std::str
 }
 
 DdpSimSymbol DdpSimSymbolFile::read(const std::string &file) {
-  std::ifstream in(file, std::ios::binary);
+  // A symbol file named after a device (aux.sym.json) is read from the file, not the device.
+  std::ifstream in(WindowsPath::reachable(file), std::ios::binary);
   if (!in) throw DdpSimError(kDdpSimCannotRead, "cannot open symbol file '" + file + "' for reading");
   // In blocks: a character at a time through the stream buffer cost a tenth of a read.
   std::string text;

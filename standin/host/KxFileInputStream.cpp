@@ -6,6 +6,7 @@
 #include "KxMessage.h"
 #include "KxStatus.h"
 #include "SystemCalls.h"
+#include "SystemError.h"
 
 KxFileInputStream::KxFileInputStream(const char *filePath, int mode)
     : path(filePath),
@@ -24,8 +25,9 @@ KxStatus *KxFileInputStream::open(KxStatus *status) {
   file = path.isEmpty() ? nullptr : SystemCalls::openForReading(path.c_str());
   reportTo = file != nullptr ? status : nullptr;
   if (file == nullptr && status != nullptr) {
-    const char *reason = path.isEmpty() ? "no file name" : std::strerror(errno);
-    status->addMessage(new KxMessage("kx", "1", path.c_str(), reason));
+    const std::string reason =
+        path.isEmpty() ? "no file name" : SystemError::reasonOfStdio(errno, path.c_str());
+    status->addMessage(new KxMessage("kx", "1", path.c_str(), reason.c_str()));
     status->markFailure();
   }
   return status;

@@ -23,6 +23,7 @@
 #include "KxStatus.h"
 #include "SafeFileWriter.h"
 #include "SystemCalls.h"
+#include "SystemError.h"
 #include "TqArc.h"
 #include "TqCell.h"
 #include "TqCommentText.h"
@@ -1035,7 +1036,7 @@ std::string position(const std::string &text, size_t offset) {
 bool readWholeFile(const char *path, std::string &out, std::string &reason) {
   FILE *file = SystemCalls::openForReading(path);
   if (file == nullptr) {
-    reason = std::strerror(errno);
+    reason = SystemError::reasonOfStdio(errno, path);
     return false;
   }
   char buffer[65536];

@@ -46,15 +46,11 @@ void TqPartElectrical::addPortMap(TqPortMap *portMap) {
   if (function == nullptr || function->getIndex() != index) {
     // SYMBOL lines mostly come in order: a new last function needs no search of the others.
     const bool last = functions.empty() || functions.back()->getIndex() < index;
-    auto found = last ? functionIndex.end() : functionIndex.lower_bound(index);
-    if (found != functionIndex.end() && found->first == index) {
-      function = found->second;
+    auto at = last ? functions.end() : firstFunctionFrom(index);
+    if (at != functions.end() && (*at)->getIndex() == index) {
+      function = *at;
     } else {
       function = new TqFunction(this, index);
-      functionIndex.emplace_hint(found, index, function);
-      auto at = last ? functions.end()
-                     : std::lower_bound(functions.begin(), functions.end(), index,
-                                        [](const TqFunction *f, int i) { return f->getIndex() < i; });
       functions.insert(at, function);
     }
   }
@@ -81,9 +77,14 @@ TqFunction *TqPartElectrical::getFunctionAt(int position) const {
   return position >= 0 && position < getFunctionCount() ? functions[position] : nullptr;
 }
 
+std::vector<TqFunction *>::const_iterator TqPartElectrical::firstFunctionFrom(int index) const {
+  return std::lower_bound(functions.begin(), functions.end(), index,
+                          [](const TqFunction *f, int i) { return f->getIndex() < i; });
+}
+
 TqFunction *TqPartElectrical::findFunction(int index) const {
-  auto found = functionIndex.find(index);
-  return found == functionIndex.end() ? nullptr : found->second;
+  auto found = firstFunctionFrom(index);
+  return found != functions.end() && (*found)->getIndex() == index ? *found : nullptr;
 }
 
 void TqPartElectrical::clearGroups() {

@@ -32,6 +32,9 @@
 #include "SystemCalls.h"
 #include "TestSupport.h"
 #include "ToolFileSweepJobs.h"
+#if defined(ORVEX_SWEEP_DATABASE)
+#include "DatabaseSweepJob.h"
+#endif
 
 namespace {
 
@@ -480,6 +483,16 @@ class SweepCase : public ::testing::Test {
     }
     if (reported && fileCase) {
       if (!c.job->writeOrder().empty()) checkNothingHalfWritten(*c.job, clean, faulty);
+#if defined(ORVEX_SWEEP_DATABASE)
+      // The database is whole and holds the older cells or the new ones.
+      if (job == "database") {
+        const auto &older = static_cast<const sweep::DatabaseSaveJob &>(*c.job).getOlderFacts();
+        ASSERT_FALSE(faulty.facts.empty());
+        EXPECT_EQ(faulty.facts.front(), "ok|");
+        EXPECT_TRUE(faulty.facts == older || faulty.facts == clean.facts)
+            << "the database holds neither the older cells nor the new ones";
+      }
+#endif
       // A library file that cannot be read is not loaded in part.
       if (job == "load") {
         EXPECT_TRUE(faulty.facts.empty()) << "a library was loaded";
@@ -595,6 +608,9 @@ int main(int argc, char **argv) {
   jobs.push_back(std::make_unique<sweep::RelinkJob>());
 #endif
   jobs.push_back(std::make_unique<sweep::CatalogJob>());
+#if defined(ORVEX_SWEEP_DATABASE)
+  jobs.push_back(std::make_unique<sweep::DatabaseSaveJob>());
+#endif
   for (const auto &job : jobs) {
     JobRun run = runJob(*job, {}, entries);
     job->keepCleanFiles(run.outcome->files);

@@ -1,5 +1,6 @@
 // Scratch directories under the build and whole files read and written byte for byte: what tests
-// of every layer need, with nothing but the standard library.
+// of every layer need, with nothing but the standard library. Paths are UTF-8 (u8path), as the
+// programs' own are on every platform.
 #pragma once
 
 #include <algorithm>
@@ -32,7 +33,7 @@ inline std::string readFile(const std::string &path) {
 // Makes the directories the file needs.
 inline void writeFile(const std::string &path, const std::string &content) {
   std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  std::filesystem::create_directories(std::filesystem::u8path(path).parent_path(), ignored);
   std::ofstream out(path, std::ios::binary);
   out << content;
 }
@@ -41,8 +42,8 @@ inline void writeFile(const std::string &path, const std::string &content) {
 inline std::vector<std::string> namesIn(const std::string &dir) {
   std::vector<std::string> names;
   std::error_code ignored;
-  for (const auto &entry : std::filesystem::directory_iterator(dir, ignored))
-    names.push_back(entry.path().filename().generic_string());
+  for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::u8path(dir), ignored))
+    names.push_back(entry.path().filename().generic_u8string());
   std::sort(names.begin(), names.end());
   return names;
 }

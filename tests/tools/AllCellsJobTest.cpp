@@ -419,10 +419,13 @@ TEST_P(AllCellsJobTest, AllAndOneCellExcludeEachOther) {
 // The page in a real browser, from the disk: its script counts the pictures that fired load, and
 // the dumped document must list every cell and say that every picture loaded.
 TEST_P(AllCellsJobTest, ThePageOpensInABrowserWithEveryPictureLoaded) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the browser is a Linux program; the native build opens the same page in it";
+#endif
   const std::string browser = ORVEX_HEADLESS_BROWSER;
   if (browser.empty()) {
     GTEST_SKIP() << "no headless browser (Debian chromium-headless-shell or chromium) was found "
-                    "when the build was configured, or this is the cross build";
+                    "when the build was configured";
   }
   importExamples(true);
   const std::string gallery = path("gallery");

@@ -1,7 +1,8 @@
 # Installs the build into a fresh prefix and builds against it as a host would, with
 # find_package(Orvex) and nothing of the source or build tree: the guide's program (docs/integrating),
 # which then runs its jobs on a bundled example and must leave what the installed tool leaves for
-# the same jobs, and every installed header compiled on its own (InstalledHeaders).
+# the same jobs, and every installed header compiled on its own (InstalledHeaders). The scratch
+# path holds Latin, CJK and symbol characters and blanks: the program's paths hold them too.
 # -DBUILD_DIR=... -DSOURCE_DIR=... -DSCRATCH=... -DGENERATOR=... -DCXX_COMPILER=... -DBUILD_TYPE=...
 # -DLIBDIR=lib -DVERSION=x.y.z -DTOOL_NAME=orvex[.exe] [-DTOOLCHAIN=...] [-DEMULATOR=...]
 # [-DREADELF=...] [-DCXX_FLAGS=...] [-DEXE_LINKER_FLAGS=...]
@@ -140,6 +141,9 @@ endif()
 if(TOOLCHAIN)
   # The cross toolchain finds packages under its own root only: name the package's directory.
   list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DOrvex_DIR=${prefix}/${LIBDIR}/cmake/Orvex)
+  # Without the toolchain's static linking, as a host's own toolchain builds: the guide's
+  # CMakeLists.txt must link MinGW's runtime in itself, or the program does not start under Wine.
+  list(APPEND configure "-DCMAKE_EXE_LINKER_FLAGS=")
 endif()
 foreach(project host:${SOURCE_DIR}/docs/integrating headers:${SOURCE_DIR}/tests/tools/InstalledHeaders)
   string(REGEX REPLACE "^([a-z]+):(.*)$" "\\1" name "${project}")
@@ -163,11 +167,13 @@ set(host_out "${out}")
 if(err MATCHES "(^|\n)(catalog|import|save|report|export):")
   message(FATAL_ERROR "host-program reported messages:\n${err}")
 endif()
-if(NOT host_out MATCHES "(^|\n)catalog: ${key} ([^ \n]*/74x00) ([^ \n]*/74x00/74x00\\.map) 74X00\n")
+# The paths hold blanks: the line is looked for whole.
+set(component ${examples}/74x00)
+set(map ${examples}/74x00/74x00.map)
+string(FIND "${host_out}" "catalog: ${key} ${component} ${map} 74X00\n" listed)
+if(listed EQUAL -1)
   message(FATAL_ERROR "host-program did not list the catalog's ${key}:\n${host_out}")
 endif()
-set(component ${CMAKE_MATCH_2})
-set(map ${CMAKE_MATCH_3})
 foreach(line "import: cell ${key}, symbols 1, ports 3, parts 1"
              "save: ${SCRATCH}/host-work/parts.json" "report: ${SCRATCH}/host-work/${key}.txt"
              "export: ${SCRATCH}/host-work/export/${key}")

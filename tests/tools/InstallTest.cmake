@@ -1,5 +1,7 @@
 # Installs the build into a fresh prefix and runs the installed orvex from there, with neither
-# MGC_HOME nor ORVEX_EXAMPLES set: it must find its stand-in home and examples by itself.
+# MGC_HOME nor ORVEX_EXAMPLES set: it must find its stand-in home and examples by itself. The
+# prefix holds Latin, CJK and symbol characters and blanks: the paths the tool finds by itself
+# (its own location, the home, the examples) hold them too.
 # -DBUILD_DIR=... -DPREFIX=... [-DEMULATOR=...] -DTOOL_NAME=orvex[.exe]
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}

@@ -543,8 +543,13 @@ TEST_F(ToolRunTest, TheGuidesComponentImportsAndRenders) {
 
 // Every example's picture, drawn by a real SVG renderer into a PNG of the picture's size.
 TEST_F(ToolRunTest, RenderedPicturesOpenInAnSvgRenderer) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the renderer is a Linux program; the native build opens the same pictures in it";
+#endif
   const std::string renderer = ORVEX_RSVG_CONVERT;
-  if (renderer.empty()) GTEST_SKIP() << "rsvg-convert is not installed";
+  if (renderer.empty()) {
+    GTEST_SKIP() << "rsvg-convert was not found when the build was configured";
+  }
   const std::string library = path("lib.json");
   ASSERT_EQ(orvex({"-q", "import", component("74x00"), component("lm358"), component("74x374"),
                    component("hdr2x20"), "--library", library})

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 
 #include "SafeFileWriter.h"
 #include "ScratchDirectory.h"
+#include "SystemError.h"
 #include "ToolError.h"
 #include "WriteError.h"
 
@@ -48,21 +50,21 @@ std::string ToolPaths::getExecutablePath() {
 #else
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : self.string();
+  return error ? std::string() : self.u8string();
 #endif
 }
 
 std::string ToolPaths::getExecutableDir() {
   const std::string self = getExecutablePath();
-  return self.empty() ? std::string() : fs::path(self).parent_path().generic_string();
+  return self.empty() ? std::string() : fs::u8path(self).parent_path().generic_u8string();
 }
 
 std::string ToolPaths::findBundledHome() {
   const std::string bin = getExecutableDir();
   if (bin.empty()) return std::string();
   for (const char *relative : {"../mgc_home", "../lib/orvex/mgc_home"}) {
-    const fs::path home = fs::path(bin) / relative;
-    if (isDirectory((home / "lib").string())) return home.lexically_normal().generic_string();
+    const fs::path home = fs::u8path(bin) / relative;
+    if (isDirectory((home / "lib").u8string())) return home.lexically_normal().generic_u8string();
   }
   return std::string();
 }
@@ -70,8 +72,8 @@ std::string ToolPaths::findBundledHome() {
 std::string ToolPaths::findBundledExamples() {
   const std::string bin = getExecutableDir();
   if (!bin.empty()) {
-    const fs::path installed = fs::path(bin) / "../share/orvex/examples";
-    if (isDirectory(installed.string())) return installed.lexically_normal().generic_string();
+    const fs::path installed = fs::u8path(bin) / "../share/orvex/examples";
+    if (isDirectory(installed.u8string())) return installed.lexically_normal().generic_u8string();
   }
   return isDirectory(ORVEX_SOURCE_EXAMPLES) ? std::string(ORVEX_SOURCE_EXAMPLES) : std::string();
 }
@@ -90,35 +92,53 @@ std::string ToolPaths::findDocs() {
 
 bool ToolPaths::isDirectory(const std::string &path) {
   std::error_code error;
-  return !path.empty() && fs::is_directory(fs::path(path), error);
+  return !path.empty() && fs::is_directory(fs::u8path(path), error);
 }
 
 std::string ToolPaths::getComponentPath(const std::string &path) {
-  fs::path given(path);
+  fs::path given = fs::u8path(path);
   while (!given.empty() && given.filename().empty() && given.has_relative_path()) {
     given = given.parent_path();  // "dir/" and "dir/./"
   }
-  const std::string last = given.filename().string();
+  const std::string last = given.filename().u8string();
   if (last != "." && last != "..") return path;
   // The file system, not the text, says what "dir/.." is when dir is a link.
   std::error_code error;
   const fs::path real = fs::weakly_canonical(fs::absolute(given, error), error);
-  return error ? path : real.generic_string();
+  return error ? path : real.generic_u8string();
 }
+
+namespace {
+
+// What to say of a path the file system says nothing is at: on Windows, a reserved device name
+// or a path too long is why.
+std::string notFound(const std::string &path, const char *what) {
+#if defined(_WIN32)
+  const std::string why = SystemError::reasonFor(ERROR_PATH_NOT_FOUND, path);
+  if (why != SystemError::reasonOf(ERROR_PATH_NOT_FOUND)) return why;
+#endif
+  return what;
+}
+
+}  // namespace
 
 void ToolPaths::checkReadableDirectory(const std::string &path) {
   std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) throw ToolError("cannot read " + path + ": no such directory");
+  const fs::file_status status = fs::status(fs::u8path(path), error);
+  if (!fs::exists(status)) {
+    throw ToolError("cannot read " + path + ": " + notFound(path, "no such directory"));
+  }
   if (!fs::is_directory(status)) throw ToolError("cannot read " + path + ": not a directory");
-  fs::directory_iterator listing(path, error);
+  fs::directory_iterator listing(fs::u8path(path), error);
   if (error) throw ToolError("cannot read " + path + ": " + describe(error));
 }
 
 void ToolPaths::checkReadableFile(const std::string &path) {
   std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) throw ToolError("cannot read " + path + ": no such file");
+  const fs::file_status status = fs::status(fs::u8path(path), error);
+  if (!fs::exists(status)) {
+    throw ToolError("cannot read " + path + ": " + notFound(path, "no such file"));
+  }
   if (fs::is_directory(status)) throw ToolError("cannot read " + path + ": is a directory");
   // A FIFO or a device would hold the open, or give no file to read to its end.
   if (!fs::is_regular_file(status)) throw ToolError("cannot read " + path + ": not a regular file");
@@ -126,21 +146,25 @@ void ToolPaths::checkReadableFile(const std::string &path) {
   std::FILE *file = std::fopen(path.c_str(), "rb");
   if (!file) {
     const int code = errno != 0 ? errno : EACCES;
+    const std::string why = SystemError::reasonOfStdio(code, path);
+    const bool telling = why != std::strerror(code);
     throw ToolError("cannot read " + path + ": " +
-                    describe(std::error_code(code, std::generic_category())));
+                    (telling ? why : describe(std::error_code(code, std::generic_category()))));
   }
   std::fclose(file);
 }
 
 void ToolPaths::checkWritableFile(const std::string &path) {
   if (isDirectory(path)) throw ToolError("cannot write " + path + ": is a directory");
-  const fs::path parent = fs::path(path).parent_path();
+  const fs::path parent = fs::u8path(path).parent_path();
   if (parent.empty()) return;
   std::error_code error;
   const fs::file_status status = fs::status(parent, error);
-  if (!fs::exists(status)) throw ToolError("cannot write " + path + ": no such directory");
+  if (!fs::exists(status)) {
+    throw ToolError("cannot write " + path + ": " + notFound(path, "no such directory"));
+  }
   if (!fs::is_directory(status)) {
-    throw ToolError("cannot write " + path + ": " + parent.generic_string() +
+    throw ToolError("cannot write " + path + ": " + parent.generic_u8string() +
                     " is not a directory");
   }
 }
@@ -148,14 +172,16 @@ void ToolPaths::checkWritableFile(const std::string &path) {
 void ToolPaths::makeOutputDirectory(const std::string &path) {
   if (isFile(path)) throw ToolError("cannot write " + path + ": not a directory");
   std::error_code error;
-  fs::create_directories(path, error);
-  if (error && !isDirectory(path)) throw ToolError("cannot write " + path + ": " + describe(error));
+  fs::create_directories(fs::u8path(path), error);
+  if (error && !isDirectory(path)) {
+    throw ToolError("cannot write " + path + ": " + notFound(path, describe(error).c_str()));
+  }
   if (!isDirectory(path)) throw ToolError("cannot write " + path + ": not a directory");
 }
 
 bool ToolPaths::isFile(const std::string &path) {
   std::error_code error;
-  return !path.empty() && fs::is_regular_file(fs::path(path), error);
+  return !path.empty() && fs::is_regular_file(fs::u8path(path), error);
 }
 
 std::string ToolPaths::getBaseName(const std::string &path) {
@@ -210,7 +236,7 @@ std::string ToolPaths::makeTemporaryDir(const std::string &prefix) {
   std::error_code error;
   fs::path base = fs::temp_directory_path(error);
   if (error) base = fs::current_path();
-  std::string parent = base.generic_string();
+  std::string parent = base.generic_u8string();
 #else
   // The directory the user named, even when it cannot be used: that is then said, never
   // replaced by another.

@@ -121,13 +121,13 @@ std::vector<std::string> findLookAlikes(const std::string &dir) {
   std::error_code error;
   for (fs::directory_iterator entry(fs::u8path(dir), error);
        !error && entry != fs::directory_iterator(); entry.increment(error)) {
-    std::error_code typeError;
-    if (entry->is_directory(typeError)) continue;
+    // By name first: a symbol file named after a device (aux.sym.json) is not looked at here.
     const std::string name = entry->path().filename().u8string();
     if (ToolPaths::endsWith(name, ".sym.json")) continue;
     const std::string lower = lowerCase(name);
-    if (ToolPaths::endsWith(lower, ".json") || ToolPaths::endsWith(lower, ".sym"))
-      names.push_back(name);
+    if (!ToolPaths::endsWith(lower, ".json") && !ToolPaths::endsWith(lower, ".sym")) continue;
+    std::error_code typeError;
+    if (!entry->is_directory(typeError)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;

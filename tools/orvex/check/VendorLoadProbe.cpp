@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "EnvironmentVariable.h"
 #include "KxMessage.h"
 #include "StandardError.h"
 #include "WinLoader.h"
@@ -21,11 +22,11 @@ constexpr std::size_t kBindingPathSize = 260;
 
 // A home given relative to the working directory is shown as the file it names.
 std::string shownPath(const std::string &path) {
-  const std::filesystem::path given(path);
+  const std::filesystem::path given = std::filesystem::u8path(path);
   if (given.has_root_directory()) return path;
   std::error_code error;
   const std::filesystem::path full = std::filesystem::absolute(given, error);
-  return error ? path : full.generic_string();
+  return error ? path : full.generic_u8string();
 }
 
 bool isLoadFailure(const KxMessage &message) {
@@ -41,13 +42,10 @@ VendorLoadProbe::~VendorLoadProbe() { KxMessageSink::install(next); }
 std::string VendorLoadProbe::composePath(const std::string &fileName) {
   // Read as the bindings read it; a value too long for them is composed in full, and refused by
   // probe for its length.
-  const DWORD needed = GetEnvironmentVariableA("MGC_HOME", nullptr, 0);
-  if (needed <= 1) return std::string();
-  std::vector<char> home(needed);
-  const DWORD length = GetEnvironmentVariableA("MGC_HOME", home.data(), needed);
-  if (length == 0 || length >= needed) return std::string();
+  std::string home;
+  if (!EnvironmentVariable::read("MGC_HOME", home) || home.empty()) return std::string();
   // A forward slash on every platform, as the bindings write it.
-  return std::string(home.data(), length) + "/lib/" + fileName;
+  return home + "/lib/" + fileName;
 }
 
 bool VendorLoadProbe::probe(const std::string &path, std::string &reason) {

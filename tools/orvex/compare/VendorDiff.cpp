@@ -507,9 +507,9 @@ json VendorDiff::viewMap(const std::string &text) {
 json VendorDiff::viewComponent(const std::string &dir, const std::string &mapFile) const {
   std::vector<std::string> names;
   std::error_code error;
-  for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end;
+  for (std::filesystem::directory_iterator it(std::filesystem::u8path(dir), error), end; !error && it != end;
        it.increment(error)) {
-    const std::string file = it->path().filename().string();
+    const std::string file = it->path().filename().u8string();
     if (file.size() > kSuffix.size() &&
         file.compare(file.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0 &&
         ToolPaths::isFile(dir + "/" + file)) {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "WindowsPath.h"
+
 namespace {
 
 const std::uint32_t kRounds[64] = {
@@ -76,7 +78,8 @@ std::string FileDigest::ofText(const std::string &text) {
 }
 
 std::string FileDigest::ofFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
+  // A file named after a device (aux.sym.json) through the form that reaches it on Windows.
+  std::ifstream in(WindowsPath::reachable(path), std::ios::binary);
   if (!in) return std::string();
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::string();

@@ -6,11 +6,14 @@
 #include <system_error>
 #include <vector>
 
+#include "DirectoryFiles.h"
 #include "FileDigest.h"
 #include "KxConfig.h"
 #include "OrvexRevision.h"
+#include "SystemError.h"
 #include "ToolPaths.h"
 #include "TqGraphic.h"
+#include "WindowsPath.h"
 
 namespace {
 
@@ -26,9 +29,11 @@ struct SourceFile {
 SourceFile stat(const std::string &path) {
   SourceFile file{path};
   std::error_code failed;
-  const auto size = fs::file_size(path, failed);
+  // A file named after a device (aux.sym.json) through the form that reaches it on Windows.
+  const fs::path reached = fs::u8path(WindowsPath::reachable(path));
+  const auto size = fs::file_size(reached, failed);
   if (failed) return file;
-  const auto time = fs::last_write_time(path, failed);
+  const auto time = fs::last_write_time(reached, failed);
   file.size = static_cast<long long>(size);
   file.time = failed ? 0 : static_cast<long long>(time.time_since_epoch().count());
   return file;
@@ -38,12 +43,17 @@ SourceFile stat(const std::string &path) {
 std::vector<SourceFile> listFiles(const ImportItem &item) {
   std::vector<std::string> symbols;
   std::error_code failed;
-  for (fs::directory_iterator it(item.component, failed), end; !failed && it != end;
+  for (fs::directory_iterator it(fs::u8path(item.component), failed), end; !failed && it != end;
        it.increment(failed)) {
-    const std::string name = it->path().filename().string();
-    if (ToolPaths::endsWith(name, ".sym.json") && it->is_regular_file(failed)) {
-      symbols.push_back(name);
-    }
+    const std::string name = it->path().filename().u8string();
+    if (!ToolPaths::endsWith(name, ".sym.json")) continue;
+    // By name first: a file named after a device is looked at through the form that reaches it.
+    const bool regular =
+        SystemError::reservedElement(name).empty()
+            ? it->is_regular_file(failed)
+            : DirectoryFiles::kindOf(WindowsPath::reachable(ToolPaths::join(item.component, name))) ==
+                  DirectoryFiles::Kind::File;
+    if (regular) symbols.push_back(name);
   }
   std::sort(symbols.begin(), symbols.end());
   std::vector<SourceFile> files;

@@ -114,7 +114,7 @@ void LibraryStore::refuseNonFile(bool onlyRead) const {
   namespace fs = std::filesystem;
   std::error_code failed;
   // Through links: a link to a library file kept elsewhere is one.
-  const fs::file_type type = fs::status(path, failed).type();
+  const fs::file_type type = fs::status(fs::u8path(path), failed).type();
   const char *kind = nullptr;
   switch (type) {
     case fs::file_type::directory:
@@ -159,9 +159,9 @@ void LibraryStore::lock(bool wait) {
   // that runs given the link and runs given the file itself exclude each other.
   std::string locked = path;
   std::error_code failed;
-  if (std::filesystem::is_symlink(path, failed)) {
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, failed);
-    if (!failed) locked = target.string();
+  if (std::filesystem::is_symlink(std::filesystem::u8path(path), failed)) {
+    const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::u8path(path), failed);
+    if (!failed) locked = target.u8string();
   }
   fileLock = std::make_unique<FileLock>(locked);
   FileLock::Result result = fileLock->tryLock();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "CellFileNames.h"
@@ -210,6 +212,7 @@ ImportJob::Tally ImportJob::tallyOutcomes(const std::vector<ImportItem> &items,
   Tally tally;
   // A cell imported twice in one run holds what the last import made: it counts once.
   std::vector<const ImportOutcome *> lastOfCell;
+  std::unordered_map<std::string, std::size_t> positionOfCell;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ImportItem &item = items[i];
     const ImportOutcome &outcome = outcomes[i];
@@ -224,12 +227,12 @@ ImportJob::Tally ImportJob::tallyOutcomes(const std::vector<ImportItem> &items,
       ++tally.failed;
       tally.failures += "orvex import: failed: " + item.source + ": " + outcome.reason + "\n";
     } else {
-      const auto known = std::find(tally.cells.begin(), tally.cells.end(), item.cell);
-      if (known == tally.cells.end()) {
+      const auto known = positionOfCell.emplace(item.cell, tally.cells.size());
+      if (known.second) {
         tally.cells.push_back(item.cell);
         lastOfCell.push_back(&outcome);
       } else {
-        lastOfCell[static_cast<std::size_t>(known - tally.cells.begin())] = &outcome;
+        lastOfCell[known.first->second] = &outcome;
       }
     }
     tally.records.add(makeRecord(item, outcome));

@@ -63,7 +63,7 @@ int ReportJob::run(ToolContext &context) const {
   } else if (outFile.empty()) {
     text = ToolPaths::readFile(reportPath);
   }
-  if (!scratchDir.empty()) std::filesystem::remove_all(scratchDir, ignored);
+  if (!scratchDir.empty()) std::filesystem::remove_all(std::filesystem::u8path(scratchDir), ignored);
   if (code == 0 && outFile.empty()) StandardOutput::write(text);
 
   const std::string where = outFile.empty() ? std::string("standard output") : outFile;

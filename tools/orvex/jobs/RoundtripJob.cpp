@@ -31,7 +31,7 @@ class ScratchDir {
   explicit ScratchDir(std::string dir) : path(std::move(dir)) {}
   ~ScratchDir() {
     std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    if (!path.empty()) std::filesystem::remove_all(std::filesystem::u8path(path), ignored);
   }
   ScratchDir(const ScratchDir &) = delete;
   ScratchDir &operator=(const ScratchDir &) = delete;

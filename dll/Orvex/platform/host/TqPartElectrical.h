@@ -6,7 +6,6 @@
 #pragma once
 
 #include <climits>
-#include <map>
 #include <vector>
 
 #include "TqDbObject.h"
@@ -60,14 +59,15 @@ class HOST_API TqPartElectrical : public TqDbObject {
   bool isKindOf(const char *className) const override;
 
  private:
+  // The first function whose index is index or more.
+  std::vector<TqFunction *>::const_iterator firstFunctionFrom(int index) const;
   void deriveGroups();
   void clearGroups();
 
   int partType;
   std::vector<TqPortMap *> portMaps;
   std::vector<TqPortMap *> globalPortMaps;
-  std::map<int, TqFunction *> functionIndex;
-  std::vector<TqFunction *> functions;  // index order
+  std::vector<TqFunction *> functions;  // index order, searched by halves
   // A map file's port maps of one symbol come together: they go to the function of the last.
   TqFunction *lastFunction;
   std::vector<TqFunctionGroup *> groups;
