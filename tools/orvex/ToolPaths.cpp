@@ -81,9 +81,9 @@ std::string ToolPaths::findBundledExamples() {
 std::string ToolPaths::findDocs() {
   const std::string bin = getExecutableDir();
   if (!bin.empty()) {
-    const fs::path installed = fs::path(bin) / "../share/doc/orvex";
-    if (isFile((installed / "cli.md").string())) {
-      return installed.lexically_normal().generic_string();
+    const fs::path installed = fs::u8path(bin) / "../share/doc/orvex";
+    if (isFile((installed / "cli.md").u8string())) {
+      return installed.lexically_normal().generic_u8string();
     }
   }
   return isFile(std::string(ORVEX_SOURCE_DOCS) + "/cli.md") ? std::string(ORVEX_SOURCE_DOCS)
