@@ -40,6 +40,18 @@ bench_cpu_count() {
   echo "${#all[@]}"
 }
 
+# The eight-core figures run on the processors in eight_cpus, the first eight given; say so
+# when there are fewer.
+eight_cores_said() {
+  local count
+  count=$(bench_cpu_count)
+  if [ "$count" -lt 8 ]; then
+    echo "only $count processors given ($eight_cpus): the eight-core figures run on those"
+  else
+    echo "on processors $eight_cpus of the $count given"
+  fi
+}
+
 bench_check() {  # LABEL COMMAND...
   local label=$1
   shift

@@ -56,16 +56,6 @@ made "$big" "$data"
 made "$one" "$data/c0"
 made "$file" "$data"
 
-eight_cores_said() {
-  local count
-  count=$(bench_cpu_count)
-  if [ "$count" -lt 8 ]; then
-    echo "only $count processors given ($eight_cpus): the eight-core figures run on those"
-  else
-    echo "on processors $eight_cpus of the $count given"
-  fi
-}
-
 # one: importing one 3-pin component into (a)'s database (A) against into the database of one
 # cell (B), copies of them. The component is the same every run: after the run not counted it
 # replaces its own cell, so every counted run starts from the same database.

@@ -199,17 +199,6 @@ baseline_tool() {
   echo "env MGC_HOME=$baseline/mgc_home $baseline/bin/orvex"
 }
 
-# The eight-core figures run on the first eight processors given; say so when there are fewer.
-eight_cores_said() {
-  local count
-  count=$(bench_cpu_count)
-  if [ "$count" -lt 8 ]; then
-    echo "only $count processors given ($eight_cpus): the eight-core figures run on those"
-  else
-    echo "on processors $eight_cpus of the $count given"
-  fi
-}
-
 # components: the import's cost per component as the run grows, 10,000 small components (1
 # symbol of 3 pins each) against 1,000, library saved: whole runs in turn on one core, the ratios
 # per component; then the instructions of each, under callgrind, once.
