@@ -69,6 +69,19 @@ class Statement {
   int prepared;
 };
 
+// A cell's row as the listing and the copy select it: name, the four counts, summary, source.
+TqLibraryStore::CellEntry entryOf(const Statement &select) {
+  TqLibraryStore::CellEntry entry;
+  entry.name = select.text(0);
+  entry.symbols = select.number(1);
+  entry.pins = select.number(2);
+  entry.graphics = select.number(3);
+  entry.parts = select.number(4);
+  entry.summary = select.text(5);
+  entry.source = select.text(6);
+  return entry;
+}
+
 void report(KxStatus *status, const char *number, const std::string &path,
             const std::string &reason) {
   TqLibDMPI::registerMessages();
@@ -299,14 +312,7 @@ bool TqLibraryStore::listCells(std::vector<CellEntry> &out, KxStatus *status) {
   if (!select.ok()) return fail(status, false, "");
   int code;
   while ((code = select.step()) == SQLITE_ROW) {
-    CellEntry entry;
-    entry.name = select.text(0);
-    entry.symbols = select.number(1);
-    entry.pins = select.number(2);
-    entry.graphics = select.number(3);
-    entry.parts = select.number(4);
-    entry.summary = select.text(5);
-    entry.source = select.text(6);
+    CellEntry entry = entryOf(select);
     out.push_back(std::move(entry));
   }
   return code == SQLITE_DONE || fail(status, false, "");
@@ -384,14 +390,7 @@ bool TqLibraryStore::copyCells(const std::string &from, const std::vector<std::s
       return fail(status, true, "cell \"" + name + "\" of " + from + ": " +
                                     (select.ok() ? "not there" : sqlite3_errmsg(other.db)));
     }
-    CellEntry entry;
-    entry.name = select.text(0);
-    entry.symbols = select.number(1);
-    entry.pins = select.number(2);
-    entry.graphics = select.number(3);
-    entry.parts = select.number(4);
-    entry.summary = select.text(5);
-    entry.source = select.text(6);
+    CellEntry entry = entryOf(select);
     if (!putEncoded(entry, select.text(7), status)) return false;
   }
   return true;
