@@ -284,20 +284,25 @@ namespace {
 
 // The names one symbol's pins, or one map file's ports or signals, come back as after an export
 // and an import, each with the host name it was written for: two names that come back as one
-// would be one pin, one port or one signal after the import.
+// would be one pin, one port or one signal after the import. The host names are the model's own,
+// alive for the whole export: held by address, not copied; the table is sized once for them all.
 class ComingBack {
  public:
+  explicit ComingBack(int expected) {
+    if (expected > 0) hosts.reserve(static_cast<std::size_t>(expected));
+  }
+
   // Whether host (of the written name's kind) comes back as no other name's does; first receives
   // the earlier name when it does not.
   bool add(const KxString &host, const KxString &back, std::string &first) {
-    const auto added = hosts.emplace(back.c_str(), host.c_str());
-    if (added.second || added.first->second == host.c_str()) return true;
-    first = added.first->second;
+    const auto added = hosts.emplace(back.c_str(), &host);
+    if (added.second || added.first->second->equals(host.c_str())) return true;
+    first = added.first->second->c_str();
     return false;
   }
 
  private:
-  std::unordered_map<std::string, std::string> hosts;
+  std::unordered_map<std::string, const KxString *> hosts;
 };
 
 }  // namespace
@@ -331,7 +336,7 @@ bool OrvexWriterVisitor::hasNamesTheVendorCannotHold(KxStatus *given) {
   for (int i = 0; i < symbols.size(); ++i) {
     TqSymbol *symbol = static_cast<TqSymbol *>(symbols.at(i));
     if (symbol == nullptr || !isExportable(*symbol)) continue;
-    ComingBack pins;
+    ComingBack pins(symbol->getPortCount());
     for (int p = 0; p < symbol->getPortCount(); ++p) {
       const TqPort *port = symbol->getPortAt(p);
       if (port == nullptr || port->getDisplayAttr() == nullptr) continue;  // not written
@@ -345,7 +350,7 @@ bool OrvexWriterVisitor::hasNamesTheVendorCannotHold(KxStatus *given) {
 
   TqPartElectrical *part = cell->findPart(nameOf(partName));
   if (part != nullptr) {
-    ComingBack ports;
+    ComingBack ports(part->getPortMapCount());
     for (int i = 0; i < part->getPortMapCount(); ++i) {
       TqPortMap *portMap = part->getPortMapAt(i);
       if (portMap == nullptr) continue;
@@ -361,7 +366,7 @@ bool OrvexWriterVisitor::hasNamesTheVendorCannotHold(KxStatus *given) {
   }
   // Global port maps: power and ground as POWER lines of their signal, no-connects as NC lines.
   if (part != nullptr) {
-    ComingBack signals;
+    ComingBack signals(part->getGlobalPortMapCount());
     for (int i = 0; i < part->getGlobalPortMapCount(); ++i) {
       TqPortMapEnd *portEnd = nullptr;
       TqPortMapEnd *pinEnd = nullptr;
