@@ -87,6 +87,12 @@ const std::vector<Fixture> &fixtures() {
          "follows SYMBOL 2147483647"}}},
       // Tabs for blanks: the lines are still found by number.
       {"tabbed", {{"map-missing-pin-number", E, "tabbed.map", 3, "port B"}}},
+      // A relay's coil and contact: function 2 (SYMBOL 0) also names a port of the coil. The
+      // same part with a SYMBOL line per symbol is clean.
+      {"twosymbols",
+       {{"map-function-over-two-symbols", W, "twosymbols.map", 4,
+         "function 2 name ports of two symbols, COM of contact and C2 of coil"}}},
+      {"twosymbolsplit", {}},
       {"unknownkeyword", {{"map-unknown-keyword", E, "unknownkeyword.map", 6, "\"PYN\""}}},
       {"unknownpintype",
        {{"unknown-pin-type", W, "amp.sym.json", 0, "PINTYPE \"INPUT\""},
@@ -216,6 +222,22 @@ TEST_F(CheckJobTest, ALibraryDirectoryInJsonGivesARecordPerComponent) {
   EXPECT_EQ(run.code, 1) << run.err;
   const nlohmann::json document = nlohmann::json::parse(run.out);
   EXPECT_EQ(document["job"], "check");
+  // The keys in their documented order, as the other jobs write theirs.
+  const auto keysOf = [](const nlohmann::ordered_json &object) {
+    std::vector<std::string> keys;
+    for (const auto &item : object.items()) keys.push_back(item.key());
+    return keys;
+  };
+  const nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(run.out);
+  EXPECT_EQ(keysOf(ordered), (std::vector<std::string>{"job", "records"}));
+  for (const nlohmann::ordered_json &record : ordered["records"]) {
+    EXPECT_EQ(keysOf(record),
+              (std::vector<std::string>{"component", "cell", "status", "findings"}));
+    for (const nlohmann::ordered_json &finding : record["findings"]) {
+      EXPECT_EQ(keysOf(finding),
+                (std::vector<std::string>{"file", "line", "severity", "code", "message"}));
+    }
+  }
   const nlohmann::json &records = document["records"];
   ASSERT_EQ(records.size(), fixtures().size()) << run.out;
   int errors = 0;

@@ -11,7 +11,8 @@ if(NOT code EQUAL 0)
 endif()
 foreach(expected bin/${TOOL_NAME} share/orvex/examples/74x00/74x00.map
                  share/orvex/examples/examples.catalog.json lib/orvex/mgc_home/lib/cfpi.dll
-                 lib/orvex/mgc_home/lib/mgc_ddp8_9.dll)
+                 lib/orvex/mgc_home/lib/mgc_ddp8_9.dll share/doc/orvex/cli.md
+                 share/doc/orvex/map-file.md share/doc/orvex/integrating.md)
   if(NOT EXISTS ${PREFIX}/${expected})
     message(FATAL_ERROR "not installed: ${expected}")
   endif()
@@ -46,5 +47,12 @@ if(NOT out MATCHES "share/orvex/examples/74x00/74x00.map")
   message(FATAL_ERROR "the catalog did not lead to the installed examples:\n${out}")
 endif()
 run_tool(roundtrip ${examples}/lm358)
+# The help sends the reader to the installed docs, not to a source tree the install has not.
+foreach(asked "help" "help;import")
+  run_tool(${asked})
+  if(NOT out MATCHES "share/doc/orvex/cli.md tells more")
+    message(FATAL_ERROR "orvex ${asked} does not name the installed docs:\n${out}")
+  endif()
+endforeach()
 message(STATUS "the installed orvex ran from ${PREFIX}")
 file(REMOVE_RECURSE ${PREFIX})

@@ -81,26 +81,25 @@ class ToolProcess {
     CloseHandle(err);
     CloseHandle(in);
 #else
+    // Everything the child needs is made before the fork: a test process may have threads, and
+    // memory taken between fork and exec can wait forever on a lock another thread held.
+    std::vector<std::string> environment = environmentWith(env);
+    std::vector<char *> envp;
+    for (std::string &entry : environment) envp.push_back(&entry[0]);
+    envp.push_back(nullptr);
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(program.c_str()));
+    for (const std::string &arg : args) argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-      for (const auto &entry : env) {
-        if (entry.second.empty()) {
-          unsetenv(entry.first.c_str());
-        } else {
-          setenv(entry.first.c_str(), entry.second.c_str(), 1);
-        }
-      }
       const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int in = open("/dev/null", O_RDONLY);
       dup2(out, 1);
       dup2(err, 2);
       dup2(in, 0);
-      std::vector<char *> argv;
-      argv.push_back(const_cast<char *>(program.c_str()));
-      for (const std::string &arg : args) argv.push_back(const_cast<char *>(arg.c_str()));
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
+      execve(program.c_str(), argv.data(), envp.data());
       _exit(127);
     }
     int status = 0;
@@ -112,6 +111,21 @@ class ToolProcess {
     result.err = readText(errPath);
     return result;
   }
+
+#if !defined(_WIN32)
+  // This process's environment with env's entries set, or removed where their value is empty.
+  static std::vector<std::string> environmentWith(const std::map<std::string, std::string> &env) {
+    std::vector<std::string> entries;
+    for (char **entry = environ; *entry != nullptr; ++entry) {
+      const std::string text = *entry;
+      if (env.count(text.substr(0, text.find('='))) == 0) entries.push_back(text);
+    }
+    for (const auto &entry : env) {
+      if (!entry.second.empty()) entries.push_back(entry.first + "=" + entry.second);
+    }
+    return entries;
+  }
+#endif
 
   // The lines of a run's output, without their line ends; a last line may lack its end.
   static std::vector<std::string> linesOf(const std::string &text) {

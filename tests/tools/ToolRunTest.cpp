@@ -847,6 +847,51 @@ TEST_F(ToolRunTest, ABareCallAndHelpShowTheUsage) {
   EXPECT_EQ(unknown.err, "orvex: unknown job \"frobnicate\" (see orvex help)\n");
 }
 
+TEST_F(ToolRunTest, HelpSpeaksOfJobsAndShowsEachJobItsOwn) {
+  const ToolRun helpOfHelp = orvex({"help", "help"});
+  EXPECT_EQ(helpOfHelp.code, 0) << helpOfHelp.err;
+  EXPECT_NE(helpOfHelp.out.find("Usage: orvex help"), std::string::npos) << helpOfHelp.out;
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case mistyped[] = {
+      {{"imprt", "x"}, "orvex: unknown job \"imprt\"; did you mean import?\n"},
+      {{"--quiet", "roundtrp", "x"}, "orvex: unknown job \"roundtrp\"; did you mean roundtrip?\n"},
+      {{"frobnicate"}, "orvex: unknown job \"frobnicate\" (see orvex --help)\n"},
+      {{"help", "rendr"}, "orvex: unknown job \"rendr\"; did you mean render?\n"},
+  };
+  for (const Case &c : mistyped) {
+    SCOPED_TRACE(c.args[0]);
+    const ToolRun run = orvex(c.args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, c.err);
+  }
+
+  // Each job's help: its options in plain words, and its own exit codes.
+  const std::string mainHelp = orvex({"help"}).out;
+  EXPECT_NE(mainHelp.find("Jobs:"), std::string::npos) << mainHelp;
+  for (const char *job : {"import", "export", "report", "catalog", "render", "roundtrip", "list",
+                          "info", "check", "help"}) {
+    SCOPED_TRACE(job);
+    const ToolRun run = orvex({"help", job});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(mainHelp.find(std::string("  ") + job + " "), std::string::npos);
+    for (const char *libraryWords : {"Excludes", "Needs:", "REQUIRED", ":INT", "ubcommand",
+                                     "Positionals", "[1 - "}) {
+      EXPECT_EQ(run.out.find(libraryWords), std::string::npos) << libraryWords << "\n" << run.out;
+    }
+    const std::string name = job;
+    EXPECT_EQ(run.out.find("something differs") != std::string::npos, name == "roundtrip");
+    EXPECT_EQ(run.out.find("a component has an error") != std::string::npos, name == "check");
+    EXPECT_EQ(run.out.find("roundtrip:"), std::string::npos) << run.out;
+  }
+  const std::string exportHelp = orvex({"help", "export"}).out;
+  EXPECT_NE(exportHelp.find("--library FILE (required)"), std::string::npos) << exportHelp;
+  EXPECT_NE(exportHelp.find("cell to export; not with --all"), std::string::npos) << exportHelp;
+}
+
 TEST_F(ToolRunTest, VersionNamesTheVersionAndTheSourceRevision) {
   for (const char *flag : {"-V", "--version"}) {
     SCOPED_TRACE(flag);
@@ -950,6 +995,10 @@ TEST_F(ToolRunTest, AMistypedOptionIsNamedWithTheNearestKnownOne) {
       {{"report", "x", "--grid", "2147483648"},
        "orvex: --grid: the grid size is a whole number from 1 to 2147483647, not 2147483648 "
        "(see orvex report --help)\n"},
+      // A number option given no number says what the number is.
+      {{"import", "x", "--library", "l.json", "--jobs", "abc"},
+       "orvex: --jobs: the number of worker processes is a whole number from 1 to 256, not abc "
+       "(see orvex import --help)\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args[2]);

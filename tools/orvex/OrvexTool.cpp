@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "BoundedText.h"
+#include "HelpFormatter.h"
 #include "KxConfig.h"
+#include "NumberOption.h"
 #include "Orvex.h"
 #include "OrvexRevision.h"
 #include "StandardError.h"
@@ -36,10 +38,10 @@ struct GlobalOptions {
 };
 
 const char *const kExitCodes =
-    "Exit codes:\n"
-    "  0  success (roundtrip: nothing differs)\n"
-    "  1  the job ran and failed (roundtrip: something differs)\n"
-    "  2  bad usage or unreadable input, nothing written (roundtrip: also a step that failed)\n";
+    "Exit codes (roundtrip and check have their own: orvex help JOB):\n"
+    "  0  success\n"
+    "  1  the job ran and failed\n"
+    "  2  bad usage or unreadable input, nothing written\n";
 
 const char *const kMainFooter =
     "\nEnvironment:\n"
@@ -49,13 +51,18 @@ const char *const kMainFooter =
     "\nExample:\n"
     "  orvex import examples/74x00 --library parts.json\n"
     "  orvex render --library parts.json --cell 74x00 -o 74x00.svg\n"
-    "\n`orvex help JOB` or `orvex JOB --help` lists a job's options; docs/cli.md tells more.";
+    "\n`orvex help JOB` or `orvex JOB --help` lists a job's options; ";
 
 const char *const kJobFooter =
     "\nGlobal options, before or after the job: --mgc-home DIR, --ddp-version VERSION, --grid N,\n"
-    "-q/--quiet, --verbose (see orvex help). More in docs/cli.md.";
+    "-q/--quiet, --verbose (see orvex help). ";
 
-const char *const kGridRange = "1 to 2147483647";
+// Where the help sends a reader for more: the installed or the source tree's docs.
+std::string describeDocs() {
+  const std::string docs = ToolPaths::findDocs();
+  return docs.empty() ? std::string("docs/cli.md of the sources tells more.")
+                      : docs + "/cli.md tells more.";
+}
 
 // The system finds the vendor libraries through MGC_HOME: the option, else the environment, else
 // the stand-ins that come with the tool.
@@ -119,6 +126,30 @@ std::size_t editDistance(const std::string &a, const std::string &b) {
   return row[b.size()];
 }
 
+// The nearest of known to given, when one is at most two edits away; else empty.
+std::string findNearest(const std::string &given, const std::vector<std::string> &known) {
+  std::string best;
+  std::size_t bestDistance = 3;
+  for (const std::string &candidate : known) {
+    const std::size_t distance = editDistance(given, candidate);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = candidate;
+    }
+  }
+  return best;
+}
+
+// "unknown job "imprt"; did you mean import?", or a pointer to the list when no job is near.
+std::string describeUnknownJob(const std::string &given, const CLI::App &app,
+                               const char *listedBy) {
+  std::vector<std::string> names;
+  for (const CLI::App *command : app.get_subcommands({})) names.push_back(command->get_name());
+  const std::string best = findNearest(given, names);
+  return "unknown job \"" + given + "\"" +
+         (best.empty() ? std::string(" (see ") + listedBy + ")" : "; did you mean " + best + "?");
+}
+
 // The long options a job takes, its own and the global ones, as written ("--library").
 std::vector<std::string> knownOptions(const CLI::App &app) {
   std::vector<std::string> known;
@@ -150,17 +181,8 @@ std::string findUnknownOption(const CLI::App &app, const std::vector<std::string
 // "unknown option --libary; did you mean --library?": the nearest known long option, when one is
 // at most two edits away.
 std::string describeUnknownOption(const std::string &unknown, const CLI::App &app) {
-  std::string best;
-  std::size_t bestDistance = 3;
-  if (unknown.rfind("--", 0) == 0) {
-    for (const std::string &known : knownOptions(app)) {
-      const std::size_t distance = editDistance(unknown, known);
-      if (distance < bestDistance) {
-        bestDistance = distance;
-        best = known;
-      }
-    }
-  }
+  const std::string best =
+      unknown.rfind("--", 0) == 0 ? findNearest(unknown, knownOptions(app)) : std::string();
   std::string command = "orvex";
   for (const CLI::App *sub : app.get_subcommands()) command += " " + sub->get_name();
   return "unknown option " + unknown +
@@ -190,23 +212,10 @@ void addGlobalOptions(CLI::App &app, GlobalOptions &global) {
                  "version of the symbol library (KOBA_CONFIG/MENTOR/VERSION; default 8_9)")
       ->type_name("VERSION");
   app.add_option("--grid", global.grid,
-                 std::string("host grid size in host units, ") + kGridRange + " (default 25)")
+                 "host grid size in host units, " + NumberOption::describeRange(1, INT_MAX) +
+                     " (default 25)")
       ->type_name("N")
-      ->check(CLI::Validator(
-          [](const std::string &value) {
-            const std::string range =
-                std::string("the grid size is a whole number from ") + kGridRange + ", not ";
-            std::size_t end = 0;
-            long long number = 0;
-            try {
-              number = std::stoll(value, &end);
-            } catch (const std::exception &) {
-              return range + value;
-            }
-            if (end != value.size() || number < 1 || number > INT_MAX) return range + value;
-            return std::string();
-          },
-          std::string()));
+      ->check(NumberOption::wholeNumber("the grid size", 1, INT_MAX));
   app.add_flag("-q,--quiet", global.quiet, "no progress bar and no summary line");
   app.add_flag("--verbose", global.verbose,
                "every message in full, also those of a symbol after its first error");
@@ -246,7 +255,7 @@ int answerParse(const CLI::ParseError &error, const CLI::App &app,
   const std::vector<std::string> rest = app.remaining();
   const std::string unknown = findUnknownOption(app, afterDashes);
   if (app.get_subcommands().empty() && !rest.empty() && rest.front()[0] != '-') {
-    reason = "unknown command \"" + rest.front() + "\" (see orvex --help)";
+    reason = describeUnknownJob(rest.front(), app, "orvex --help");
   } else if (!unknown.empty() && error.get_name() != "ValidationError") {
     // A mistyped option leaves a required one unset; the mistake is the cause to name.
     reason = describeUnknownOption(unknown, app);
@@ -264,10 +273,10 @@ int answerHelp(const CLI::App &app, const std::string &jobName) {
   } else {
     const CLI::App *job = nullptr;
     for (const CLI::App *command : app.get_subcommands({})) {
-      if (command->get_name() == jobName && command->get_name() != "help") job = command;
+      if (command->get_name() == jobName) job = command;
     }
     if (job == nullptr) {
-      StandardError::line("orvex: unknown job \"" + jobName + "\" (see orvex help)");
+      StandardError::line("orvex: " + describeUnknownJob(jobName, app, "orvex help"));
       return OrvexTool::BadUsage;
     }
     text = job->help("orvex");
@@ -308,6 +317,17 @@ int runJob(const ToolJob *job, const GlobalOptions &global, int &troubleCode) {
   return code;
 }
 
+// The version, the help's layout and its footer, before any job is added: the jobs take the
+// layout from the app.
+void setUpUsage(CLI::App &app, const std::string &docs) {
+  app.set_version_flag("-V,--version", std::string("orvex ") + ORVEX_VERSION_TEXT +
+                                           " (revision " + ORVEX_SOURCE_REVISION + ")",
+                       "show the version and exit");
+  app.formatter(std::make_shared<HelpFormatter>());
+  app.set_help_flag("-h,--help", "show this help and exit");
+  app.footer(std::string("\n") + kExitCodes + kMainFooter + docs);
+}
+
 // The jobs check their own writes; this catches whatever reached standard output otherwise.
 int finishOutput(int code, int troubleCode) {
   std::string outputError;
@@ -324,9 +344,8 @@ int OrvexTool::run(int argc, char **argv) {
   CLI::App app("Orvex: translates vendor symbol libraries into host libraries and back, on the "
                "bundled stand-ins.",
                "orvex");
-  app.set_version_flag("-V,--version", std::string("orvex ") + ORVEX_VERSION_TEXT +
-                                           " (revision " + ORVEX_SOURCE_REVISION + ")");
-  app.footer(std::string("\n") + kExitCodes + kMainFooter);
+  const std::string docs = describeDocs();
+  setUpUsage(app, docs);
   app.require_subcommand(1);
   app.fallthrough();
   // Paths start with "/" under Wine and on POSIX: options are written with dashes only.
@@ -337,14 +356,17 @@ int OrvexTool::run(int argc, char **argv) {
   const std::vector<std::unique_ptr<ToolJob>> jobs = ToolJobs::make();
   for (const std::unique_ptr<ToolJob> &job : jobs) {
     CLI::App *command = app.add_subcommand(job->getName(), job->getDescription());
-    command->footer(std::string("\n") + kExitCodes + kJobFooter);
+    command->group("Jobs");
+    command->footer(std::string("\n") + job->getExitCodes() + kJobFooter + docs);
     job->addOptions(*command);
   }
   refuseEmptyPaths(app);
   for (CLI::App *command : app.get_subcommands({})) refuseEmptyPaths(*command);
   std::string helpJob;
   CLI::App *help = app.add_subcommand("help", "show the usage, or a job's options");
+  help->group("Jobs");
   help->add_option("job", helpJob, "the job whose options to show")->type_name("JOB");
+  help->footer(std::string("\n") + ToolJob::getCommonExitCodes() + kJobFooter + docs);
 
   // A bare call is a usage mistake: the usage goes with the error, to standard error.
   if (argc <= 1) {

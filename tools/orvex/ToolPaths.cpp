@@ -78,6 +78,18 @@ std::string ToolPaths::findBundledExamples() {
   return isDirectory(ORVEX_SOURCE_EXAMPLES) ? std::string(ORVEX_SOURCE_EXAMPLES) : std::string();
 }
 
+std::string ToolPaths::findDocs() {
+  const std::string bin = getExecutableDir();
+  if (!bin.empty()) {
+    const fs::path installed = fs::u8path(bin) / "../share/doc/orvex";
+    if (isFile((installed / "cli.md").u8string())) {
+      return installed.lexically_normal().generic_u8string();
+    }
+  }
+  return isFile(std::string(ORVEX_SOURCE_DOCS) + "/cli.md") ? std::string(ORVEX_SOURCE_DOCS)
+                                                             : std::string();
+}
+
 bool ToolPaths::isDirectory(const std::string &path) {
   std::error_code error;
   return !path.empty() && fs::is_directory(fs::u8path(path), error);

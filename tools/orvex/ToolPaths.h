@@ -15,6 +15,9 @@ class ToolPaths {
   static std::string findBundledHome();
   // The bundled examples: <bin>/../share/orvex/examples after install, else the source tree's.
   static std::string findBundledExamples();
+  // The documentation: <bin>/../share/doc/orvex after install, else the source tree's docs/;
+  // empty when neither holds cli.md.
+  static std::string findDocs();
 
   // The operating system's reason in the tool's words: the same text on every platform for the
   // common cases, the system's own text otherwise.

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "CheckingImporter.h"
+#include "FunctionSymbols.h"
 #include "KxFileInputStream.h"
 #include "KxStatus.h"
 #include "KxString.h"
@@ -230,6 +231,7 @@ class CheckRun {
                        int order, int line);
   void checkMapLineMessages(std::size_t index, const std::vector<std::string> &fields, int order,
                             int line);
+  void checkFunctionSymbols(const Importer &importer, TqLibDMPI &dmpi);
   void checkUnmappedPorts(const Importer &importer, TqLibDMPI &dmpi);
   void checkExtraFields(const Importer::MapLine &mapLine, const std::vector<std::string> &fields,
                         std::size_t held, const std::string &keyword, int order, int line);
@@ -247,6 +249,7 @@ class CheckRun {
   std::set<int> unreadable;                // symbols told as unreadable
   // The importer's messages of each map line handed over, in their order.
   std::vector<std::vector<const Importer::Message *>> messagesOfLine;
+  FunctionSymbols functionSymbols;
 };
 
 std::string CheckRun::pinName(const Importer::Pin &pin) const {
@@ -300,6 +303,7 @@ std::vector<CheckFinding> CheckRun::judge(const Importer &importer, TqLibDMPI &d
   if (importer.hasMapFile()) {
     checkMapLines(importer);
     if (!symbolsFailed) checkUnmappedPorts(importer, dmpi);
+    if (!symbolsFailed) checkFunctionSymbols(importer, dmpi);
   }
   if (status.isFailure()) {
     const bool told = std::any_of(found.begin(), found.end(), [](const Ordered &each) {
@@ -599,6 +603,7 @@ void CheckRun::checkMapLine(const Importer &importer, std::size_t index, int lin
   checkMapLineFields(mapLine, fields, index, order, line);
   checkPackagePin(mapLine, fields, order, line);
   checkMapLineMessages(index, fields, order, line);
+  if (mapLine.kind == Importer::LineKind::Symbol) functionSymbols.noteSymbolLine(fields, line);
 }
 
 void CheckRun::checkMapLineFields(const Importer::MapLine &mapLine,
@@ -707,6 +712,17 @@ void CheckRun::checkExtraFields(const Importer::MapLine &mapLine,
   add(order, mapPath, line, Severity::Warning, "map-extra-fields",
       "a " + keyword + " line holds " + std::to_string(held) + " fields: the import reads past \"" +
           extra + "\"");
+}
+
+void CheckRun::checkFunctionSymbols(const Importer &importer, TqLibDMPI &dmpi) {
+  TqLibrary *library = dmpi.getCurrentLibrary();
+  TqCell *hostCell = library != nullptr ? library->findCell(cell.c_str()) : nullptr;
+  TqPartElectrical *part = hostCell != nullptr ? hostCell->findPart(cell.c_str()) : nullptr;
+  if (part == nullptr) return;
+  for (const auto &told : functionSymbols.judge(*hostCell, *part, importer.getSymbols())) {
+    add(kMapOrder + told.first, mapPath, told.first, Severity::Warning,
+        "map-function-over-two-symbols", told.second);
+  }
 }
 
 void CheckRun::checkUnmappedPorts(const Importer &importer, TqLibDMPI &dmpi) {

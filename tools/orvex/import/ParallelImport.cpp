@@ -27,6 +27,7 @@
 #include "TqLibrary.h"
 #include "TqLibraryFile.h"
 #include "WorkerProcess.h"
+#include "WorkerProgress.h"
 
 using json = nlohmann::json;
 
@@ -154,10 +155,11 @@ std::vector<std::string> ParallelImport::runWorkers(const ToolContext &context,
     args.push_back(share.plan);
     running.push_back(std::make_unique<WorkerProcess>(args, share.output, share.errors));
   }
-  for (std::size_t w = 0; w < shares.size(); ++w) {
-    running[w]->wait();
-    ends[w] = running[w]->describeEnd();
-  }
+  std::vector<std::string> outputs;
+  for (const Share &share : shares) outputs.push_back(share.output);
+  WorkerProgress::waitAll(running, outputs, static_cast<int>(shares.back().end),
+                          !context.isQuiet());
+  for (std::size_t w = 0; w < shares.size(); ++w) ends[w] = running[w]->describeEnd();
   return ends;
 }
 
@@ -284,6 +286,7 @@ int ParallelImport::runWorker(ToolContext &context, const std::string &planFile)
     ImportOutcome outcome =
         ComponentImport::importItem(context, findings, store, scratchLibrary, item, strict);
     if (outcome.result == ImportOutcome::Result::Imported) putCell(context, store, item, outcome);
+    WorkerProgress::tellOneDone();
     results.push_back({{"status", ImportOutcome::getResultName(outcome.result)},
                        {"reason", outcome.reason},
                        {"messages", outcome.messages},

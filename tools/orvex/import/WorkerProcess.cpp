@@ -215,6 +215,20 @@ int WorkerProcess::wait() {
   return code;
 }
 
+bool WorkerProcess::hasEnded() const {
+  if (waited) return true;
+#if defined(_WIN32)
+  return process == nullptr || WaitForSingleObject(process, 0) != WAIT_TIMEOUT;
+#else
+  if (pid < 0) return true;
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | WNOHANG) < 0) {
+    return errno != EINTR;
+  }
+  return info.si_pid != 0;
+#endif
+}
+
 std::string WorkerProcess::describeEnd() const {
   if (!waited) return "it was not waited for";
   if (endSignal != 0) {

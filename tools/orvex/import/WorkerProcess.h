@@ -20,6 +20,9 @@ class WorkerProcess {
 
   // The worker's exit code; -1 when it did not exit (killed by a signal).
   int wait();
+  // Whether the worker has ended (or cannot be waited for), without waiting and without reaping
+  // it: wait() then takes its exit code.
+  bool hasEnded() const;
   // How it ended, after wait(): "it exited with code 1", "it was ended by signal 9 (Killed)".
   std::string describeEnd() const;
 

@@ -6,6 +6,8 @@
 #include "CellFileNames.h"
 #include "ComponentChecker.h"
 #include "ImportPlan.h"
+#include "JsonRecords.h"
+#include "ProgressBar.h"
 #include "StandardOutput.h"
 #include "ToolContext.h"
 #include "ToolPaths.h"
@@ -23,6 +25,13 @@ void CheckJob::addOptions(CLI::App &command) {
       ->type_name("text|json");
 }
 
+const char *CheckJob::getExitCodes() const {
+  return "Exit codes:\n"
+         "  0  no component has an error (warnings allowed)\n"
+         "  1  a component has an error\n"
+         "  2  bad usage, unreadable input, or a run that could not finish\n";
+}
+
 namespace {
 
 const char *statusOf(int errors, int warnings) {
@@ -30,9 +39,10 @@ const char *statusOf(int errors, int warnings) {
   return warnings > 0 ? "warnings" : "ok";
 }
 
-nlohmann::json toJson(const CheckFinding &finding) {
+nlohmann::ordered_json toJson(const CheckFinding &finding) {
   return {{"file", finding.file},
-          {"line", finding.line > 0 ? nlohmann::json(finding.line) : nlohmann::json(nullptr)},
+          {"line", finding.line > 0 ? nlohmann::ordered_json(finding.line)
+                                    : nlohmann::ordered_json(nullptr)},
           {"severity", CheckFinding::getSeverityName(finding.severity)},
           {"code", finding.code},
           {"message", finding.message}};
@@ -72,10 +82,13 @@ int CheckJob::run(ToolContext &context) const {
   for (const ImportItem &item : items) names.add(item.cell);
   int errors = 0;
   int warnings = 0;
-  nlohmann::json records = nlohmann::json::array();
-  for (const ImportItem &item : items) {
+  JsonRecords records("check");
+  ProgressBar progress(static_cast<int>(items.size()), !context.isQuiet());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ImportItem &item = items[i];
     const std::string &component = item.component;
     const std::string &cellName = item.cell;
+    progress.update(static_cast<int>(i), cellName);
     std::vector<CheckFinding> findings = judgeName(names, item);
     const std::vector<CheckFinding> read =
         ComponentChecker::check(component, cellName, item.mapFile);
@@ -86,9 +99,9 @@ int CheckJob::run(ToolContext &context) const {
     errors += componentErrors;
     warnings += componentWarnings;
     if (format == "json") {
-      nlohmann::json shown = nlohmann::json::array();
+      nlohmann::ordered_json shown = nlohmann::ordered_json::array();
       for (const CheckFinding &finding : findings) shown.push_back(toJson(finding));
-      records.push_back({{"component", component},
+      records.add({{"component", component},
                          {"cell", cellName},
                          {"status", statusOf(componentErrors, componentWarnings)},
                          {"findings", shown}});
@@ -99,12 +112,9 @@ int CheckJob::run(ToolContext &context) const {
       if (!text.empty()) StandardOutput::write(text);
     }
   }
-  if (format == "json") {
-    const nlohmann::json document = {{"job", "check"}, {"records", records}};
-    // Bytes that are no UTF-8 (a path's, on POSIX) come out as U+FFFD rather than ending the run.
-    StandardOutput::write(document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
-                          "\n");
-  }
+  progress.finish();
+  // In the documented order of the keys, as the other jobs' documents.
+  if (format == "json") StandardOutput::write(records.dump());
 
   context.printSummary(
       "check", ToolContext::count(static_cast<long>(items.size()), "component", "components") +

@@ -23,4 +23,5 @@ class CheckJob : public ToolJob {
   int run(ToolContext &context) const override;
   // 1 means "errors found": a run that could not finish is told apart.
   int getTroubleCode() const override { return 2; }
+  const char *getExitCodes() const override;
 };

@@ -8,6 +8,7 @@
 #include "KxString.h"
 #include "LibraryStore.h"
 #include "OrvexWriterVisitor.h"
+#include "ProgressBar.h"
 #include "ResultTable.h"
 #include "ToolContext.h"
 #include "ToolError.h"
@@ -149,12 +150,16 @@ int ExportJob::runAll(ToolContext &context, LibraryStore &store) const {
   ResultTable table = ResultTable::forCells({"messages"});
   AllTally tally;
   tally.names = judgeNames(store);
+  ProgressBar progress(cellCount, !context.isQuiet());
   // A cell at a time: a database's cell is let go once it is written.
-  for (const std::string &cellName : cells) {
+  for (int i = 0; i < cellCount; ++i) {
+    const std::string &cellName = cells[static_cast<std::size_t>(i)];
+    progress.update(i, cellName);
     TqCell *exported = store.findCell(cellName);
     if (exported != nullptr) exportEach(context, store, exported, table, tally);
     store.releaseCell(cellName);
   }
+  progress.finish();
   const int failed = cellCount - tally.written;
   context.printTable(table.format() + tally.removals);
   context.printSummary("export", describeAll(context, cellCount, tally));

@@ -15,6 +15,7 @@
 #include "ImportSource.h"
 #include "KxStatus.h"
 #include "LibraryStore.h"
+#include "NumberOption.h"
 #include "ParallelImport.h"
 #include "ProgressBar.h"
 #include "StandardError.h"
@@ -49,7 +50,7 @@ void ImportJob::addOptions(CLI::App &command) {
   command
       .add_option("-j,--jobs", jobs,
                   "import in N worker processes, merged in the order one process takes")
-      ->check(CLI::Range(1, 256))
+      ->check(NumberOption::wholeNumber("the number of worker processes", 1, 256))
       ->type_name("N");
   // A worker's share of a --jobs run: no option of the user's.
   command.add_option("--worker-plan", workerPlan)->group("");

@@ -7,6 +7,7 @@
 #include "CellFileNames.h"
 #include "GalleryPage.h"
 #include "LibraryStore.h"
+#include "ProgressBar.h"
 #include "ResultTable.h"
 #include "StandardOutput.h"
 #include "SvgRenderer.h"
@@ -94,12 +95,16 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
   GalleryPage page(store.getName(), libraryPath, outDir);
   AllTally tally;
   for (const std::string &held : cells) tally.names.add(held, ".svg");
+  ProgressBar progress(cellCount, !context.isQuiet());
   // A cell at a time: a database's cell is let go once it is drawn.
-  for (const std::string &cellName : cells) {
+  for (int i = 0; i < cellCount; ++i) {
+    const std::string &cellName = cells[static_cast<std::size_t>(i)];
+    progress.update(i, cellName);
     const TqCell *drawn = store.findCell(cellName);
     if (drawn != nullptr) drawEach(context, store, *drawn, page, table, tally);
     store.releaseCell(cellName);
   }
+  progress.update(cellCount, "gallery pages");
 
   const std::vector<std::string> pageFailures = page.finish();
   for (const std::string &pageFailure : pageFailures) context.reportFailure(pageFailure);
@@ -120,6 +125,7 @@ int RenderJob::runAll(ToolContext &context, LibraryStore &store) const {
     summary += ", " + std::to_string(pageFailures.size()) + " of its " +
                std::to_string(page.getCellsPageCount()) + " cells pages not written";
   }
+  progress.finish();
   context.printTable(table.format());
   context.printSummary("render", summary);
   return failed == 0 && pageFailures.empty() ? 0 : 1;

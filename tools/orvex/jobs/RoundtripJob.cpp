@@ -12,6 +12,7 @@
 #include "LibraryDirectory.h"
 #include "LibraryStore.h"
 #include "OrvexUtils.h"
+#include "ProgressBar.h"
 #include "ResultTable.h"
 #include "StandardOutput.h"
 #include "ToolContext.h"
@@ -56,6 +57,13 @@ void RoundtripJob::addOptions(CLI::App &command) {
   command.add_flag("--vendor", vendor,
                    "compare the symbol and map files with the exported ones instead of the host "
                    "cells");
+}
+
+const char *RoundtripJob::getExitCodes() const {
+  return "Exit codes, as of a file comparison:\n"
+         "  0  nothing differs\n"
+         "  1  something differs\n"
+         "  2  bad usage, unreadable input, a step that failed, or differences not written\n";
 }
 
 // The differences an import, export and import are known to make (docs/export.md, "Round trips").
@@ -267,9 +275,12 @@ int RoundtripJob::runLibrary(ToolContext &context, const std::vector<std::string
                              const std::string &outDir) const {
   ResultTable table = ResultTable::forCells({"differences", "messages"});
   LibraryTally tally;
-  for (const std::string &componentDir : components) {
-    roundtripEach(context, componentDir, outDir, vendor, table, tally);
+  ProgressBar progress(static_cast<int>(components.size()), !context.isQuiet());
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    progress.update(static_cast<int>(i), ComponentImport::getDefaultCell(components[i]));
+    roundtripEach(context, components[i], outDir, vendor, table, tally);
   }
+  progress.finish();
   context.printTable(table.format());
   std::string summary =
       ToolContext::count(static_cast<long>(components.size()), "component", "components") + ": " +

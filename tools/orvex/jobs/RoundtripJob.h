@@ -27,6 +27,7 @@ class RoundtripJob : public ToolJob {
   int run(ToolContext &context) const override;
   // As a comparison of files: 0 nothing differs, 1 something differs, 2 trouble.
   int getTroubleCode() const override { return 2; }
+  const char *getExitCodes() const override;
 
   // The comparison with the documented exceptions of the export left out.
   static LibraryDiff makeDiff();

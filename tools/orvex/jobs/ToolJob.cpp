@@ -7,6 +7,13 @@ ToolJob::ToolJob(const char *jobName, const char *jobDescription)
 
 ToolJob::~ToolJob() = default;
 
+const char *ToolJob::getCommonExitCodes() {
+  return "Exit codes:\n"
+         "  0  success\n"
+         "  1  the job ran and failed\n"
+         "  2  bad usage or unreadable input, nothing written\n";
+}
+
 CLI::Option *ToolJob::addOutOption(CLI::App &command, std::string &target,
                                    const char *description, bool dashIsStandardOutput) {
   CLI::Option *option = command.add_option("-o,--out", target, description);

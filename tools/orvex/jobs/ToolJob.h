@@ -24,6 +24,10 @@ class ToolJob {
   // The exit code of a run that could not finish (an exception, standard output lost): 1, but 2
   // for a comparison, whose 1 means "differs".
   virtual int getTroubleCode() const { return 1; }
+  // The job's exit codes as its help lists them, "Exit codes:" and a line per code.
+  virtual const char *getExitCodes() const { return getCommonExitCodes(); }
+  // Those of every job but a comparison's or a check's.
+  static const char *getCommonExitCodes();
 
  protected:
   // "-o,--out" bound to target. dashIsStandardOutput: "-" is stored as the empty name, which the

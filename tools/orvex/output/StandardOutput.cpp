@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "ProgressBar.h"
+
 bool StandardOutput::reported = false;
 
 std::string StandardOutput::describe(int code) {
@@ -14,6 +16,8 @@ std::string StandardOutput::describe(int code) {
 }
 
 void StandardOutput::write(const std::string &text) {
+  // Standard output and error are often one terminal: the bar goes before the data does.
+  ProgressBar::interrupt();
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   const int writeCode = errno;

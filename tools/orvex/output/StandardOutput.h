@@ -6,7 +6,7 @@
 
 class StandardOutput {
  public:
-  // Writes and flushes text; throws std::runtime_error "cannot write standard output: <reason>"
+  // Clears the progress bar, then writes and flushes text; throws std::runtime_error "cannot write standard output: <reason>"
   // when any of it was not written.
   static void write(const std::string &text);
   // Flushes what is left (the help text, anything written past write); false with error set
