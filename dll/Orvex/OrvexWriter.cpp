@@ -90,7 +90,10 @@ ORVEX_CLASS_NAME(OrvexWriter)
 bool OrvexWriter::usable() { return ddpInitialized && isMentorDDPLoaded(); }
 
 KxStatus *OrvexWriter::checkStatus(int ddpStatus, const char *operation, KxStatus *given) {
-  if (ddpStatus != DDP_STATUS_OK && ddpStatus != static_cast<int>(DDP_STATUS_INFO)) symbolFailed = true;
+  // Called for every field of every pin: a good status returns at once, without the call that
+  // composes a failure's message.
+  if (ddpStatus == DDP_STATUS_OK || ddpStatus == static_cast<int>(DDP_STATUS_INFO)) return given;
+  symbolFailed = true;
   return checkDdpStatus(ddpStatus, operation, given);
 }
 

@@ -284,20 +284,25 @@ namespace {
 
 // The names one symbol's pins, or one map file's ports or signals, come back as after an export
 // and an import, each with the host name it was written for: two names that come back as one
-// would be one pin, one port or one signal after the import.
+// would be one pin, one port or one signal after the import. The host names are the model's own,
+// alive for the whole export: held by address, not copied; the table is sized once for them all.
 class ComingBack {
  public:
+  explicit ComingBack(int expected) {
+    if (expected > 0) hosts.reserve(static_cast<std::size_t>(expected));
+  }
+
   // Whether host (of the written name's kind) comes back as no other name's does; first receives
   // the earlier name when it does not.
   bool add(const KxString &host, const KxString &back, std::string &first) {
-    const auto added = hosts.emplace(back.c_str(), host.c_str());
-    if (added.second || added.first->second == host.c_str()) return true;
-    first = added.first->second;
+    const auto added = hosts.emplace(back.c_str(), &host);
+    if (added.second || added.first->second->equals(host.c_str())) return true;
+    first = added.first->second->c_str();
     return false;
   }
 
  private:
-  std::unordered_map<std::string, std::string> hosts;
+  std::unordered_map<std::string, const KxString *> hosts;
 };
 
 // Two host names that come back as one refuse the cell, naming both and the place.
@@ -346,7 +351,7 @@ bool OrvexWriterVisitor::hasPinNamesTheVendorCannotHold(KxStatus *given, NameCha
   for (int i = 0; i < symbols.size(); ++i) {
     TqSymbol *symbol = static_cast<TqSymbol *>(symbols.at(i));
     if (symbol == nullptr || !isExportable(*symbol)) continue;
-    ComingBack pins;
+    ComingBack pins(symbol->getPortCount());
     for (int p = 0; p < symbol->getPortCount(); ++p) {
       const TqPort *port = symbol->getPortAt(p);
       if (port == nullptr || port->getDisplayAttr() == nullptr) continue;  // not written
@@ -363,7 +368,7 @@ bool OrvexWriterVisitor::hasPinNamesTheVendorCannotHold(KxStatus *given, NameCha
 bool OrvexWriterVisitor::hasPortNamesTheVendorCannotHold(TqPartElectrical &part, KxStatus *given,
                                                          NameChanges &changes) {
   const char *place = nameOf(partName);
-  ComingBack ports;
+  ComingBack ports(part.getPortMapCount());
   for (int i = 0; i < part.getPortMapCount(); ++i) {
     TqPortMap *portMap = part.getPortMapAt(i);
     if (portMap == nullptr) continue;
@@ -384,7 +389,7 @@ bool OrvexWriterVisitor::hasPortNamesTheVendorCannotHold(TqPartElectrical &part,
 bool OrvexWriterVisitor::hasSignalNamesTheVendorCannotHold(TqPartElectrical &part,
                                                            KxStatus *given, NameChanges &changes) {
   const char *place = nameOf(partName);
-  ComingBack signals;
+  ComingBack signals(part.getGlobalPortMapCount());
   for (int i = 0; i < part.getGlobalPortMapCount(); ++i) {
     TqPortMapEnd *portEnd = nullptr;
     TqPortMapEnd *pinEnd = nullptr;
