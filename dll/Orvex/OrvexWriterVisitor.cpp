@@ -218,7 +218,11 @@ KxStatus *OrvexWriterVisitor::write(KxStatus *given) {
     if (result != nullptr && !result->isSuccess(1))
       return OrvexStatus::fail(given);
   }
+  return writeSymbols(given);
+}
 
+// Each symbol file in the cell's order, its index counting up within a run of one registration.
+KxStatus *OrvexWriterVisitor::writeSymbols(KxStatus *given) {
   symbolIndex = 1;
   KxListOb symbols(false, false, false);
   cell->getSymbolList(symbols, 0);

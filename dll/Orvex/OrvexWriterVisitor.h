@@ -103,6 +103,8 @@ class ORVEX_API OrvexWriterVisitor : public TqDbObjectVisitor {
   // The map file cannot be written: qlx 390 with its path and the reason on the status, the
   // failure mark, and the unfinished file dropped, so an earlier map file stays whole.
   void failMap();
+  // The symbol files, after the map file: given, or a failed status.
+  KxStatus *writeSymbols(KxStatus *given);
   // Two written symbols of one vendor name would write one file: such a cell is refused, with
   // a message on given naming both.
   bool hasSharedMentorNames(KxStatus *given);
