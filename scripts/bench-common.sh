@@ -52,6 +52,19 @@ eight_cores_said() {
   fi
 }
 
+# The components in DATA shared out in eighths as --jobs 8 shares them (in byte order of their
+# names), each eighth linked into OUT/share0 .. OUT/share7.
+bench_share_eighths() {  # DATA OUT
+  local data=$1 out=$2 w i names
+  mapfile -t names < <(LC_ALL=C ls "$data")
+  for w in 0 1 2 3 4 5 6 7; do
+    rm -rf "$out/share$w" && mkdir -p "$out/share$w"
+    for ((i = w * ${#names[@]} / 8; i < (w + 1) * ${#names[@]} / 8; ++i)); do
+      ln -s "$data/${names[i]}" "$out/share$w/${names[i]}"
+    done
+  done
+}
+
 bench_check() {  # LABEL COMMAND...
   local label=$1
   shift

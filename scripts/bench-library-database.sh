@@ -151,14 +151,7 @@ section_jobs() {
   "$tool" -q dump --library "$out/jobs8.db" -o "$out/jobs8.json" || true
   bench_same "the dumps of --jobs 8 and --jobs 1" "$out/jobs1.json" "$out/jobs8.json"
   rm -f "$out/jobs1.json" "$out/jobs8.json" "$out/jobs1.db" "$out/jobs8.db"
-  local w i names
-  mapfile -t names < <(LC_ALL=C ls "$data")
-  for w in 0 1 2 3 4 5 6 7; do
-    rm -rf "$out/share$w" && mkdir -p "$out/share$w"
-    for ((i = w * ${#names[@]} / 8; i < (w + 1) * ${#names[@]} / 8; ++i)); do
-      ln -s "$data/${names[i]}" "$out/share$w/${names[i]}"
-    done
-  done
+  bench_share_eighths "$data" "$out"
   echo "== eight imports of an eighth of (a) each into databases of their own, at once (the workers' part)"
   eight_cores_said
   "${whole[@]}" --cpus "$eight_cpus" -- sh -c \

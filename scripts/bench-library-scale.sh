@@ -267,14 +267,7 @@ section_cli() {
   fi
   # The workers' part alone: eight imports of an eighth of the components each, run at once, as
   # --jobs 8 shares them out (in byte order of the names), each saving its own file.
-  local w i names
-  mapfile -t names < <(LC_ALL=C ls "$data")
-  for w in 0 1 2 3 4 5 6 7; do
-    rm -rf "$out/share$w" && mkdir -p "$out/share$w"
-    for ((i = w * ${#names[@]} / 8; i < (w + 1) * ${#names[@]} / 8; ++i)); do
-      ln -s "$data/${names[i]}" "$out/share$w/${names[i]}"
-    done
-  done
+  bench_share_eighths "$data" "$out"
   echo "== eight imports of an eighth of (a) each, at once, on eight cores (the workers' part)"
   eight_cores_said
   "${whole[@]}" --cpus "$eight_cpus" -- sh -c \
